@@ -1,0 +1,56 @@
+// LevelTable: one of the two big per-channel tables (levels and fade flags), 131 x 57 x 211 x 21
+// signed 16-bit cells. The storage is allocated zeroed without touching its pages, so memory is
+// committed only where steps are actually edited.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace tz58 {
+
+class LevelTable {
+public:
+    static constexpr int Programs = 130;
+    static constexpr int Fixtures = 56;
+    static constexpr int Steps = 210;
+    static constexpr int Channels = 20;
+    static constexpr std::size_t CellCount =
+        std::size_t(Programs + 1) * (Fixtures + 1) * (Steps + 1) * (Channels + 1);
+
+    LevelTable();
+
+    // Cell (program, fixture, step, channel); each index may run from 0 to its bound.
+    std::int16_t &operator()(int p, int f, int s, int c) { return cells_.get()[index(p, f, s, c)]; }
+    std::int16_t operator()(int p, int f, int s, int c) const { return cells_.get()[index(p, f, s, c)]; }
+
+    // True when every index is within its storage bound.
+    static bool inRange(int p, int f, int s, int c)
+    {
+        return p >= 0 && p <= Programs && f >= 0 && f <= Fixtures && s >= 0 && s <= Steps && c >= 0 &&
+               c <= Channels;
+    }
+
+    // Sets every cell to 0 by handing the old pages back and taking fresh zero pages.
+    void clear();
+
+private:
+    static std::size_t index(int p, int f, int s, int c)
+    {
+#ifndef NDEBUG
+        if (!inRange(p, f, s, c))
+            outOfRange(p, f, s, c);
+#endif
+        return ((std::size_t(p) * (Fixtures + 1) + std::size_t(f)) * (Steps + 1) + std::size_t(s)) *
+                   (Channels + 1) +
+               std::size_t(c);
+    }
+    [[noreturn]] static void outOfRange(int p, int f, int s, int c);
+
+    struct FreeDeleter {
+        void operator()(std::int16_t *p) const noexcept;
+    };
+    std::unique_ptr<std::int16_t, FreeDeleter> cells_;
+};
+
+} // namespace tz58

@@ -1,0 +1,116 @@
+// ShowData: every table of the show (fixture patch, programs, steps, levels and fades, scene
+// assignment, global settings) at its full fixed size, plus the editing context. Tables are
+// 1-based; index 0 exists and is never used. Integer cells are 16-bit, Long cells 32-bit.
+#pragma once
+
+#include "show/level_table.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace tz58 {
+
+inline constexpr int FixtureCount = 56;
+inline constexpr int ChannelsPerFixture = 20;
+inline constexpr int ProgramCount = 130;
+inline constexpr int MaxStepsPerProgram = 200;
+inline constexpr int StepStorageBound = 210;
+inline constexpr int SceneCount = 13;
+inline constexpr int SwitchSlots = 20;
+inline constexpr int OverlaySlots = 5;
+inline constexpr int FullOverlayStorageBound = 10;
+inline constexpr int FullOverlayImagePicks = 5;
+inline constexpr int FanCount = 2;
+inline constexpr int AirConChannelMax = 5;
+
+using Integer = std::int16_t;
+using Long = std::int32_t;
+
+// A 1-based table with upper bound N (storage 0..N).
+template <typename T, int N> using Table = std::array<T, N + 1>;
+// A 1-based two-dimensional table with upper bounds N and M.
+template <typename T, int N, int M> using Table2 = std::array<std::array<T, M + 1>, N + 1>;
+
+// Scene slots are Long cells indexed by scene and slot.
+using SwitchTable = Table2<Long, SceneCount, SwitchSlots>;
+using OverlayTable = Table2<Long, SceneCount, OverlaySlots>;
+
+class ShowData {
+public:
+    ShowData() = default;
+    ShowData(const ShowData &) = delete;
+    ShowData &operator=(const ShowData &) = delete;
+
+    // Fixture patch.
+    Table<Integer, FixtureCount> FixtureStartAddress{};
+    Table<Integer, FixtureCount> FixtureChannelCount{};
+    Table<QString, FixtureCount> FixtureRemark{};
+    Table2<QString, FixtureCount, ChannelsPerFixture> ChannelRemark{};
+
+    // Programs.
+    Table<Integer, ProgramCount> ProgramStepCount{};
+    Table<Integer, ProgramCount> ProgramRunMode{};
+    Table<Integer, ProgramCount> ProgramTrigger{};
+
+    // Steps, indexed [program][step].
+    Table2<Integer, ProgramCount, StepStorageBound> StepDuration{};
+    Table2<Integer, ProgramCount, StepStorageBound> StepRepeatToStep{};
+    Table2<Integer, ProgramCount, StepStorageBound> StepRepeatCount{};
+    Table2<Integer, ProgramCount, StepStorageBound> StepBassMode{};
+    Table2<Integer, ProgramCount, StepStorageBound> StepBassOverlayIndex{};
+
+    // Channel levels and fade flags, indexed (program, fixture, step, channel).
+    LevelTable ChannelValue;
+    LevelTable ChannelFade;
+
+    // Scene assignment, indexed [scene][slot].
+    SwitchTable SceneNoBassSwitch{};
+    OverlayTable SceneNoBassOverlay{};
+    SwitchTable SceneSlowSwitch{};
+    OverlayTable SceneSlowOverlay{};
+    SwitchTable SceneFastSwitch{};
+    OverlayTable SceneFastOverlay{};
+    SwitchTable SceneClimaxSwitch{};
+    OverlayTable SceneClimaxOverlay{};
+    Table2<Long, SceneCount, FullOverlayStorageBound> SceneFullOverlay{};
+    Table<Long, SceneCount> SceneMicShakeProgram{};
+    Table<Long, SceneCount> SceneMicShakeOverlay{};
+    Table<Long, SceneCount> SceneMicShakeStay{};
+
+    // Global settings.
+    Long MicShakeDetectTime = 0;
+    Long MicShakeMode = 0;
+    Long PowerOnScene = 0;
+    Table<Long, FanCount> FanAddress{};
+    Table<Long, FanCount> FanPowerOnLevel{};
+    Table<Long, FanCount> FanOpenLevel{};
+    Table<Long, FanCount> FanCloseLevel{};
+    Long AirConAddress = 0;
+    Long AirConChannelCount = 0;
+    Long AirConPowerOnState = 0;
+    Table<Long, AirConChannelMax> AirConOffLevels{};
+    Table<Long, AirConChannelMax> AirConLowLevels{};
+    Table<Long, AirConChannelMax> AirConMidLevels{};
+    Table<Long, AirConChannelMax> AirConHighLevels{};
+
+    // True when fixture f has both a start address and a channel count above 0.
+    bool isPatched(int f) const { return FixtureStartAddress[f] > 0 && FixtureChannelCount[f] > 0; }
+
+    // Resets, before an image is read back, exactly the tables the image reader relies on being
+    // zero: run modes, triggers, step counts, durations, levels, fades, the fixture patch and
+    // fixture remarks, the full-overlay picks and the mic-shake programs. Channel remarks, the
+    // other step fields, the switch and overlay slots, the mic-shake ticks and the global
+    // settings stay as they are.
+    void Fun_ClearShow();
+};
+
+// What is being edited; shared by the scene window and the editor windows. Not part of the show.
+struct EditingContext {
+    Integer CurrentScene = 0;
+    Integer CurrentProgram = 0;
+    Integer CurrentStep = 0;    // 0 = the program has no step
+    Integer CurrentFixture = 0; // 0 = none
+};
+
+} // namespace tz58

@@ -1,0 +1,99 @@
+// Tests of the show tables: bounds, initial state and what Fun_ClearShow resets.
+#include "show/show_data.h"
+
+#include <QTest>
+#include <memory>
+
+using namespace tz58;
+
+class TestShowData : public QObject {
+    Q_OBJECT
+private slots:
+    void startsEmptyAtFullBounds()
+    {
+        auto show = std::make_unique<ShowData>();
+        QCOMPARE(int(show->FixtureStartAddress.size()), 57);
+        QCOMPARE(int(show->ChannelRemark[56].size()), 21);
+        QCOMPARE(int(show->StepDuration[130].size()), 211);
+        QCOMPARE(int(show->SceneFullOverlay[13].size()), 11);
+        QCOMPARE(LevelTable::CellCount, std::size_t(33086277));
+        // Corners of the big tables are reachable and zero.
+        QCOMPARE(show->ChannelValue(130, 56, 210, 20), std::int16_t(0));
+        QCOMPARE(show->ChannelFade(0, 0, 0, 0), std::int16_t(0));
+        QVERIFY(!show->isPatched(1));
+    }
+
+    void patchNeedsAddressAndChannels()
+    {
+        auto show = std::make_unique<ShowData>();
+        show->FixtureStartAddress[1] = 0;
+        show->FixtureChannelCount[1] = 8;
+        show->FixtureStartAddress[2] = 40;
+        show->FixtureChannelCount[2] = 0;
+        show->FixtureStartAddress[3] = 40;
+        show->FixtureChannelCount[3] = 6;
+        QVERIFY(!show->isPatched(1));
+        QVERIFY(!show->isPatched(2));
+        QVERIFY(show->isPatched(3));
+    }
+
+    void clearShowResetsExactlyItsTables()
+    {
+        auto show = std::make_unique<ShowData>();
+        ShowData &s = *show;
+        s.ProgramRunMode[5] = 1;
+        s.ProgramTrigger[5] = 2;
+        s.ProgramStepCount[5] = 3;
+        s.StepDuration[5][2] = 40;
+        s.ChannelValue(5, 7, 2, 20) = 255;
+        s.ChannelFade(130, 56, 210, 20) = 1;
+        s.FixtureStartAddress[7] = 300;
+        s.FixtureChannelCount[7] = 20;
+        s.FixtureRemark[7] = QStringLiteral("灯");
+        s.SceneFullOverlay[13][10] = 9;
+        s.SceneMicShakeProgram[4] = 6;
+        // Kept:
+        s.StepRepeatToStep[5][2] = 1;
+        s.StepRepeatCount[5][2] = 2;
+        s.StepBassMode[5][2] = 3;
+        s.StepBassOverlayIndex[5][2] = 4;
+        s.ChannelRemark[7][3] = QStringLiteral("红");
+        s.SceneNoBassSwitch[1][1] = 1;
+        s.SceneClimaxOverlay[13][5] = 100;
+        s.SceneMicShakeOverlay[2] = 1;
+        s.SceneMicShakeStay[2] = 1;
+        s.MicShakeDetectTime = 61;
+        s.FanAddress[2] = 40;
+        s.AirConHighLevels[5] = 200;
+
+        s.Fun_ClearShow();
+
+        QCOMPARE(s.ProgramRunMode[5], Integer(0));
+        QCOMPARE(s.ProgramTrigger[5], Integer(0));
+        QCOMPARE(s.ProgramStepCount[5], Integer(0));
+        QCOMPARE(s.StepDuration[5][2], Integer(0));
+        QCOMPARE(s.ChannelValue(5, 7, 2, 20), std::int16_t(0));
+        QCOMPARE(s.ChannelFade(130, 56, 210, 20), std::int16_t(0));
+        QCOMPARE(s.FixtureStartAddress[7], Integer(0));
+        QCOMPARE(s.FixtureChannelCount[7], Integer(0));
+        QVERIFY(s.FixtureRemark[7].isEmpty());
+        QCOMPARE(s.SceneFullOverlay[13][10], Long(0));
+        QCOMPARE(s.SceneMicShakeProgram[4], Long(0));
+
+        QCOMPARE(s.StepRepeatToStep[5][2], Integer(1));
+        QCOMPARE(s.StepRepeatCount[5][2], Integer(2));
+        QCOMPARE(s.StepBassMode[5][2], Integer(3));
+        QCOMPARE(s.StepBassOverlayIndex[5][2], Integer(4));
+        QCOMPARE(s.ChannelRemark[7][3], QStringLiteral("红"));
+        QCOMPARE(s.SceneNoBassSwitch[1][1], Long(1));
+        QCOMPARE(s.SceneClimaxOverlay[13][5], Long(100));
+        QCOMPARE(s.SceneMicShakeOverlay[2], Long(1));
+        QCOMPARE(s.SceneMicShakeStay[2], Long(1));
+        QCOMPARE(s.MicShakeDetectTime, Long(61));
+        QCOMPARE(s.FanAddress[2], Long(40));
+        QCOMPARE(s.AirConHighLevels[5], Long(200));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestShowData)
+#include "tst_show_data.moc"
