@@ -1,0 +1,99 @@
+// Save and read of the program file.
+#include "show/program_file.h"
+
+#include "show/step_record.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstdint>
+
+namespace tz58
+{
+
+namespace
+{
+bool isProgramNumber(int program)
+{
+    return program >= 1 && program <= ProgramCount;
+}
+} // namespace
+
+QByteArray buildProgramBytes(const ShowData &show, int program)
+{
+    if (!isProgramNumber(program))
+        return {};
+    QByteArray bytes(ProgramFile::Size, '\0');
+    bytes[0] = ProgramFile::Magic;
+    bytes[ProgramFile::StepCountPos] = char(std::uint8_t(show.ProgramStepCount[program]));
+    bytes[ProgramFile::RunModePos] = char(std::uint8_t(show.ProgramRunMode[program]));
+    bytes[ProgramFile::TriggerPos] = char(std::uint8_t(show.ProgramTrigger[program]));
+    Long position = ProgramFile::FirstRecordPos;
+    for (int s = 1; s <= ProgramFile::RecordCount; ++s)
+        Fun_一步信息(bytes, position, show, program, s);
+    return bytes;
+}
+
+QString parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContext &context)
+{
+    const int program = context.CurrentProgram;
+    if (!isProgramNumber(program))
+        return QString::fromUtf8(ProgramFileText::NoProgram);
+
+    // The file as the fixed-size buffer it was saved from: zeros behind a short file's end.
+    QByteArray buffer(ProgramFile::Size, '\0');
+    std::copy_n(bytes.constData(), std::min(bytes.size(), ProgramFile::Size), buffer.data());
+
+    if (buffer[0] != ProgramFile::Magic)
+        return QString::fromUtf8(ProgramFileText::WrongVersion);
+    const auto stepCount = Integer(std::uint8_t(buffer[ProgramFile::StepCountPos]));
+    if (stepCount > MaxStepsPerProgram)
+        return QString::fromUtf8(ProgramFileText::TooManySteps);
+
+    show.ProgramStepCount[program] = stepCount;
+    show.ProgramRunMode[program] = Integer(std::uint8_t(buffer[ProgramFile::RunModePos]));
+    show.ProgramTrigger[program] = Integer(std::uint8_t(buffer[ProgramFile::TriggerPos]));
+    Long position = ProgramFile::FirstRecordPos;
+    for (int s = 1; s <= ProgramFile::RecordCount; ++s)
+        Fun_还原一步信息(buffer, position, show, program, s);
+    context.CurrentStep = stepCount > 0 ? 1 : 0;
+    return {};
+}
+
+QString Fun_SaveProgramFile(const QString &path, const ShowData &show, int program)
+{
+    if (!isProgramNumber(program))
+        return QString::fromUtf8(ProgramFileText::NoProgram);
+    const QByteArray bytes = buildProgramBytes(show, program);
+    QSaveFile file(path);
+    // Unbuffered: with Qt's write buffer a short write (disk full, size limit) during the final
+    // flush is dropped silently and commit() still succeeds with a cut file. Written directly,
+    // write() returns the short count and the save is cancelled.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QString::fromUtf8(ProgramFileText::SaveFailed);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return QString::fromUtf8(ProgramFileText::SaveFailed);
+    }
+    if (!file.commit())
+        return QString::fromUtf8(ProgramFileText::SaveFailed);
+    return {};
+}
+
+QString Fun_LoadProgramFile(const QString &path, ShowData &show, EditingContext &context)
+{
+    // Only regular files: a FIFO or a device could block the read or never end.
+    if (!QFileInfo(path).isFile())
+        return QString::fromUtf8(ProgramFileText::CannotOpen);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(ProgramFileText::CannotOpen);
+    const QByteArray bytes = file.read(ProgramFile::Size);
+    if (file.error() != QFileDevice::NoError)
+        return QString::fromUtf8(ProgramFileText::CannotOpen);
+    file.close();
+    return parseProgramBytes(bytes, show, context);
+}
+
+} // namespace tz58

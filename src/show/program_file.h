@@ -1,0 +1,53 @@
+// The program file (extension TZ58_CX): one program with its run mode, trigger, step count and
+// all 200 step records, exactly 858,611 bytes. Saving and reading work on the path the file
+// dialogs return; the byte form is built and read by separate functions, so that it can be
+// checked without files.
+#pragma once
+
+#include "show/show_data.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tz58
+{
+
+struct ProgramFile {
+    static constexpr qsizetype Size = 858611;
+    static constexpr char Magic = 0x50; // "P"
+    static constexpr qsizetype StepCountPos = 1;
+    static constexpr qsizetype RunModePos = 2;
+    static constexpr qsizetype TriggerPos = 3;
+    static constexpr qsizetype FirstRecordPos = 10;
+    static constexpr int RecordCount = MaxStepsPerProgram;
+    static constexpr auto Extension = "TZ58_CX";
+};
+
+// Texts the operations return.
+namespace ProgramFileText
+{
+inline constexpr auto WrongVersion = "版本信息不对！";
+inline constexpr auto TooManySteps = "程序文件的步数超过200步，不能读取！";
+inline constexpr auto CannotOpen = "程序文件打不开！";
+inline constexpr auto SaveFailed = "程序文件保存失败！";
+inline constexpr auto NoProgram = "没有打开的程序！";
+} // namespace ProgramFileText
+
+// The 858,611 bytes of the file of `program` (1..130); empty for another program number.
+QByteArray buildProgramBytes(const ShowData &show, int program);
+
+// Reads file bytes into `CurrentProgram` of `context`: bytes beyond 858,611 are ignored and a
+// shorter file reads as zeros behind its end. Sets step count, run mode, trigger and steps
+// 1..200, then `CurrentStep` to 1 (0 when the program has no step). Returns empty on success,
+// otherwise the reason, and then nothing has changed: the first byte is not "P", the step count
+// is above 200 (it would lead every later reader beyond the step storage), or no program is open.
+QString parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContext &context);
+
+// Saves `program` to `path` through a QSaveFile. Empty on success, otherwise the reason; a failed
+// save leaves an existing file as it was.
+QString Fun_SaveProgramFile(const QString &path, const ShowData &show, int program);
+
+// Reads the first 858,611 bytes of the file at `path` with parseProgramBytes.
+QString Fun_LoadProgramFile(const QString &path, ShowData &show, EditingContext &context);
+
+} // namespace tz58
