@@ -41,22 +41,35 @@ QString parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContex
     if (!isProgramNumber(program))
         return QString::fromUtf8(ProgramFileText::NoProgram);
 
-    // The file as the fixed-size buffer it was saved from: zeros behind a short file's end.
-    QByteArray buffer(ProgramFile::Size, '\0');
-    std::copy_n(bytes.constData(), std::min(bytes.size(), ProgramFile::Size), buffer.data());
-
-    if (buffer[0] != ProgramFile::Magic)
+    // The file stands for a buffer of ProgramFile::Size bytes that holds zeros behind its end.
+    const auto byteAt = [&bytes](qsizetype i) {
+        return i < bytes.size() ? std::uint8_t(bytes[i]) : std::uint8_t(0);
+    };
+    if (byteAt(0) != std::uint8_t(ProgramFile::Magic))
         return QString::fromUtf8(ProgramFileText::WrongVersion);
-    const auto stepCount = Integer(std::uint8_t(buffer[ProgramFile::StepCountPos]));
+    const Integer stepCount = byteAt(ProgramFile::StepCountPos);
     if (stepCount > MaxStepsPerProgram)
         return QString::fromUtf8(ProgramFileText::TooManySteps);
 
     show.ProgramStepCount[program] = stepCount;
-    show.ProgramRunMode[program] = Integer(std::uint8_t(buffer[ProgramFile::RunModePos]));
-    show.ProgramTrigger[program] = Integer(std::uint8_t(buffer[ProgramFile::TriggerPos]));
-    Long position = ProgramFile::FirstRecordPos;
-    for (int s = 1; s <= ProgramFile::RecordCount; ++s)
-        Fun_还原一步信息(buffer, position, show, program, s);
+    show.ProgramRunMode[program] = byteAt(ProgramFile::RunModePos);
+    show.ProgramTrigger[program] = byteAt(ProgramFile::TriggerPos);
+    // Records inside the file are read in place; a record that the file's end cuts off or misses
+    // is read from a zero-padded copy, so the whole file never needs copying.
+    QByteArray padded(StepRecord::Size, '\0');
+    for (int s = 1; s <= ProgramFile::RecordCount; ++s) {
+        const qsizetype start = ProgramFile::FirstRecordPos + qsizetype(s - 1) * StepRecord::Size;
+        Long position = Long(start);
+        if (StepRecord::fits(bytes.size(), position)) {
+            Fun_还原一步信息(bytes, position, show, program, s);
+            continue;
+        }
+        padded.fill('\0');
+        if (start < bytes.size())
+            std::copy(bytes.constData() + start, bytes.constData() + bytes.size(), padded.data());
+        position = 0;
+        Fun_还原一步信息(padded, position, show, program, s);
+    }
     context.CurrentStep = stepCount > 0 ? 1 : 0;
     return {};
 }

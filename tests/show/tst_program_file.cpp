@@ -188,6 +188,27 @@ private slots:
             QVERIFY2(stepIsZero(*show, 42, s), qPrintable(QStringLiteral("step %1").arg(s)));
     }
 
+    void fileCutInsideARecord()
+    {
+        auto show = makeShow();
+        // The file ends inside step 2's record, right after fixture 3, channel 9's level.
+        const int kept = StepRecord::levelPos(3, 9) + 1;
+        const QByteArray bytes = buildProgramBytes(*show, 7).left(10 + StepRecord::Size + kept);
+        QCOMPARE(show->ChannelFade(7, 3, 2, 9), std::int16_t(1));
+        QVERIFY(show->ChannelValue(7, 3, 2, 10) != 0);
+        EditingContext context;
+        context.CurrentProgram = 42;
+        QCOMPARE(parseProgramBytes(bytes, *show, context), QString());
+        QCOMPARE(compareSteps(*show, 7, 42, 1, 1), QString());
+        QCOMPARE(show->StepDuration[42][2], show->StepDuration[7][2]);
+        QCOMPARE(show->ChannelValue(42, 3, 2, 9), show->ChannelValue(7, 3, 2, 9));
+        QCOMPARE(show->ChannelFade(42, 3, 2, 9), std::int16_t(0));
+        QCOMPARE(show->ChannelValue(42, 3, 2, 10), std::int16_t(0));
+        QCOMPARE(show->ChannelValue(42, 56, 2, 20), std::int16_t(0));
+        for (int s = 3; s <= 200; ++s)
+            QVERIFY2(stepIsZero(*show, 42, s), qPrintable(QStringLiteral("step %1").arg(s)));
+    }
+
     void bytesBeyondTheFileAreIgnored()
     {
         auto show = makeShow();
