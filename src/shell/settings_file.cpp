@@ -3,9 +3,9 @@
 
 #include "shell/settings_text.h"
 
-#include <QFile>
+#include "common/file_io.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QtDebug>
 #include <array>
@@ -25,40 +25,25 @@ struct FileText {
 
 FileText readWholeFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    const FileReadResult file = readRegularFile(path, MaxSettingsFileSize);
+    switch (file.status) {
+    case FileReadResult::Read:
+        return {FileText::Read, decodeSettingBytes(file.bytes)};
+    case FileReadResult::Missing:
         return {FileText::Missing, {}};
-    // Only regular files: opening a FIFO or a device could block or never end.
-    if (!info.isFile())
-        return {FileText::Refused, {}};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {FileText::Refused, {}};
-    const QByteArray bytes = file.read(MaxSettingsFileSize + 1);
-    if (bytes.size() > MaxSettingsFileSize) {
+    case FileReadResult::TooLarge:
         qWarning("%s is larger than %lld bytes and is not read", qPrintable(path),
                  static_cast<long long>(MaxSettingsFileSize));
         return {FileText::Refused, {}};
-    }
-    if (file.error() != QFileDevice::NoError)
+    default:
         return {FileText::Refused, {}};
-    return {FileText::Read, decodeSettingBytes(bytes)};
+    }
 }
 
 bool saveLines(const QString &path, const QStringList &lines)
 {
     const QByteArray bytes = encodeSettingText(joinSettingLines(lines));
-    QSaveFile file(path);
-    // Unbuffered: with Qt's write buffer a short write (disk full, size limit) during the final
-    // flush is dropped silently and commit() still succeeds with a cut file. Written directly,
-    // write() returns the short count and the save is cancelled.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(path, bytes) == FileWriteStatus::Written;
 }
 
 // Applies key=value pairs to the file's lines in order and writes the result once.

@@ -1,11 +1,10 @@
 // Save and read of the program file.
 #include "show/program_file.h"
 
+#include "common/file_io.h"
+
 #include "show/step_record.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdint>
 
@@ -79,34 +78,18 @@ QString Fun_SaveProgramFile(const QString &path, const ShowData &show, int progr
     if (!isProgramNumber(program))
         return QString::fromUtf8(ProgramFileText::NoProgram);
     const QByteArray bytes = buildProgramBytes(show, program);
-    QSaveFile file(path);
-    // Unbuffered: with Qt's write buffer a short write (disk full, size limit) during the final
-    // flush is dropped silently and commit() still succeeds with a cut file. Written directly,
-    // write() returns the short count and the save is cancelled.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QString::fromUtf8(ProgramFileText::SaveFailed);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return QString::fromUtf8(ProgramFileText::SaveFailed);
-    }
-    if (!file.commit())
+    if (writeFileAtomically(path, bytes) != FileWriteStatus::Written)
         return QString::fromUtf8(ProgramFileText::SaveFailed);
     return {};
 }
 
 QString Fun_LoadProgramFile(const QString &path, ShowData &show, EditingContext &context)
 {
-    // Only regular files: a FIFO or a device could block the read or never end.
-    if (!QFileInfo(path).isFile())
+    // Bytes beyond the file's fixed size are not read.
+    const FileReadResult file = readRegularFile(path, ProgramFile::Size, Oversize::ReadPrefix);
+    if (!file.ok())
         return QString::fromUtf8(ProgramFileText::CannotOpen);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString::fromUtf8(ProgramFileText::CannotOpen);
-    const QByteArray bytes = file.read(ProgramFile::Size);
-    if (file.error() != QFileDevice::NoError)
-        return QString::fromUtf8(ProgramFileText::CannotOpen);
-    file.close();
-    return parseProgramBytes(bytes, show, context);
+    return parseProgramBytes(file.bytes, show, context);
 }
 
 } // namespace tz58

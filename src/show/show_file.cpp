@@ -1,9 +1,9 @@
 // Saving and loading show files.
 #include "show/show_file.h"
 
+#include "common/file_io.h"
+
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace tz58
 {
@@ -22,34 +22,31 @@ QString Fun_SaveShowFile(const QString &path, const ShowData &show, const Device
     if (!built.ok())
         return built.error;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    switch (writeFileAtomically(path, built.image)) {
+    case FileWriteStatus::Written:
+        return {};
+    case FileWriteStatus::CannotCreate:
         return QStringLiteral("无法创建文件 %1！").arg(shown(path));
-    if (file.write(built.image) != built.image.size()) {
-        file.cancelWriting();
-        return QStringLiteral("写入文件 %1 失败！").arg(shown(path));
+    case FileWriteStatus::WriteFailed:
+        break;
     }
-    if (!file.commit())
-        return QStringLiteral("写入文件 %1 失败！").arg(shown(path));
-    return {};
+    return QStringLiteral("写入文件 %1 失败！").arg(shown(path));
 }
 
 QString Fun_LoadShowFile(const QString &path, ShowData &show, DeviceImage &image)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法打开文件 %1！").arg(shown(path));
-    if (file.size() > DeviceImage::MaxImageLength)
+    const FileReadResult file = readRegularFile(path, DeviceImage::MaxImageLength);
+    switch (file.status) {
+    case FileReadResult::Read:
+        break;
+    case FileReadResult::TooLarge:
         return QStringLiteral("文件超过2097001字节，不是有效的演出文件！");
-    // Read one byte more than an image may hold, so a file that grows or lies about its size
-    // is still caught.
-    const QByteArray bytes = file.read(DeviceImage::MaxImageLength + 1);
-    if (file.error() != QFileDevice::NoError)
+    case FileReadResult::ReadFailed:
         return QStringLiteral("读取文件 %1 失败！").arg(shown(path));
-    if (bytes.size() > DeviceImage::MaxImageLength)
-        return QStringLiteral("文件超过2097001字节，不是有效的演出文件！");
-    file.close();
-
+    default:
+        return QStringLiteral("无法打开文件 %1！").arg(shown(path));
+    }
+    const QByteArray &bytes = file.bytes;
     if (const QString problem = DeviceImage::Fun_CheckImage(bytes); !problem.isEmpty())
         return problem;
     show.Fun_ClearShow();

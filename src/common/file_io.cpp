@@ -1,0 +1,47 @@
+// Whole-file reads and atomic whole-file writes.
+#include "common/file_io.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tz58 {
+
+FileReadResult readRegularFile(const QString &path, qint64 maxBytes, Oversize oversize)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {FileReadResult::Missing, {}};
+    if (!info.isFile())
+        return {FileReadResult::NotRegular, {}};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {FileReadResult::CannotOpen, {}};
+    const bool refuse = oversize == Oversize::Refuse;
+    if (refuse && file.size() > maxBytes)
+        return {FileReadResult::TooLarge, {}};
+    // One byte more than allowed, so that a file growing while it is read is still caught.
+    QByteArray bytes = file.read(refuse ? maxBytes + 1 : maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        return {FileReadResult::ReadFailed, {}};
+    if (bytes.size() > maxBytes)
+        return {FileReadResult::TooLarge, {}};
+    return {FileReadResult::Read, std::move(bytes)};
+}
+
+FileWriteStatus writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered: with Qt's write buffer a short write (disk full, file size limit) during the
+    // final flush is dropped silently and commit() still succeeds with a cut file. Written
+    // directly, write() returns the short count and the save is cancelled.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return FileWriteStatus::CannotCreate;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return FileWriteStatus::WriteFailed;
+    }
+    return file.commit() ? FileWriteStatus::Written : FileWriteStatus::WriteFailed;
+}
+
+} // namespace tz58

@@ -1,0 +1,30 @@
+// Whole-file reads and atomic whole-file writes for user data (show files, program files,
+// set.ini, JSON exports).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tz58 {
+
+struct FileReadResult {
+    enum Status { Read, Missing, NotRegular, CannotOpen, TooLarge, ReadFailed };
+    Status status = Missing;
+    QByteArray bytes;
+    bool ok() const { return status == Read; }
+};
+
+enum class Oversize { Refuse, ReadPrefix };
+
+// Reads a regular file of at most maxBytes. FIFOs, devices and folders are refused, since
+// reading them could block or never end. A larger file is refused unread, or with
+// Oversize::ReadPrefix its first maxBytes are read.
+FileReadResult readRegularFile(const QString &path, qint64 maxBytes, Oversize oversize = Oversize::Refuse);
+
+enum class FileWriteStatus { Written, CannotCreate, WriteFailed };
+
+// Replaces the file with `bytes` through a QSaveFile: on any failure the old file stays as it
+// was and no temporary file is left behind.
+FileWriteStatus writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+} // namespace tz58
