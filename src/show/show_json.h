@@ -14,8 +14,10 @@
 // - Unknown keys, wrong types and fractional numbers are errors. The first error found is
 //   reported as "path: problem", the path written like programs[3].steps[7].levels["12"][4]
 //   with 0-based array positions.
-// - Input above MaxInputSize (64 MiB) is refused before parsing; an export of the largest show
-//   that fits an image stays well below that.
+// - Input above MaxInputSize (64 MiB) is refused before parsing. Every show that fits an image
+//   exports to less: the largest export, about 53 MB, is a show with the most steps the program
+//   table can address (6,753), each with 56 fixtures of 16 channels all at 0. Parsing such a
+//   document takes about ten times its size in memory.
 #pragma once
 
 #include "show/device_image.h"
