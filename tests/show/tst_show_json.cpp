@@ -3,10 +3,12 @@
 #include "show/show_json.h"
 
 #include "show/device_image.h"
+#include "show/show_file.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -38,6 +40,7 @@ std::unique_ptr<ShowData> richShow()
     s.FixtureStartAddress[5] = 0; // channels but no address: not patched
     s.FixtureChannelCount[5] = 8;
     s.FixtureRemark[5] = QStringLiteral("备用");
+    s.FixtureRemark[3] = QStringLiteral("这是一个很长的灯具备注文字"); // an image keeps 10 characters
 
     s.ProgramStepCount[1] = 3;
     s.ProgramRunMode[1] = 1;
@@ -495,6 +498,65 @@ private slots:
         const ImageBuildResult built = ShowJson::buildImage(json);
         QCOMPARE(built.error, error);
         QVERIFY(built.image.isEmpty());
+    }
+
+    void roundTripsThroughTheImage()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString original = dir.filePath("original.TZ58");
+        const QString rebuilt = dir.filePath("rebuilt.TZ58");
+        DeviceImage image;
+        image.setReservedSettings(richReserved());
+        QCOMPARE(Fun_SaveShowFile(original, *richShow(), image), QString());
+
+        // export(file)
+        auto loaded = std::make_unique<ShowData>();
+        DeviceImage loadedImage;
+        QCOMPARE(Fun_LoadShowFile(original, *loaded, loadedImage), QString());
+        const QByteArray exported = ShowJson::exportShow(*loaded, loadedImage.reservedSettings());
+        QVERIFY(exported.contains("\"remark\": \"这是一个很长的灯具备\""));
+
+        // import(export(file)) gives the file byte for byte.
+        const ShowJsonImport imported = ShowJson::importShow(exported);
+        QVERIFY2(imported.ok(), qPrintable(imported.error));
+        DeviceImage importedImage;
+        importedImage.setReservedSettings(imported.reserved);
+        QCOMPARE(Fun_SaveShowFile(rebuilt, *imported.show, importedImage), QString());
+        QFile a(original);
+        QFile b(rebuilt);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray originalBytes = a.readAll();
+        QCOMPARE(b.readAll(), originalBytes);
+        QCOMPARE(ShowJson::buildImage(exported).image, originalBytes);
+
+        // export(import(export(file))) == export(file)
+        auto reloaded = std::make_unique<ShowData>();
+        DeviceImage reloadedImage;
+        QCOMPARE(Fun_LoadShowFile(rebuilt, *reloaded, reloadedImage), QString());
+        QCOMPARE(ShowJson::exportShow(*reloaded, reloadedImage.reservedSettings()), exported);
+    }
+
+    void showThatDoesNotFitIsRefusedByTheBuilder()
+    {
+        // 56 fixtures of 20 channels and 3,000 empty steps: 13 bytes per fixture and step.
+        QByteArray json = withHead("");
+        json.chop(1);
+        json += ", \"fixtures\": [";
+        for (int f = 1; f <= 56; ++f)
+            json += QByteArray(f > 1 ? ", " : "") + "{\"fixture\": " + QByteArray::number(f) +
+                    ", \"startAddress\": " + QByteArray::number(f * 9) + ", \"channelCount\": 20}";
+        json += "], \"programs\": [";
+        for (int p = 1; p <= 15; ++p)
+            json += QByteArray(p > 1 ? ", " : "") + "{\"program\": " + QByteArray::number(p) +
+                    ", \"steps\": [" + QByteArray("{}, ").repeated(199) + "{}]}";
+        json += "]}";
+        QVERIFY(ShowJson::importShow(json).ok());
+        const ImageBuildResult built = ShowJson::buildImage(json);
+        QVERIFY(built.image.isEmpty());
+        QVERIFY2(built.error.startsWith(QStringLiteral("演出数据共")) &&
+                     built.error.endsWith(QStringLiteral("超过2097001字节的上限，请减少步数或灯具！")),
+                 qPrintable(built.error));
     }
 
     void oversizedInputIsRefusedBeforeParsing()
