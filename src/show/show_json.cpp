@@ -68,6 +68,23 @@ private:
             '\\', 'u', hex[(unit >> 12) & 15], hex[(unit >> 8) & 15], hex[(unit >> 4) & 15], hex[unit & 15]};
         buf_.append(esc, 6);
     }
+    void utf8(char32_t cp)
+    {
+        char b[4];
+        int len = 0;
+        if (cp < 0x800) {
+            b[len++] = char(0xC0 | (cp >> 6));
+        } else if (cp < 0x10000) {
+            b[len++] = char(0xE0 | (cp >> 12));
+            b[len++] = char(0x80 | ((cp >> 6) & 0x3F));
+        } else {
+            b[len++] = char(0xF0 | (cp >> 18));
+            b[len++] = char(0x80 | ((cp >> 12) & 0x3F));
+            b[len++] = char(0x80 | ((cp >> 6) & 0x3F));
+        }
+        b[len++] = char(0x80 | (cp & 0x3F));
+        buf_.append(b, len);
+    }
     QByteArray buf_;
 };
 
@@ -100,12 +117,12 @@ JsonOut &JsonOut::string(const QString &text)
             buf_.append(char(u));
         } else if (QChar::isHighSurrogate(u) && i + 1 < n &&
                    QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            buf_.append(QStringView(text).mid(i, 2).toUtf8());
+            utf8(QChar::surrogateToUcs4(u, text.at(i + 1).unicode()));
             ++i;
         } else if (QChar::isSurrogate(u)) {
             escapeUnit(u);
         } else {
-            buf_.append(QStringView(text).mid(i, 1).toUtf8());
+            utf8(u);
         }
     }
     buf_.append('"');

@@ -30,6 +30,7 @@ std::unique_ptr<ShowData> richShow()
     s.ChannelRemark[1][1] = QStringLiteral("红");
     s.ChannelRemark[1][2] = QStringLiteral("绿\"\\");
     s.ChannelRemark[1][3] = QStringLiteral("b\n\t");
+    s.ChannelRemark[1][4] = QStringLiteral("é°") + QChar(0xFFFF);
     s.FixtureStartAddress[2] = 300;
     s.FixtureChannelCount[2] = 20;
     s.FixtureRemark[2] = QStringLiteral("摇头灯 A");
@@ -243,7 +244,7 @@ private slots:
         QVERIFY(json.startsWith("{\n  \"format\": \"tz58-show\",\n  \"version\": 1,\n  \"settings\": {\n"));
         QVERIFY(json.contains(
             "    {\"fixture\": 1, \"startAddress\": 1, \"channelCount\": 6, \"remark\": \"前灯\", "
-            "\"channelRemarks\": [\"红\", \"绿\\\"\\\\\", \"b\\n\\t\", \"\", \"\", \"\"]},\n"));
+            "\"channelRemarks\": [\"红\", \"绿\\\"\\\\\", \"b\\n\\t\", \"é°\xEF\xBF\xBF\", \"\", \"\"]},\n"));
         QVERIFY(json.contains("\"\\ud800x😀\"]},\n"));
         QVERIFY(json.contains("\"remark\": \"\\u0001end\""));
         QVERIFY(json.contains("            \"1\": [1, 0, 0, 0, 0, 0],\n"));
