@@ -90,22 +90,20 @@ int fixtureKey(const QString &key)
 constexpr int ByteMax = 255;
 constexpr int AddressMax = 512;
 
-const std::initializer_list<const char *> RootKeys = {"format",   "version",  "settings",
-                                                      "fixtures", "programs", "scenes"};
-const std::initializer_list<const char *> SettingsKeys = {
+constexpr const char *RootKeys[] = {"format", "version", "settings", "fixtures", "programs", "scenes"};
+constexpr const char *SettingsKeys[] = {
     "micShakeDetectTime", "micShakeMode", "powerOnScene", "fans", "airCon", "reserved"};
-const std::initializer_list<const char *> FanKeys = {"address", "powerOnLevel", "openLevel", "closeLevel"};
-const std::initializer_list<const char *> AirConKeys = {
-    "address", "channelCount", "powerOnState", "offLevels", "lowLevels", "midLevels", "highLevels"};
-const std::initializer_list<const char *> FixtureKeys = {"fixture", "startAddress", "channelCount", "remark",
-                                                         "channelRemarks"};
-const std::initializer_list<const char *> ProgramKeys = {"program", "runMode", "trigger", "steps"};
-const std::initializer_list<const char *> StepKeys = {
-    "duration", "repeatToStep", "repeatCount", "bassMode", "bassOverlayIndex", "levels", "fades"};
-const std::initializer_list<const char *> SceneKeys = {
-    "scene",           "noBassSwitch",    "noBassOverlay", "slowSwitch",    "slowOverlay",
-    "fastSwitch",      "fastOverlay",     "climaxSwitch",  "climaxOverlay", "fullOverlay",
-    "micShakeProgram", "micShakeOverlay", "micShakeStay"};
+constexpr const char *FanKeys[] = {"address", "powerOnLevel", "openLevel", "closeLevel"};
+constexpr const char *AirConKeys[] = {"address",   "channelCount", "powerOnState", "offLevels",
+                                      "lowLevels", "midLevels",    "highLevels"};
+constexpr const char *FixtureKeys[] = {"fixture", "startAddress", "channelCount", "remark", "channelRemarks"};
+constexpr const char *ProgramKeys[] = {"program", "runMode", "trigger", "steps"};
+constexpr const char *StepKeys[] = {"duration",         "repeatToStep", "repeatCount", "bassMode",
+                                    "bassOverlayIndex", "levels",       "fades"};
+constexpr const char *SceneKeys[] = {"scene",         "noBassSwitch", "noBassOverlay",   "slowSwitch",
+                                     "slowOverlay",   "fastSwitch",   "fastOverlay",     "climaxSwitch",
+                                     "climaxOverlay", "fullOverlay",  "micShakeProgram", "micShakeOverlay",
+                                     "micShakeStay"};
 
 // table[i][j]... for any number of indices (none for a single cell).
 template <typename T> T &cellOf(T &cell)
@@ -443,7 +441,7 @@ bool ShowJsonReader::fail(const JsonPath &path, const QString &problem)
 }
 
 bool ShowJsonReader::toObject(const QJsonValue &value, const JsonPath &path,
-                              std::initializer_list<const char *> keys, QJsonObject &out)
+                              std::span<const char *const> keys, QJsonObject &out)
 {
     if (!value.isObject())
         return fail(path, QStringLiteral("expected an object, got %1").arg(typeName(value)));

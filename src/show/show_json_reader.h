@@ -10,7 +10,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
-#include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace tz58
@@ -63,7 +63,7 @@ private:
                      std::vector<qsizetype> &seenAt, int &number);
 
     bool fail(const JsonPath &path, const QString &problem);
-    bool toObject(const QJsonValue &value, const JsonPath &path, std::initializer_list<const char *> keys,
+    bool toObject(const QJsonValue &value, const JsonPath &path, std::span<const char *const> keys,
                   QJsonObject &out);
     bool toArray(const QJsonValue &value, const JsonPath &path, qsizetype maxSize, QJsonArray &out);
     bool toInt(const QJsonValue &value, const JsonPath &path, int lo, int hi, int &out);
