@@ -1,4 +1,17 @@
-// tz58-cli: command-line companion of the desktop tool.
-#include <cstdio>
+// tz58-cli: command-line companion of the desktop tool (show file info, JSON export and import).
+#include "cli_commands.h"
 
-int main() { std::puts("tz58-cli"); return 0; }
+#include <QCoreApplication>
+#include <QFile>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QFile out;
+    QFile err;
+    if (!out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle) ||
+        !err.open(2, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return tz58::cli::ExitFailed;
+    tz58::cli::CliIo io{out, err};
+    return tz58::cli::runCli(QCoreApplication::arguments().mid(1), io);
+}

@@ -1,0 +1,17 @@
+// Fuzz target: arbitrary bytes into the JSON import and, when the import accepts them, into the
+// image builder. Neither may crash, hang or read out of bounds; an accepted show either builds
+// or is refused with a reason.
+#include "show/show_json.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray json = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const tz58::ImageBuildResult built = tz58::ShowJson::buildImage(json);
+    if (built.ok() == built.image.isEmpty())
+        std::abort();
+    return 0;
+}

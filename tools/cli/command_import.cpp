@@ -1,0 +1,64 @@
+// tz58-cli import JSON -o SHOW: builds the image of a JSON show and saves it as a show file.
+#include "cli_commands.h"
+
+#include "show/device_image.h"
+#include "show/show_file.h"
+#include "show/show_json.h"
+
+#include <QFile>
+
+namespace tz58::cli
+{
+
+namespace
+{
+const CommandSyntax Syntax{"import",
+                           "JSON -o SHOW",
+                           "Reads the JSON show JSON (format \"tz58-show\", version 1), builds its device\n"
+                           "image and writes it as the show file SHOW.",
+                           1,
+                           CommandSyntax::RequiredOutput,
+                           "the show file to write"};
+
+QString tooLarge()
+{
+    return QStringLiteral("file is larger than %1 MiB").arg(ShowJson::MaxInputSize / (1024 * 1024));
+}
+} // namespace
+
+int runImport(const QStringList &args, CliIo &io)
+{
+    int exitCode = ExitOk;
+    const auto parsed = parseCommandArgs(Syntax, args, io, exitCode);
+    if (!parsed)
+        return exitCode;
+    const QString &jsonPath = parsed->files.first();
+
+    QFile file(jsonPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return reportFailure(io, jsonPath, file.errorString());
+    if (file.size() > ShowJson::MaxInputSize)
+        return reportFailure(io, jsonPath, tooLarge());
+    // Read one byte past the limit: a pipe or a device has no size to check beforehand.
+    const QByteArray json = file.read(ShowJson::MaxInputSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return reportFailure(io, jsonPath, file.errorString());
+    if (json.size() > ShowJson::MaxInputSize)
+        return reportFailure(io, jsonPath, tooLarge());
+
+    const ShowJsonImport imported = ShowJson::importShow(json);
+    if (!imported.ok())
+        return reportFailure(io, jsonPath, imported.error);
+    DeviceImage image;
+    image.setReservedSettings(imported.reserved);
+    // The builder's refusal (a show that does not fit) is a fault of the JSON, not of SHOW.
+    const ImageBuildResult built = image.Fun_BuildImage(*imported.show);
+    if (!built.ok())
+        return reportFailure(io, jsonPath, built.error);
+    const QString saveError = Fun_SaveShowFile(parsed->output, *imported.show, image);
+    if (!saveError.isEmpty())
+        return reportFailure(io, parsed->output, saveError);
+    return ExitOk;
+}
+
+} // namespace tz58::cli
