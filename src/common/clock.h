@@ -5,9 +5,11 @@
 #include <QElapsedTimer>
 #include <QtGlobal>
 
-namespace tz58 {
+namespace tz58
+{
 
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
     // Milliseconds on a clock that never goes backwards.
@@ -15,7 +17,8 @@ public:
 };
 
 // The system's monotonic clock, counting from its own reference point (on Linux the boot).
-class SteadyClock final : public Clock {
+class SteadyClock final : public Clock
+{
 public:
     SteadyClock() { timer_.start(); }
     qint64 nowMs() const override { return timer_.msecsSinceReference() + timer_.elapsed(); }
@@ -25,7 +28,8 @@ private:
 };
 
 // A clock that only moves when told to.
-class ManualClock final : public Clock {
+class ManualClock final : public Clock
+{
 public:
     explicit ManualClock(qint64 startMs = 0) : now_(startMs) {}
     qint64 nowMs() const override { return now_; }

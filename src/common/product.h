@@ -4,9 +4,16 @@
 
 #include <QString>
 
-namespace tz58 {
+namespace tz58
+{
 
-inline QString ApplicationTitle() { return QStringLiteral("KORVANT智控平台"); }
-inline QString ModelText() { return QStringLiteral("TZ-58S A10"); }
+inline QString ApplicationTitle()
+{
+    return QStringLiteral("KORVANT智控平台");
+}
+inline QString ModelText()
+{
+    return QStringLiteral("TZ-58S A10");
+}
 
 } // namespace tz58

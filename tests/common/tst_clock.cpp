@@ -5,7 +5,8 @@
 
 using namespace tz58;
 
-class TestClock : public QObject {
+class TestClock : public QObject
+{
     Q_OBJECT
 private slots:
     void manualClockMovesOnlyForward()
