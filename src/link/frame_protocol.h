@@ -1,0 +1,94 @@
+// The frame protocol of one link: the send queue, the framing of outgoing commands, the receive
+// buffer with its parser, and the dispatch of replies to the registered handlers.
+#pragma once
+
+#include "common/clock.h"
+#include "link/command_queue.h"
+#include "link/frame_receiver.h"
+#include "link/reply_dispatcher.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace tz58
+{
+
+class FrameTransport;
+
+class FrameProtocol : public QObject
+{
+    Q_OBJECT
+public:
+    // How long Fun_ClearLink holds sending off before it empties the queue and the buffer.
+    static constexpr qint64 ClearLinkMs = 100;
+
+    explicit FrameProtocol(const Clock &clock, QObject *parent = nullptr);
+
+    // Queues a command given as hex text (blanks are removed) and returns at once; it leaves
+    // on a later link cycle. False when the text is not a whole number of hex digit pairs, is
+    // empty or too long for one frame, or when the queue is full.
+    bool Fun_QueueCommand(const QString &commandHex);
+
+    // Starts clearing the link: sending stops at once, and once more than ClearLinkMs have
+    // passed (checked by poll()) the queue and the receive buffer are emptied, sending resumes
+    // and linkCleared() is emitted. A second call while clearing starts the wait again.
+    void Fun_ClearLink();
+    // Finishes a clear that is due. The link cycle calls it first on every run.
+    void poll();
+    bool clearing() const { return clearing_; }
+
+    // Sends the oldest queued command as one frame, if sending is not held off and the
+    // transport is ready for it.
+    void Fun_SendNext();
+
+    // Hands a frame to the current transport; dropped when there is none.
+    void Fun_LinkSend(const QString &frameHex);
+    void linkSend(const QByteArray &frame);
+
+    // Takes received bytes (hex text with or without blanks, or bytes), appends them to the
+    // receive buffer and handles at most one complete frame from it.
+    void Fun_ReceiveText(const QString &hex);
+    void receiveBytes(QByteArrayView bytes);
+
+    // Splits a frame body (length field, payload, checksum) into code and data and dispatches
+    // them. Bodies that do not hold what their length field says are ignored.
+    void Fun_HandleFrame(const QString &bodyHex);
+    void handleFrameBody(const QByteArray &body);
+
+    // Offers a reply to every handler, in order, then reports it with replyReceived().
+    void Fun_DispatchReply(const QString &code, const QString &data);
+
+    ReplyDispatcher::HandlerId addReplyHandler(ReplyOrder order, ReplyHandler handler);
+    void removeReplyHandler(ReplyDispatcher::HandlerId id);
+
+    // The transport frames go to; nullptr drops them. Not owned.
+    void setTransport(FrameTransport *transport) { transport_ = transport; }
+    FrameTransport *transport() const { return transport_; }
+
+    // True while a command is being sent or the link is being cleared.
+    bool SendBusy() const { return sendBusy_; }
+    // The queue in its text form and the receive buffer as hex text.
+    QString SendQueue() const { return queue_.text(); }
+    QString ReceiveBuffer() const;
+    const CommandQueue &queue() const { return queue_; }
+
+signals:
+    // A frame was handed to the transport.
+    void frameSent(const QByteArray &frame);
+    // A reply was dispatched.
+    void replyReceived(const QString &code, const QString &data);
+    void linkCleared();
+
+private:
+    const Clock &clock_;
+    CommandQueue queue_;
+    FrameReceiver receiver_;
+    ReplyDispatcher dispatcher_;
+    FrameTransport *transport_ = nullptr;
+    bool sendBusy_ = false;
+    bool clearing_ = false;
+    qint64 clearStartMs_ = 0;
+};
+
+} // namespace tz58
