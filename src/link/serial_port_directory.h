@@ -1,0 +1,34 @@
+// Which serial device a port number stands for. Port n is the device that a link named COMn
+// (or comn) in the ports folder points at, as in wine's dosdevices; without such a link it is
+// the n-th existing device in wine's order: /dev/ttyS*, then /dev/ttyUSB*, then /dev/ttyACM*.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tz58
+{
+
+class SerialPortDirectory
+{
+public:
+    // portsFolder: the "ports" folder beside set.ini (may be empty or missing);
+    // deviceFolder: where the tty devices live.
+    explicit SerialPortDirectory(QString portsFolder = QString(),
+                                 QString deviceFolder = QStringLiteral("/dev"));
+
+    // The device path for port n, or an empty text when there is none. A COMn link that
+    // points at nothing still decides: its target is returned, and opening it fails.
+    QString devicePath(int n) const;
+    // The existing tty devices in wine's order, with their numbers compared as numbers.
+    QStringList existingDevices() const;
+
+    const QString &portsFolder() const { return portsFolder_; }
+    const QString &deviceFolder() const { return deviceFolder_; }
+
+private:
+    QString portsFolder_;
+    QString deviceFolder_;
+};
+
+} // namespace tz58

@@ -1,0 +1,87 @@
+// The TCP client socket of a link.
+#include "link/wifi_client.h"
+
+#include "common/hex_text.h"
+
+#include <QTimer>
+
+namespace tz58
+{
+
+WifiClient::WifiClient(QObject *parent) : QObject(parent)
+{
+    socket_.setReadBufferSize(ReadChunkBytes);
+    connect(&socket_, &QTcpSocket::readyRead, this, &WifiClient::Client_DataArrival);
+    connect(&socket_, &QTcpSocket::errorOccurred, this, &WifiClient::Client_Error);
+    connect(&socket_, &QTcpSocket::connected, this, &WifiClient::socketConnected);
+}
+
+WifiClient::~WifiClient()
+{
+    socket_.abort();
+}
+
+bool WifiClient::connectToController(const QString &host, const QString &port)
+{
+    if (socket_.state() != QAbstractSocket::UnconnectedState)
+        return false;
+    bool ok = false;
+    const int number = port.trimmed().toInt(&ok);
+    if (!ok || number < 1 || number > 65535 || host.trimmed().isEmpty())
+        return false;
+    ++connectCount_;
+    closeScheduled_ = false;
+    socket_.connectToHost(host.trimmed(), static_cast<quint16>(number));
+    return true;
+}
+
+void WifiClient::closeSocket()
+{
+    socket_.abort();
+}
+
+void WifiClient::Fun_Wifi_send_D(const QString &hex)
+{
+    if (const auto bytes = hexToBytes(hex); bytes && !bytes->isEmpty())
+        sendFrame(*bytes);
+}
+
+bool WifiClient::readyForFrame() const
+{
+    return !isConnected() || socket_.bytesToWrite() == 0;
+}
+
+void WifiClient::sendFrame(const QByteArray &frame)
+{
+    if (!isConnected() || frame.isEmpty())
+        return;
+    // A failed write loses this frame only; a broken connection shows up as a socket error.
+    if (socket_.write(frame) < 0)
+        return;
+}
+
+void WifiClient::Client_DataArrival()
+{
+    const QByteArray data = socket_.readAll();
+    if (!data.isEmpty())
+        emit dataReceived(data);
+}
+
+void WifiClient::Client_Error(QAbstractSocket::SocketError)
+{
+    // The socket may still be inside its own error handling here; closing it from the event
+    // loop right after is safe, and a connect started in between is left alone.
+    if (closeScheduled_)
+        return;
+    closeScheduled_ = true;
+    const QString text = socket_.errorString();
+    const quint64 failedConnect = connectCount_;
+    QTimer::singleShot(0, this, [this, text, failedConnect] {
+        if (connectCount_ != failedConnect)
+            return;
+        socket_.abort();
+        emit socketClosedOnError(text);
+    });
+}
+
+} // namespace tz58
