@@ -1,9 +1,16 @@
 // LevelTable storage: calloc gives zero pages that the kernel commits only on first write.
 #include "show/level_table.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace tz58 {
 
@@ -21,6 +28,24 @@ LevelTable::LevelTable() : cells_(allocateZeroed()) {}
 
 void LevelTable::clear()
 {
+#ifdef __linux__
+    // Handing the whole pages back to the system costs only as much as the pages that were
+    // touched, and they read back as zero; just the partial pages at both ends are written.
+    // This also spares a sanitizer build from re-poisoning 66 MB on every free and calloc.
+    const long page = sysconf(_SC_PAGESIZE);
+    const auto begin = reinterpret_cast<std::uintptr_t>(cells_.get());
+    const std::uintptr_t end = begin + CellCount * sizeof(std::int16_t);
+    if (page > 0) {
+        const auto mask = std::uintptr_t(page) - 1;
+        const std::uintptr_t first = (begin + mask) & ~mask;
+        const std::uintptr_t last = end & ~mask;
+        if (first < last && madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED) == 0) {
+            std::memset(cells_.get(), 0, first - begin);
+            std::memset(reinterpret_cast<void *>(last), 0, end - last);
+            return;
+        }
+    }
+#endif
     // Freeing and re-allocating is far cheaper than writing 66 MB of zeros, and it gives the
     // touched pages back to the system.
     cells_.reset(allocateZeroed());

@@ -37,6 +37,21 @@ private slots:
         QVERIFY(show->isPatched(3));
     }
 
+    void levelTableClearZeroesEveryCell()
+    {
+        // Cells at both ends (partial pages) and in between (whole pages handed back).
+        LevelTable t;
+        const int cells[][4] = {
+            {0, 0, 0, 0}, {0, 0, 0, 1}, {65, 28, 105, 10}, {130, 56, 210, 19}, {130, 56, 210, 20}};
+        for (int round = 0; round < 2; ++round) {
+            for (const auto &c : cells)
+                t(c[0], c[1], c[2], c[3]) = 1234;
+            t.clear();
+            for (const auto &c : cells)
+                QCOMPARE(t(c[0], c[1], c[2], c[3]), std::int16_t(0));
+        }
+    }
+
     void clearShowResetsExactlyItsTables()
     {
         auto show = std::make_unique<ShowData>();

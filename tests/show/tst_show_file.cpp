@@ -1,0 +1,237 @@
+// Tests of saving and loading show files: exact bytes on disk, byte-identical load and save,
+// failed saves that keep the old file, and refused files that leave the show in memory alone.
+#include "image_test_support.h"
+#include "show/show_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tz58;
+using namespace tz58::test;
+
+namespace
+{
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Marks in a show that every refused load must leave in place.
+void markShow(ShowData &s)
+{
+    s.FixtureStartAddress[1] = 10;
+    s.FixtureChannelCount[1] = 4;
+    s.ProgramStepCount[1] = 2;
+    s.StepDuration[1][2] = 33;
+    s.ChannelValue(1, 1, 2, 4) = 77;
+    s.FixtureRemark[1] = QStringLiteral("保留");
+    s.SceneMicShakeProgram[3] = 2;
+}
+
+void verifyMarks(const ShowData &s)
+{
+    QCOMPARE(s.FixtureStartAddress[1], Integer(10));
+    QCOMPARE(s.FixtureChannelCount[1], Integer(4));
+    QCOMPARE(s.ProgramStepCount[1], Integer(2));
+    QCOMPARE(s.StepDuration[1][2], Integer(33));
+    QCOMPARE(s.ChannelValue(1, 1, 2, 4), std::int16_t(77));
+    QCOMPARE(s.FixtureRemark[1], QStringLiteral("保留"));
+    QCOMPARE(s.SceneMicShakeProgram[3], Long(2));
+}
+
+} // namespace
+
+class TestShowFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void saveEmptyShow()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("空.TZ58"));
+        auto show = newShow();
+        QCOMPARE(Fun_SaveShowFile(path, *show, DeviceImage()), QString());
+        const QByteArray bytes = readAll(path);
+        QCOMPARE(bytes.size(), 3401);
+        QCOMPARE(bytes.left(8), hex("2016052400000D49"));
+    }
+
+    void saveOverLongerFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("show.TZ58"));
+        QVERIFY(writeAll(path, QByteArray(10000, '\xAB')));
+        auto show = newShow();
+        fillSmallShow(*show);
+        QCOMPARE(Fun_SaveShowFile(path, *show, DeviceImage()), QString());
+        QCOMPARE(readAll(path), buildOrFail(DeviceImage(), *show));
+    }
+
+    void loadThenSaveIsByteIdentical_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("small show") << 0u;
+        QTest::newRow("random show 7") << 7u;
+        QTest::newRow("random show 8") << 8u;
+    }
+    void loadThenSaveIsByteIdentical()
+    {
+        QFETCH(quint32, seed);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("a.TZ58"));
+        const QString second = dir.filePath(QStringLiteral("b.TZ58"));
+        {
+            auto src = newShow();
+            DeviceImage writer;
+            if (seed == 0) {
+                fillSmallShow(*src);
+            } else {
+                RandomShow random(seed);
+                random.fill(*src);
+                writer.setReservedSettings(random.reserved());
+            }
+            QCOMPARE(Fun_SaveShowFile(first, *src, writer), QString());
+        }
+        // As in a freshly started program: a new show and a new image object.
+        auto show = newShow();
+        DeviceImage image;
+        QCOMPARE(Fun_LoadShowFile(first, *show, image), QString());
+        QCOMPARE(Fun_SaveShowFile(second, *show, image), QString());
+        QCOMPARE(readAll(second), readAll(first));
+    }
+
+    void loadKeepsChannelLabelsNotInTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("labels.TZ58"));
+        auto src = newShow();
+        src->FixtureStartAddress[1] = 1;
+        src->FixtureChannelCount[1] = 2;
+        src->ChannelRemark[1][2] = QStringLiteral("新");
+        QCOMPARE(Fun_SaveShowFile(path, *src, DeviceImage()), QString());
+
+        auto show = newShow();
+        show->ChannelRemark[1][1] = QStringLiteral("旧一");
+        show->ChannelRemark[1][2] = QStringLiteral("旧二");
+        show->ChannelRemark[9][5] = QStringLiteral("旧九");
+        show->FixtureRemark[9] = QStringLiteral("灯九");
+        DeviceImage image;
+        QCOMPARE(Fun_LoadShowFile(path, *show, image), QString());
+        QCOMPARE(show->ChannelRemark[1][1], QStringLiteral("旧一")); // stored empty
+        QCOMPARE(show->ChannelRemark[1][2], QStringLiteral("新"));
+        QCOMPARE(show->ChannelRemark[9][5], QStringLiteral("旧九")); // fixture not patched
+        QCOMPARE(show->FixtureRemark[9], QString());                 // fixture labels are cleared
+    }
+
+    void saveFailureKeepsOldFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("missing folder") << 0 << "无法创建文件";
+        QTest::newRow("target is a folder") << 1 << "无法创建文件";
+        QTest::newRow("read-only file") << 2 << "无法创建文件";
+        QTest::newRow("show too big") << 3 << "超过65535";
+    }
+    void saveFailureKeepsOldFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("old.TZ58"));
+        const QByteArray old(5000, '\x5A');
+        auto show = newShow();
+        switch (kind) {
+        case 0:
+            path = dir.filePath(QStringLiteral("无此目录/show.TZ58"));
+            break;
+        case 1:
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("old.TZ58")));
+            break;
+        case 2:
+            QVERIFY(writeAll(path, old));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+            if (QFileInfo(path).isWritable())
+                QSKIP("running with rights that write read-only files");
+            break;
+        case 3:
+            QVERIFY(writeAll(path, old));
+            for (int p = 1; p <= 40; ++p)
+                show->ProgramStepCount[p] = 200;
+            break;
+        }
+        const QString error = Fun_SaveShowFile(path, *show, DeviceImage());
+        QVERIFY2(error.contains(problem), qPrintable(error));
+        if (kind == 0)
+            QVERIFY(!QFileInfo::exists(path));
+        if (kind >= 2)
+            QCOMPARE(readAll(path), old);
+        // No temporary file is left behind.
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(left, kind == 0 ? QStringList() : QStringList{QStringLiteral("old.TZ58")});
+    }
+
+    void refusedLoadLeavesShow_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // written to the file unless "missing"
+        QTest::addColumn<QString>("problem");
+        auto show = newShow();
+        fillSmallShow(*show);
+        const QByteArray image = buildOrFail(DeviceImage(), *show);
+        QByteArray magic = image;
+        magic[3] = 0x25;
+        QByteArray channels = image;
+        channels[sectionOffset(image, FixtureSlot) + 1] = 21;
+        QByteArray steps = image;
+        steps[sectionOffset(image, ProgramSlot) + 2] = char(201);
+        QByteArray settings = image;
+        putLong(settings, 8, quint32(image.size() - 50));
+
+        QTest::newRow("missing file") << QByteArray("missing") << "无法打开文件";
+        QTest::newRow("folder") << QByteArray("folder") << "无法打开文件";
+        QTest::newRow("empty file") << QByteArray() << "太短";
+        QTest::newRow("text file") << QByteArray("hello, this is not a show\n").repeated(10)
+                                   << "不是有效的演出文件";
+        QTest::newRow("cut short") << image.left(image.size() - 1) << "不完整";
+        QTest::newRow("wrong magic") << magic << "不是有效的演出文件";
+        QTest::newRow("21 channels") << channels << "通道数超过20";
+        QTest::newRow("201 steps") << steps << "步数超过200";
+        QTest::newRow("settings outside") << settings << "全局设置";
+        QTest::newRow("larger than an image")
+            << image + QByteArray(DeviceImage::MaxImageLength, '\0') << "超过2097001";
+    }
+    void refusedLoadLeavesShow()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad.TZ58"));
+        if (content == "folder")
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bad.TZ58")));
+        else if (content != "missing")
+            QVERIFY(writeAll(path, content));
+
+        auto show = newShow();
+        markShow(*show);
+        DeviceImage image;
+        DeviceImage::ReservedSettings reserved{};
+        reserved[5] = 0x55;
+        image.setReservedSettings(reserved);
+        const QString error = Fun_LoadShowFile(path, *show, image);
+        QVERIFY2(error.contains(problem), qPrintable(error));
+        verifyMarks(*show);
+        QVERIFY(image.reservedSettings() == reserved);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestShowFile)
+#include "tst_show_file.moc"
