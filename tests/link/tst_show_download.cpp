@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
+#include <memory>
 
 using namespace tz58;
 using tz58::test::FakeTransport;
@@ -182,20 +183,24 @@ private slots:
 
     // --- the whole sequence ---
 
-    void showOf3401BytesGoesIn18Blocks()
+    void emptyShowGoesIn18Blocks()
     {
         Rig rig;
         QSignalSpy progress(&rig.download, &ShowDownload::progressChanged);
         QSignalSpy cleared(&rig.download, &ShowDownload::progressCleared);
         const qint64 started = rig.clock.nowMs();
-        QVERIFY(rig.start());
+        const auto show = std::make_unique<ShowData>();
+        const DeviceImage coder;
+        QVERIFY(rig.download.start(*show, coder));
+        rig.image = coder.Fun_BuildImage(*show).image;
+        QCOMPARE(rig.image.size(), DeviceImage::EmptyImageLength);
         QCOMPARE(rig.download.step(), Step::ClearingLink);
         rig.runToEnd();
 
         QCOMPARE(rig.successes, 1);
         QVERIFY(rig.failures.isEmpty());
         QCOMPARE(rig.download.step(), Step::Succeeded);
-        QCOMPARE(rig.builds, 1);
+        QCOMPARE(rig.download.image(), rig.image);
         QCOMPARE(cleared.size(), 1);
 
         // "90 00", "91 00", 18 blocks, "98 ".
