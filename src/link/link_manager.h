@@ -1,0 +1,150 @@
+// The link manager of one controller link: which kind of link is in use, the serial and the
+// Wi-Fi connect procedures with their handshake, the reconnect, the restart's link part, and
+// the link cycle that moves queued commands out and received bytes in.
+//
+// Every procedure is a state machine on the injected clock, advanced by the link cycle: the
+// manager never waits. What the user is shown (the connect logs, the main window's caption and
+// the unlock of the gated menus) is reported through signals.
+#pragma once
+
+#include "common/clock.h"
+#include "link/reply_dispatcher.h"
+
+#include <QObject>
+#include <QString>
+
+namespace tz58
+{
+
+class FrameProtocol;
+class SerialTransport;
+class WifiTransport;
+
+// The link that frames go to. Empty until the first connect attempt, then set by each attempt.
+enum class LinkKind { None, Serial, Wifi };
+// "" / "串口" / "Wifi", the values the rest of the tool has always used.
+QString linkKindText(LinkKind kind);
+
+class LinkManager : public QObject
+{
+    Q_OBJECT
+public:
+    // Waits of the serial connect: after opening, for the reply, and after the re-open.
+    static constexpr qint64 SerialOpenSettleMs = 50;
+    static constexpr qint64 SerialReplyWaitMs = 200;
+    static constexpr qint64 SerialFallbackSettleMs = 100;
+    static constexpr int SerialFallbackBaud = 115200;
+    // Waits of the Wi-Fi connect: after closing, after starting the connect, after the handshake.
+    static constexpr qint64 WifiCloseSettleMs = 50;
+    static constexpr qint64 WifiConnectSettleMs = 100;
+    static constexpr qint64 WifiReplyWaitMs = 200;
+    // How long after a restart the serial port is closed.
+    static constexpr qint64 RestartClosePortMs = 600;
+    // The most bytes the link cycle takes from the serial port at once.
+    static constexpr qsizetype SerialPollBytes = 402;
+
+    // The protocol and the transports are not owned and must outlive the manager.
+    LinkManager(const Clock &clock, FrameProtocol &protocol, SerialTransport &serial, WifiTransport &wifi,
+                QObject *parent = nullptr);
+    ~LinkManager() override;
+
+    // The serial connect with the texts of the port and baud fields. When either is not a
+    // positive number nothing is started: the serial log says so and false is returned.
+    bool startSerialConnect(const QString &portText, const QString &baudText);
+    // The Wi-Fi connect to the address and port given by setWifiEndpoint().
+    void startWifiConnect();
+    void setWifiEndpoint(const QString &host, const QString &port);
+    // The port field's text that the serial reconnect uses; a serial connect sets it too.
+    void setSerialPortText(const QString &portText) { serialPortText_ = portText; }
+
+    // The handshake reply handlers; the protocol offers them every reply.
+    void Fun_串口连接返回(const QString &code, const QString &data);
+    void Fun_Wifi连接返回(const QString &code, const QString &data);
+
+    // Re-opens the link of the current kind without a handshake: the serial port at 115200
+    // baud, or a new connect of the socket (refused while it is still connected). Errors are
+    // ignored.
+    void fun_重新连接();
+
+    // The restart's link part: clears the link, then queues F4 twice, shows "[未连接]" and
+    // closes the serial port closePortAfterMs later, then emits restartFinished(). A connect
+    // or reconnect started meanwhile cancels what is left of it.
+    void Fun_RestartDevice(qint64 closePortAfterMs = RestartClosePortMs);
+
+    // Advances the running procedures, then serves the link of the current kind: sends at most
+    // one queued command and, over serial, hands what has arrived to the protocol.
+    void Fun_LinkCycle();
+
+    LinkKind linkKind() const { return kind_; }
+    // The whole text of each connect dialog's log box.
+    const QString &serialLog() const { return serialLog_; }
+    const QString &wifiLog() const { return wifiLog_; }
+    // "OK" once the dialog's handler has seen the handshake reply of the current attempt.
+    const QString &serialConnectResult() const { return serialResult_; }
+    const QString &wifiConnectResult() const { return wifiResult_; }
+    // The main window's caption as last set by the link.
+    const QString &caption() const { return caption_; }
+    bool connectInProgress() const { return step_ != Step::Idle; }
+    bool restartInProgress() const { return restart_ != RestartPhase::None; }
+
+signals:
+    void serialLogChanged(const QString &text);
+    void wifiLogChanged(const QString &text);
+    void captionChanged(const QString &caption);
+    // The controller answered the handshake: the gated menu entries are to be enabled.
+    void menusUnlocked();
+    void linkKindChanged();
+    // A connect procedure has run to its end (whether or not the controller answered).
+    void connectFinished();
+    // The serial port has been closed after a restart.
+    void restartFinished();
+
+private:
+    enum class Step {
+        Idle,
+        SerialBeforeHandshake,
+        SerialAwaitReply,
+        SerialBeforeFallbackHandshake,
+        WifiBeforeConnect,
+        WifiBeforeHandshake,
+        WifiAwaitReply,
+    };
+    enum class RestartPhase { None, ClearingLink, ClosingPort };
+
+    void setKind(LinkKind kind);
+    void setCaption(const QString &prefix);
+    void enter(Step step);
+    void finishProcedure();
+    void advanceProcedure();
+    void advanceRestart();
+    void onLinkCleared();
+    void queueHandshake();
+    bool isHandshakeReply(const QString &code) const;
+
+    const Clock &clock_;
+    FrameProtocol &protocol_;
+    SerialTransport &serial_;
+    WifiTransport &wifi_;
+    ReplyDispatcher::HandlerId serialHandler_ = 0;
+    ReplyDispatcher::HandlerId wifiHandler_ = 0;
+
+    LinkKind kind_ = LinkKind::None;
+    QString serialLog_;
+    QString wifiLog_;
+    QString serialResult_;
+    QString wifiResult_;
+    QString caption_;
+
+    Step step_ = Step::Idle;
+    qint64 stepStartMs_ = 0;
+    QString serialPortText_;
+    int serialPort_ = 0;
+    QString wifiHost_;
+    QString wifiPort_;
+
+    RestartPhase restart_ = RestartPhase::None;
+    qint64 restartCloseAfterMs_ = RestartClosePortMs;
+    qint64 restartStartMs_ = 0;
+};
+
+} // namespace tz58

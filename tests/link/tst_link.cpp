@@ -1,0 +1,133 @@
+// Tests of whole links on the real transports: a controller stand-in answers the handshake over
+// a socat pseudo-terminal pair and over TCP on 127.0.0.1, while link cycles run every 11 ms on
+// the steady clock.
+#include "common/clock.h"
+#include "link/frame_codec.h"
+#include "link/frame_receiver.h"
+#include "link/link.h"
+#include "socat_pair.h"
+
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+using namespace tz58;
+using tz58::test::SocatPair;
+
+namespace
+{
+
+const QString SerialConnected = QStringLiteral("[已连接-串口]TZ-58S A10");
+const QString WifiConnected = QStringLiteral("[已连接-Wifi]TZ-58S A10");
+
+// Reads frames from one end of a link and answers each handshake with a handshake reply.
+class ControllerStandIn
+{
+public:
+    explicit ControllerStandIn(QIODevice &device) : device_(device)
+    {
+        QObject::connect(&device_, &QIODevice::readyRead, &device_, [this] { serve(); });
+    }
+    QByteArrayList codes; // the first payload byte of every frame received, as hex
+
+private:
+    void serve()
+    {
+        receiver_.append(device_.readAll());
+        while (const auto body = receiver_.takeFrame()) {
+            const char code = body->at(2);
+            codes << QByteArray(1, code).toHex().toUpper();
+            if (quint8(code) == HandshakeCode)
+                device_.write(buildFrame(QByteArray(1, code)));
+        }
+    }
+
+    QIODevice &device_;
+    FrameReceiver receiver_;
+};
+
+struct CycleTimer {
+    explicit CycleTimer(QList<Link *> links)
+    {
+        timer.setInterval(11);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [links] {
+            for (Link *link : links)
+                link->Fun_LinkCycle();
+        });
+        timer.start();
+    }
+    QTimer timer;
+};
+
+} // namespace
+
+class TestLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void serialLinkConnectsAndRestarts()
+    {
+        if (!SocatPair::available())
+            QSKIP("socat is not installed");
+        SocatPair pair;
+        QVERIFY(pair.start());
+        QVERIFY(QFile::link(pair.endA(), pair.folder() + QStringLiteral("/COM7")));
+        QSerialPort peer;
+        peer.setPortName(QFileInfo(pair.endB()).canonicalFilePath());
+        QVERIFY(peer.open(QIODevice::ReadWrite));
+        ControllerStandIn controller(peer);
+
+        SteadyClock clock;
+        Link link(clock, SerialPortDirectory(pair.folder(), pair.folder() + QStringLiteral("/nodev")));
+        QSignalSpy cycles(&link, &Link::cycleFinished);
+        QSignalSpy unlocked(&link.manager(), &LinkManager::menusUnlocked);
+        CycleTimer cycle({&link});
+
+        QVERIFY(link.manager().startSerialConnect(QStringLiteral("7"), QStringLiteral("9600")));
+        QTRY_COMPARE(link.manager().caption(), SerialConnected);
+        QCOMPARE(unlocked.size(), 1);
+        QVERIFY(!cycles.isEmpty());
+
+        QSignalSpy restarted(&link.manager(), &LinkManager::restartFinished);
+        link.manager().Fun_RestartDevice();
+        QTRY_COMPARE(restarted.size(), 1);
+        QVERIFY(!link.serialPort().isOpen());
+        QCOMPARE(controller.codes, (QByteArrayList{"60", "F4", "F4"}));
+    }
+
+    void wifiLinksRunSideBySide()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        std::vector<std::unique_ptr<ControllerStandIn>> controllers;
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                controllers.push_back(std::make_unique<ControllerStandIn>(*socket));
+        });
+
+        SteadyClock clock;
+        Link first(clock, SerialPortDirectory());
+        Link second(clock, SerialPortDirectory());
+        CycleTimer cycle({&first, &second});
+        for (Link *link : {&first, &second}) {
+            link->manager().setWifiEndpoint(QStringLiteral("127.0.0.1"),
+                                            QString::number(server.serverPort()));
+            link->manager().startWifiConnect();
+        }
+        QTRY_COMPARE(first.manager().caption(), WifiConnected);
+        QTRY_COMPARE(second.manager().caption(), WifiConnected);
+        QCOMPARE(controllers.size(), size_t(2));
+
+        QSignalSpy sent(&first.protocol(), &FrameProtocol::frameSent);
+        QVERIFY(first.protocol().Fun_QueueCommand("51" + QString(1024, QLatin1Char('0'))));
+        QTRY_COMPARE(sent.size(), 1);
+        QCOMPARE(sent[0][0].toByteArray().size(), 522);
+        QTRY_VERIFY(controllers[0]->codes.contains("51") || controllers[1]->codes.contains("51"));
+        QCOMPARE(controllers[0]->codes.count("51") + controllers[1]->codes.count("51"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLink)
+#include "tst_link.moc"

@@ -1,0 +1,404 @@
+// Tests of the link manager driven by fake transports and a manual clock: the connect
+// procedures with their texts, captions, waits and fallback, the handshake handlers, the
+// reconnect, the restart's link part and the link cycle.
+#include "common/clock.h"
+#include "fake_links.h"
+#include "link/frame_protocol.h"
+#include "link/link_manager.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tz58;
+using namespace tz58::test;
+
+namespace
+{
+
+const QString Model = QStringLiteral("TZ-58S A10");
+const QString Unconnected = QStringLiteral("[未连接]") + Model;
+const QString SerialConnected = QStringLiteral("[已连接-串口]") + Model;
+const QString WifiConnected = QStringLiteral("[已连接-Wifi]") + Model;
+const QString Success = QStringLiteral("连接成功！");
+const QByteArray F4Frame = QByteArray::fromHex("AA55AA55A50005F400F9");
+
+struct Rig {
+    Rig()
+    {
+        wifi.controller = [this](const QByteArray &reply) { protocol.receiveBytes(reply); };
+        manager.setWifiEndpoint(QStringLiteral("192.168.1.219"), QStringLiteral("3219"));
+    }
+    // One link cycle at the given time after the start.
+    void cycleAt(qint64 ms)
+    {
+        clock.set(start + ms);
+        manager.Fun_LinkCycle();
+    }
+    // Link cycles every 11 ms (the scheduler runs them when more than 10 ms have passed).
+    void runUntil(qint64 ms)
+    {
+        while (clock.nowMs() + 11 <= start + ms)
+            cycleAt(clock.nowMs() - start + 11);
+    }
+    int handshakesSent(const QByteArrayList &frames) const { return int(frames.count(handshakeFrame())); }
+
+    const qint64 start = 100000;
+    ManualClock clock{start};
+    FrameProtocol protocol{clock};
+    FakeSerial serial;
+    FakeWifi wifi;
+    LinkManager manager{clock, protocol, serial, wifi};
+};
+
+} // namespace
+
+class TestLinkManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void serialControllerAnswersAtTheStoredBaud()
+    {
+        Rig rig;
+        rig.serial.controllerBaud = QStringLiteral("9600");
+        QSignalSpy captions(&rig.manager, &LinkManager::captionChanged);
+        QSignalSpy unlocked(&rig.manager, &LinkManager::menusUnlocked);
+        QSignalSpy finished(&rig.manager, &LinkManager::connectFinished);
+
+        QVERIFY(rig.manager.startSerialConnect(QStringLiteral("3"), QStringLiteral("9600")));
+        QCOMPARE(rig.manager.linkKind(), LinkKind::Serial);
+        QCOMPARE(linkKindText(rig.manager.linkKind()), QStringLiteral("串口"));
+        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 3\r\n"));
+        QCOMPARE(rig.manager.caption(), Unconnected);
+        QCOMPARE(rig.serial.opens, QStringList{"3 9600 800"});
+
+        rig.cycleAt(50);
+        QVERIFY(rig.serial.frames.isEmpty());
+        rig.cycleAt(51);
+        QCOMPARE(rig.serial.frames, QByteArrayList{handshakeFrame()});
+        QCOMPARE(rig.serial.lastReadMax, qsizetype(402));
+        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 3\r\n") + Success);
+        QCOMPARE(rig.manager.serialConnectResult(), QStringLiteral("OK"));
+        QCOMPARE(rig.manager.caption(), SerialConnected);
+        QCOMPARE(unlocked.size(), 1);
+
+        rig.runUntil(1000);
+        QCOMPARE(rig.serial.opens.size(), 1);
+        QCOMPARE(rig.serial.frames.size(), 1);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(captions.size(), 2);
+        QCOMPARE(captions[0][0].toString(), Unconnected);
+        QCOMPARE(captions[1][0].toString(), SerialConnected);
+    }
+
+    void serialFallsBackTo115200()
+    {
+        Rig rig;
+        rig.serial.controllerBaud = QStringLiteral("115200");
+        QVERIFY(rig.manager.startSerialConnect(QStringLiteral("2"), QStringLiteral("9600")));
+        rig.cycleAt(51); // handshake at 9600: noise comes back
+        QCOMPARE(rig.serial.frames.size(), 1);
+        rig.cycleAt(251);
+        QCOMPARE(rig.serial.opens.size(), 1);
+        rig.cycleAt(252);
+        QCOMPARE(rig.serial.opens, (QStringList{"2 9600 800", "2 115200 800"}));
+        QCOMPARE(rig.manager.caption(), Unconnected);
+        rig.cycleAt(352);
+        QCOMPARE(rig.serial.frames.size(), 1);
+        rig.cycleAt(353);
+        QCOMPARE(rig.serial.frames.size(), 2);
+        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 2\r\n") + Success);
+        QCOMPARE(rig.manager.caption(), SerialConnected);
+        QVERIFY(!rig.manager.connectInProgress());
+    }
+
+    void noSerialControllerLeavesThePortOpenAt115200()
+    {
+        Rig rig;
+        QSignalSpy unlocked(&rig.manager, &LinkManager::menusUnlocked);
+        QSignalSpy finished(&rig.manager, &LinkManager::connectFinished);
+        QVERIFY(rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600")));
+        rig.runUntil(2000);
+        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 1\r\n"));
+        QCOMPARE(rig.manager.caption(), Unconnected);
+        QCOMPARE(rig.serial.opens.last(), QStringLiteral("1 115200 800"));
+        QVERIFY(rig.serial.isOpen());
+        QCOMPARE(rig.handshakesSent(rig.serial.frames), 2);
+        QCOMPARE(unlocked.size(), 0);
+        QCOMPARE(finished.size(), 1);
+    }
+
+    void lateReplyStillCompletesTheSerialLink()
+    {
+        Rig rig;
+        QVERIFY(rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600")));
+        rig.runUntil(2000);
+        rig.serial.incoming = QByteArray::fromHex("00") + handshakeReply();
+        rig.cycleAt(2011);
+        QCOMPARE(rig.manager.caption(), SerialConnected);
+        // Every further handshake reply runs the handler again.
+        rig.serial.incoming = handshakeReply();
+        rig.cycleAt(2022);
+        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 1\r\n") + Success + Success);
+    }
+
+    void portThatDoesNotOpenStillRunsTheProcedure()
+    {
+        Rig rig;
+        rig.serial.openFails = true;
+        QVERIFY(rig.manager.startSerialConnect(QStringLiteral("9"), QStringLiteral("9600")));
+        rig.runUntil(1000);
+        QCOMPARE(rig.serial.opens.size(), 2);
+        QVERIFY(rig.serial.frames.isEmpty());
+        QVERIFY(rig.protocol.queue().isEmpty()); // taken and dropped
+        QCOMPARE(rig.manager.caption(), Unconnected);
+        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 9\r\n"));
+    }
+
+    void serialFieldsThatAreNotNumbersStartNothing_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("baud");
+        QTest::newRow("empty port") << ""
+                                    << "9600";
+        QTest::newRow("port text") << "COM1"
+                                   << "9600";
+        QTest::newRow("port zero") << "0"
+                                   << "9600";
+        QTest::newRow("empty baud") << "1"
+                                    << "";
+        QTest::newRow("baud text") << "1"
+                                   << "fast";
+    }
+    void serialFieldsThatAreNotNumbersStartNothing()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, baud);
+        Rig rig;
+        QSignalSpy captions(&rig.manager, &LinkManager::captionChanged);
+        QVERIFY(!rig.manager.startSerialConnect(port, baud));
+        rig.runUntil(500);
+        QVERIFY(rig.serial.opens.isEmpty());
+        QCOMPARE(rig.manager.linkKind(), LinkKind::None);
+        QCOMPARE(rig.manager.serialLog(), QStringLiteral("串口号或波特率不正确！"));
+        QCOMPARE(captions.size(), 0);
+    }
+
+    void wifiConnectSteps()
+    {
+        Rig rig;
+        QSignalSpy unlocked(&rig.manager, &LinkManager::menusUnlocked);
+        QSignalSpy finished(&rig.manager, &LinkManager::connectFinished);
+        rig.manager.startWifiConnect();
+        QCOMPARE(rig.manager.linkKind(), LinkKind::Wifi);
+        QCOMPARE(linkKindText(rig.manager.linkKind()), QStringLiteral("Wifi"));
+        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n"));
+        QCOMPARE(rig.manager.caption(), Unconnected);
+        QCOMPARE(rig.wifi.calls, QStringList{"close"});
+
+        rig.cycleAt(50);
+        QCOMPARE(rig.wifi.calls.size(), 1);
+        rig.cycleAt(51);
+        QCOMPARE(rig.wifi.calls, (QStringList{"close", "connect 192.168.1.219:3219"}));
+        rig.cycleAt(151);
+        QVERIFY(rig.wifi.frames.isEmpty());
+        rig.cycleAt(152);
+        QCOMPARE(rig.wifi.frames, QByteArrayList{handshakeFrame()});
+        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n") + Success);
+        QCOMPARE(rig.manager.wifiConnectResult(), QStringLiteral("OK"));
+        QCOMPARE(rig.manager.caption(), WifiConnected);
+        QCOMPARE(unlocked.size(), 1);
+        rig.cycleAt(352);
+        QCOMPARE(finished.size(), 0);
+        rig.cycleAt(353);
+        QCOMPARE(finished.size(), 1);
+        // The serial side was never touched.
+        QVERIFY(rig.serial.opens.isEmpty());
+    }
+
+    void unreachableWifiControllerLeavesTheCaption()
+    {
+        Rig rig;
+        rig.wifi.reachable = false;
+        rig.manager.startWifiConnect();
+        rig.runUntil(1000);
+        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n"));
+        QCOMPARE(rig.manager.caption(), Unconnected);
+        QVERIFY(rig.protocol.queue().isEmpty());
+        QVERIFY(!rig.manager.connectInProgress());
+    }
+
+    void wifiConnectWhileConnectedClosesFirst()
+    {
+        Rig rig;
+        rig.manager.startWifiConnect();
+        rig.runUntil(500);
+        QVERIFY(rig.wifi.connected);
+        rig.manager.startWifiConnect();
+        QVERIFY(!rig.wifi.connected);
+        rig.runUntil(1000);
+        QCOMPARE(rig.wifi.calls,
+                 (QStringList{"close", "connect 192.168.1.219:3219", "close", "connect 192.168.1.219:3219"}));
+        QCOMPARE(rig.manager.caption(), WifiConnected);
+    }
+
+    void handshakeReplyGoesToTheHandlerOfTheCurrentKind()
+    {
+        Rig rig;
+        rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
+        rig.runUntil(1000);
+        rig.wifi.reachable = false;
+        rig.manager.startWifiConnect();
+        rig.runUntil(2000);
+        const QString serialLogBefore = rig.manager.serialLog();
+        rig.protocol.receiveBytes(handshakeReply());
+        QCOMPARE(rig.manager.serialLog(), serialLogBefore);
+        QVERIFY(rig.manager.serialConnectResult().isEmpty());
+        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n") + Success);
+        QCOMPARE(rig.manager.caption(), WifiConnected);
+        // Other codes are ignored by both.
+        rig.protocol.receiveBytes(buildFrame(QByteArray::fromHex("90")));
+        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n") + Success);
+    }
+
+    void linkCycleServesOnlyTheCurrentKind()
+    {
+        Rig rig;
+        rig.protocol.Fun_QueueCommand(QStringLiteral("F4"));
+        rig.protocol.Fun_QueueCommand(QStringLiteral("98"));
+        rig.runUntil(200);
+        QCOMPARE(rig.protocol.queue().size(), 2u);
+        QCOMPARE(rig.serial.lastReadMax, qsizetype(0));
+
+        rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
+        rig.cycleAt(211);
+        QCOMPARE(rig.serial.frames, QByteArrayList{F4Frame});
+        rig.cycleAt(222);
+        QCOMPARE(rig.serial.frames.size(), 2);
+        // Over serial the cycle also polls the port, 402 bytes at a time.
+        rig.serial.incoming = QByteArray(1000, '\x01');
+        rig.cycleAt(233);
+        QCOMPARE(rig.serial.incoming.size(), 598);
+        rig.cycleAt(244);
+        QCOMPARE(rig.serial.incoming.size(), 196);
+
+        // Over Wi-Fi the serial port is neither written nor read.
+        rig.manager.startWifiConnect();
+        rig.serial.lastReadMax = 0;
+        rig.runUntil(600);
+        QCOMPARE(rig.serial.lastReadMax, qsizetype(0));
+        QCOMPARE(rig.serial.incoming.size(), 196);
+        QVERIFY(rig.serial.isOpen());
+    }
+
+    void newConnectReplacesARunningOne()
+    {
+        Rig rig;
+        rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
+        rig.cycleAt(51);
+        rig.wifi.reachable = false;
+        rig.manager.startWifiConnect();
+        rig.runUntil(1000);
+        // The serial attempt did not go on to its re-open at 115200.
+        QCOMPARE(rig.serial.opens, QStringList{"1 9600 800"});
+    }
+
+    void reconnectReopensTheCurrentKind()
+    {
+        Rig rig;
+        rig.manager.fun_重新连接();
+        QVERIFY(rig.serial.opens.isEmpty());
+        QVERIFY(rig.wifi.calls.isEmpty());
+
+        rig.manager.startSerialConnect(QStringLiteral("4"), QStringLiteral("9600"));
+        rig.runUntil(1000);
+        rig.manager.fun_重新连接();
+        QCOMPARE(rig.serial.opens.last(), QStringLiteral("4 115200 800"));
+        QCOMPARE(rig.serial.opens.size(), 3);
+
+        rig.manager.startWifiConnect();
+        rig.runUntil(2000);
+        rig.wifi.calls.clear();
+        rig.manager.fun_重新连接();
+        // No close first: a socket still connected refuses, and that is ignored.
+        QCOMPARE(rig.wifi.calls, QStringList{"connect 192.168.1.219:3219"});
+        QVERIFY(rig.wifi.connected);
+    }
+
+    void restartSendsTwoF4AndClosesThePortLater()
+    {
+        Rig rig;
+        rig.serial.controllerBaud = QStringLiteral("9600");
+        QSignalSpy unlocked(&rig.manager, &LinkManager::menusUnlocked);
+        QSignalSpy restarted(&rig.manager, &LinkManager::restartFinished);
+        rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
+        rig.runUntil(500);
+        QCOMPARE(rig.manager.caption(), SerialConnected);
+        rig.cycleAt(500);
+        rig.serial.frames.clear();
+        rig.protocol.Fun_QueueCommand(QStringLiteral("9000")); // dropped by the clear
+
+        rig.manager.Fun_RestartDevice();
+        QVERIFY(rig.manager.restartInProgress());
+        rig.cycleAt(600);
+        QVERIFY(rig.serial.frames.isEmpty());
+        QCOMPARE(rig.manager.caption(), SerialConnected);
+        rig.cycleAt(601); // more than 100 ms after the start of the clear
+        QCOMPARE(rig.serial.frames, QByteArrayList{F4Frame});
+        QCOMPARE(rig.manager.caption(), Unconnected);
+        rig.cycleAt(612);
+        QCOMPARE(rig.serial.frames, (QByteArrayList{F4Frame, F4Frame}));
+        rig.runUntil(1200);
+        QVERIFY(rig.serial.isOpen());
+        rig.cycleAt(1201);
+        QVERIFY(!rig.serial.isOpen());
+        QCOMPARE(restarted.size(), 1);
+        QCOMPARE(rig.manager.linkKind(), LinkKind::Serial);
+        QCOMPARE(rig.serial.frames.size(), 2);
+        QCOMPARE(unlocked.size(), 1);
+    }
+
+    void connectCancelsThePortCloseOfARestart()
+    {
+        Rig rig;
+        QSignalSpy restarted(&rig.manager, &LinkManager::restartFinished);
+        rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
+        rig.runUntil(500);
+        rig.manager.Fun_RestartDevice();
+        rig.runUntil(700);
+        rig.serial.controllerBaud = QStringLiteral("9600");
+        rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
+        rig.runUntil(2000);
+        QVERIFY(rig.serial.isOpen());
+        QCOMPARE(rig.manager.caption(), SerialConnected);
+        QCOMPARE(restarted.size(), 0);
+    }
+
+    void restartWithoutLinkKindQueuesOnly()
+    {
+        Rig rig;
+        QSignalSpy restarted(&rig.manager, &LinkManager::restartFinished);
+        rig.manager.Fun_RestartDevice(644);
+        rig.runUntil(1000);
+        QCOMPARE(restarted.size(), 1);
+        QCOMPARE(rig.protocol.SendQueue(), QStringLiteral("<000002>F4<000002>F4"));
+    }
+
+    void linksRunSideBySide()
+    {
+        Rig first;
+        Rig second;
+        first.serial.controllerBaud = QStringLiteral("9600");
+        first.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
+        second.manager.startSerialConnect(QStringLiteral("2"), QStringLiteral("9600"));
+        first.runUntil(1000);
+        second.runUntil(1000);
+        QCOMPARE(first.manager.caption(), SerialConnected);
+        QCOMPARE(second.manager.caption(), Unconnected);
+        QCOMPARE(second.manager.serialLog(), QStringLiteral("正在连接串口 2\r\n"));
+        QCOMPARE(first.serial.opens.size(), 1);
+        QCOMPARE(second.serial.opens.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkManager)
+#include "tst_link_manager.moc"
