@@ -210,6 +210,7 @@ void LinkManager::setKind(LinkKind kind)
 
 void LinkManager::setCaption(const QString &prefix)
 {
+    connected_ = prefix != NotConnected;
     caption_ = prefix + ModelText();
     emit captionChanged(caption_);
 }

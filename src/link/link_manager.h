@@ -84,6 +84,8 @@ public:
     const QString &wifiConnectResult() const { return wifiResult_; }
     // The main window's caption as last set by the link.
     const QString &caption() const { return caption_; }
+    // True from the handshake reply until the next connect attempt or restart.
+    bool isConnected() const { return connected_; }
     bool connectInProgress() const { return step_ != Step::Idle; }
     bool restartInProgress() const { return restart_ != RestartPhase::None; }
 
@@ -134,6 +136,7 @@ private:
     QString serialResult_;
     QString wifiResult_;
     QString caption_;
+    bool connected_ = false;
 
     Step step_ = Step::Idle;
     qint64 stepStartMs_ = 0;

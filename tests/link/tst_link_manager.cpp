@@ -79,6 +79,7 @@ private slots:
         QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 3\r\n") + Success);
         QCOMPARE(rig.manager.serialConnectResult(), QStringLiteral("OK"));
         QCOMPARE(rig.manager.caption(), SerialConnected);
+        QVERIFY(rig.manager.isConnected());
         QCOMPARE(unlocked.size(), 1);
 
         rig.runUntil(1000);
@@ -233,8 +234,10 @@ private slots:
         rig.manager.startWifiConnect();
         rig.runUntil(500);
         QVERIFY(rig.wifi.connected);
+        QVERIFY(rig.manager.isConnected());
         rig.manager.startWifiConnect();
         QVERIFY(!rig.wifi.connected);
+        QVERIFY(!rig.manager.isConnected());
         rig.runUntil(1000);
         QCOMPARE(rig.wifi.calls,
                  (QStringList{"close", "connect 192.168.1.219:3219", "close", "connect 192.168.1.219:3219"}));
@@ -345,6 +348,7 @@ private slots:
         rig.cycleAt(601); // more than 100 ms after the start of the clear
         QCOMPARE(rig.serial.frames, QByteArrayList{F4Frame});
         QCOMPARE(rig.manager.caption(), Unconnected);
+        QVERIFY(!rig.manager.isConnected());
         rig.cycleAt(612);
         QCOMPARE(rig.serial.frames, (QByteArrayList{F4Frame, F4Frame}));
         rig.runUntil(1200);
