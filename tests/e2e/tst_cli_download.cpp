@@ -53,7 +53,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        if (runCli({"download", "--help"}).exitCode != 0)
+        const CliRun help = runCli({"download", "--help"});
+        if (help.exitCode != 0 || !help.out.startsWith(QStringLiteral("Usage: tz58-cli download SHOW")))
             QSKIP("tz58-cli has no download command registered");
         showFile_ = dir_.filePath(QStringLiteral("small.TZ58"));
         image_ = saveShow(showFile_, *patchedShow(4, 1, 10));
