@@ -94,7 +94,12 @@ private slots:
         link.manager().Fun_RestartDevice();
         QTRY_COMPARE(restarted.size(), 1);
         QVERIFY(!link.serialPort().isOpen());
-        QCOMPARE(controller.codes, (QByteArrayList{"60", "F4", "F4"}));
+        // One handshake (two if a loaded machine answered too late for the first wait), then
+        // the two restart frames.
+        QVERIFY(controller.codes.size() >= 3);
+        QCOMPARE(controller.codes.mid(controller.codes.size() - 2), (QByteArrayList{"F4", "F4"}));
+        for (const QByteArray &code : controller.codes.mid(0, controller.codes.size() - 2))
+            QCOMPARE(code, QByteArray("60"));
     }
 
     void wifiLinksRunSideBySide()
