@@ -1,8 +1,6 @@
 // The run display's engine: stepping, repeats, fades and the level listing.
 #include "editor/run_engine.h"
 
-#include "common/common_functions.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -20,9 +18,22 @@ std::int64_t roundedDistance(std::int64_t n, std::int64_t d)
     return (20 * n + d) / (20 * d);
 }
 
-QString rightAligned3(Long number)
+// Appends the number in decimal, with blanks in front up to 3 characters; longer numbers whole.
+void appendRightAligned3(QString &out, Long number)
 {
-    return Fun_PadLeft(QString::number(number), 3, QStringLiteral(" "));
+    char digits[12];
+    int n = 0;
+    auto rest = number < 0 ? -std::int64_t(number) : std::int64_t(number);
+    do {
+        digits[n++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (number < 0)
+        digits[n++] = '-';
+    for (int pad = n; pad < 3; ++pad)
+        out += QLatin1Char(' ');
+    while (n > 0)
+        out += QLatin1Char(digits[--n]);
 }
 } // namespace
 
@@ -102,7 +113,7 @@ bool RunEngine::Fun_RunCycle()
     display_.timeText = QStringLiteral("%1/%2").arg(runTick_).arg(duration);
 
     frame_.clear();
-    display_.listing.clear();
+    display_.listing.resize(0); // keeps the capacity for the next listing
     const int following = step == steps ? 1 : step + 1;
     std::array<Long, ChannelsPerFixture> levels{};
     for (int f = 1; f <= FixtureCount; ++f) {
@@ -119,7 +130,7 @@ bool RunEngine::Fun_RunCycle()
             frame_.set(start + j - 1, level);
             levels[std::size_t(j - 1)] = level;
         }
-        display_.listing += listingLine(start, levels.data(), channels);
+        appendListingLine(display_.listing, start, levels.data(), channels);
     }
     Fun_SendPreviewFrame(frame_, show_, queueCommand_);
     host_.showRunDisplay(display_);
@@ -150,12 +161,23 @@ Integer RunEngine::Fun_FadeLevel(Integer from, Integer to, Long tick, Long durat
     return Integer(from < to ? from + covered : from - covered);
 }
 
+void RunEngine::appendListingLine(QString &out, int address, const Long *levels, int count)
+{
+    out += QStringLiteral("地址 ");
+    appendRightAligned3(out, address);
+    out += QLatin1String(" --- ");
+    for (int j = 0; j < count; ++j) {
+        appendRightAligned3(out, levels[j]);
+        out += QLatin1String("  ");
+    }
+    out += QLatin1String("\r\n");
+}
+
 QString RunEngine::listingLine(int address, const Long *levels, int count)
 {
-    QString line = QStringLiteral("地址 ") + rightAligned3(address) + QStringLiteral(" --- ");
-    for (int j = 0; j < count; ++j)
-        line += rightAligned3(levels[j]) + QStringLiteral("  ");
-    return line + QStringLiteral("\r\n");
+    QString line;
+    appendListingLine(line, address, levels, count);
+    return line;
 }
 
 } // namespace tz58

@@ -67,6 +67,7 @@ public:
     // One listing line: "地址 ", the address right-aligned in 3, " --- ", then each level
     // right-aligned in 3 followed by two blanks, then CR LF. Longer numbers are not cut.
     static QString listingLine(int address, const Long *levels, int count);
+    static void appendListingLine(QString &out, int address, const Long *levels, int count);
 
     Long RunStep() const { return runStep_; }
     Long RunTick() const { return runTick_; }
