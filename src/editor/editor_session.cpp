@@ -97,10 +97,9 @@ void EditorSession::fun_灯具推杆数据赋值(int f, StepLists lists)
     selectEntry(view.triggerIndex, show.ProgramTrigger[p], TriggerEntries);
     fun_时长变化显示(show.StepDuration[p][s]);
     selectEntry(view.repeatCountIndex, show.StepRepeatCount[p][s], RepeatCountEntries);
-    if (lists == StepLists::Rebuild) {
-        view.repeatStepItems = numberList(0, s);
-        view.repeatStepIndex = -1;
-    }
+    // The repeat targets always follow the step shown, also after a pick in the step list.
+    view.repeatStepItems = numberList(0, s);
+    view.repeatStepIndex = -1;
     if (show.StepRepeatToStep[p][s] > s)
         show.StepRepeatToStep[p][s] = 0;
     selectEntry(view.repeatStepIndex, show.StepRepeatToStep[p][s], int(view.repeatStepItems.size()));

@@ -37,8 +37,8 @@ public:
     FixtureMarks fixtures;
     std::unique_ptr<StepClipboard> stepClipboard;
 
-    // Whether the refresh rebuilds the items of the step list and of the repeat-step list. A pick
-    // in the step list is shown with Keep, so the list the user is picking from stays put.
+    // Whether the refresh rebuilds the items of the step list. A pick in the step list is shown
+    // with Keep, so the list the user is picking from stays put.
     enum class StepLists { Rebuild, Keep };
 
     // The editor refresh: loads fixture f's levels of the current step into the fader columns and

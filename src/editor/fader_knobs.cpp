@@ -24,13 +24,14 @@ void FaderKnobs::Fun_SetKnobValue(int i, double level)
 
 int FaderKnobs::Fun_KnobValue(int i) const
 {
-    // Single precision throughout, as the knob positions are kept; a knob a hair below the
-    // bottom still reads 0 and never a negative level.
-    const float r = (height_ - FaderGeometry::KnobHeight) / float(FaderGeometry::MaxLevel);
-    const float a = knobTop(i) / r;
-    if (a > float(FaderGeometry::MaxLevel))
+    // The same scale as Fun_SetKnobValue, in double precision, and a small allowance for the
+    // single-precision knob top: a knob placed for a level reads back as that level, so grabbing
+    // a knob without moving it never changes the level.
+    const double r = (double(height_) - FaderGeometry::KnobHeight) / FaderGeometry::MaxLevel;
+    const double a = double(knobTop(i)) / r;
+    if (a > FaderGeometry::MaxLevel)
         return 0;
-    return int(std::floor(float(FaderGeometry::MaxLevel) - a));
+    return int(std::floor(FaderGeometry::MaxLevel - a + 1e-3));
 }
 
 FaderKnobs::Press FaderKnobs::Fun_KnobPress(int i, Qt::MouseButton button, float y)

@@ -46,7 +46,7 @@ public:
     void Fun_DrawKnob(int i, float y);
     // Puts knob i where `level` belongs; a level outside 0..255 changes nothing.
     void Fun_SetKnobValue(int i, double level);
-    // The level knob i stands for, 0..255.
+    // The level knob i stands for, 0..255: the level whose place is at or just below the knob.
     int Fun_KnobValue(int i) const;
 
     enum class Press {
