@@ -167,10 +167,12 @@ void EditorSession::valueBoxChanged(int i, const QString &text)
     const auto value = parseBoxNumber(text);
     if (!value || *value < 0 || *value > FaderGeometry::MaxLevel)
         return;
-    knobs.Fun_SetKnobValue(i, *value);
+    // The knob goes where the stored (rounded) level belongs, so that it reads back as that level.
+    const auto stored = std::int16_t(roundHalfEven(*value));
+    knobs.Fun_SetKnobValue(i, stored);
     const int cf =
         context.CurrentFixture >= 0 && context.CurrentFixture <= FixtureCount ? context.CurrentFixture : 0;
-    level(cf, i) = std::int16_t(roundHalfEven(*value));
+    level(cf, i) = stored;
     Fun_联动调试(i);
 }
 
