@@ -1,4 +1,51 @@
-// tz58-sim: controller simulator.
+// tz58-sim: a TZ-58 controller simulator on TCP and/or a serial line, for trying the tool and
+// the command line without hardware.
+#include "signal_watcher.h"
+#include "sim_options.h"
+#include "sim_server.h"
+
+#include <QCoreApplication>
 #include <cstdio>
 
-int main() { std::puts("tz58-sim"); return 0; }
+using namespace tz58::sim;
+
+namespace
+{
+void printLine(std::FILE *stream, const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Before Qt starts any thread, so that every thread leaves these signals to the signalfd.
+    blockTerminationSignals();
+    QCoreApplication app(argc, argv);
+
+    const SimOptionsResult parsed = parseSimOptions(QCoreApplication::arguments());
+    if (parsed.help) {
+        printLine(stdout, simUsage());
+        return 0;
+    }
+    if (!parsed.error.isEmpty()) {
+        printLine(stderr, QStringLiteral("tz58-sim: ") + parsed.error);
+        printLine(stderr, simUsage());
+        return 2;
+    }
+
+    SignalWatcher watcher;
+    SimServer server(parsed.options, [](const QString &line) { printLine(stdout, line); });
+    QObject::connect(&watcher, &SignalWatcher::terminationRequested, &app, [&](int signalNumber) {
+        printLine(stdout, QStringLiteral("stopping on signal %1").arg(signalNumber));
+        server.stop();
+        QCoreApplication::quit();
+    });
+    if (const QString error = server.start(); !error.isEmpty()) {
+        printLine(stderr, QStringLiteral("tz58-sim: ") + error);
+        return 1;
+    }
+    return QCoreApplication::exec();
+}

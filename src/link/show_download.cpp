@@ -1,0 +1,262 @@
+// The download sequence of one link as a state machine on the injected clock.
+#include "link/show_download.h"
+
+#include "common/hex_text.h"
+#include "link/download_progress.h"
+#include "link/frame_protocol.h"
+
+namespace tz58
+{
+
+namespace
+{
+bool isAcknowledgement(const QString &code)
+{
+    const QStringView c = QStringView(code).left(2);
+    return c == u"90" || c == u"91" || c == u"92";
+}
+} // namespace
+
+QString ShowDownload::waitText(Step step)
+{
+    switch (step) {
+    case Step::EraseStart:
+        return QStringLiteral("开始擦除flash");
+    case Step::EraseCheck:
+        return QStringLiteral("检查擦除是否完成");
+    case Step::WriteBlocks:
+        return QStringLiteral("下载中");
+    default:
+        return {};
+    }
+}
+
+QString ShowDownload::stepName(Step step)
+{
+    switch (step) {
+    case Step::Idle:
+        return QStringLiteral("idle");
+    case Step::ClearingLink:
+        return QStringLiteral("clearing the link");
+    case Step::Preparing:
+        return QStringLiteral("preparing");
+    case Step::EraseStart:
+        return QStringLiteral("erase start");
+    case Step::EraseCheck:
+        return QStringLiteral("erase check");
+    case Step::BuildImage:
+        return QStringLiteral("image build");
+    case Step::WriteBlocks:
+        return QStringLiteral("writing blocks");
+    case Step::Succeeded:
+        return QStringLiteral("done");
+    case Step::Failed:
+        return QStringLiteral("failed");
+    }
+    return {};
+}
+
+ShowDownload::ShowDownload(FrameProtocol &protocol, const Clock &clock, QObject *parent)
+    : QObject(parent), protocol_(protocol), clock_(clock)
+{
+    handlerId_ =
+        protocol_.addReplyHandler(ReplyOrder::Download, [this](const QString &code, const QString &data) {
+            fun_Form下载上传_state(code, data);
+        });
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(TickIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &ShowDownload::tick);
+}
+
+ShowDownload::~ShowDownload()
+{
+    protocol_.removeReplyHandler(handlerId_);
+}
+
+bool ShowDownload::isRunning() const
+{
+    switch (step_) {
+    case Step::ClearingLink:
+    case Step::Preparing:
+    case Step::EraseStart:
+    case Step::EraseCheck:
+    case Step::WriteBlocks:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int ShowDownload::blockCount() const
+{
+    return static_cast<int>((image_.size() + BlockSize - 1) / BlockSize);
+}
+
+bool ShowDownload::start(ImageBuilder buildImage)
+{
+    if (isRunning())
+        return false;
+    buildImage_ = std::move(buildImage);
+    image_.clear();
+    position_ = 0;
+    sent_ = 0;
+    blocksDone_ = 0;
+    failure_ = {};
+    protocol_.Fun_ClearLink();
+    timer_.start();
+    setStep(Step::ClearingLink);
+    return true;
+}
+
+void ShowDownload::tick()
+{
+    const qint64 now = clock_.nowMs();
+    switch (step_) {
+    case Step::ClearingLink:
+        // The link cycle may not run (no link kind yet), so the clear is finished from here too.
+        protocol_.poll();
+        if (protocol_.clearing())
+            return;
+        stepStartMs_ = now;
+        setStep(Step::Preparing);
+        setStatus(QStringLiteral("正在准备..."));
+        return;
+    case Step::Preparing:
+        if (now - stepStartMs_ <= PrepareMs)
+            return;
+        protocol_.Fun_QueueCommand(QStringLiteral("90 00"));
+        setStatus(QStringLiteral("正在擦除..."));
+        emit progressCleared();
+        beginWait(Step::EraseStart, EraseStartLimitMs);
+        return;
+    case Step::EraseStart:
+    case Step::EraseCheck:
+    case Step::WriteBlocks:
+        if (waitExpired())
+            fail(step_, failureText());
+        return;
+    default:
+        return;
+    }
+}
+
+void ShowDownload::fun_Form下载上传_state(const QString &code, const QString &data)
+{
+    Q_UNUSED(data);
+    if (waitState_.isEmpty() || !isAcknowledgement(code))
+        return;
+    waitState_ += QStringLiteral("OK");
+    // Outside a wait the appended "OK" only marks the stale state text and changes nothing.
+    if (step_ != Step::EraseStart && step_ != Step::EraseCheck && step_ != Step::WriteBlocks)
+        return;
+    if (waitState_ != waitText(step_) + QStringLiteral("OK"))
+        return;
+    // The time is looked at before the reply, so a reply that comes after the limit is too late.
+    if (waitExpired()) {
+        fail(step_, failureText());
+        return;
+    }
+    waitCompleted();
+}
+
+void ShowDownload::setStep(Step step)
+{
+    if (step_ == step)
+        return;
+    step_ = step;
+    emit stepChanged(step);
+}
+
+void ShowDownload::setStatus(const QString &text)
+{
+    emit statusChanged(text);
+}
+
+void ShowDownload::showProgress(const QString &text, qint64 total, qint64 done)
+{
+    emit statusChanged(progressText(text, total, done));
+    emit progressChanged(progressPercent(total, done), done, total);
+}
+
+void ShowDownload::beginWait(Step step, qint64 limitMs)
+{
+    waitState_ = waitText(step);
+    stepStartMs_ = clock_.nowMs();
+    waitLimitMs_ = limitMs;
+    setStep(step);
+}
+
+bool ShowDownload::waitExpired() const
+{
+    return clock_.nowMs() - stepStartMs_ > waitLimitMs_;
+}
+
+void ShowDownload::waitCompleted()
+{
+    switch (step_) {
+    case Step::EraseStart: {
+        protocol_.Fun_QueueCommand(QStringLiteral("91 00"));
+        // Built here, once: edits made to the show from now on are not sent.
+        ImageBuildResult built = buildImage_ ? buildImage_() : ImageBuildResult{};
+        buildImage_ = {};
+        if (!built.ok()) {
+            fail(Step::BuildImage, built.error);
+            return;
+        }
+        image_ = std::move(built.image);
+        beginWait(Step::EraseCheck, EraseCheckLimitMs);
+        return;
+    }
+    case Step::EraseCheck:
+        if (image_.isEmpty())
+            succeed();
+        else
+            queueNextBlock();
+        return;
+    case Step::WriteBlocks:
+        ++blocksDone_;
+        showProgress(QStringLiteral("下载 "), image_.size(), sent_);
+        if (position_ < image_.size())
+            queueNextBlock();
+        else
+            succeed();
+        return;
+    default:
+        return;
+    }
+}
+
+void ShowDownload::queueNextBlock()
+{
+    const QByteArray block = image_.mid(position_, BlockSize);
+    position_ += block.size();
+    // Counted as a whole block also when the last one is shorter, so the last percentage may
+    // come out above 100 before it is capped.
+    sent_ += BlockSize;
+    protocol_.Fun_QueueCommand(QStringLiteral("92 ") + bytesToHex(block));
+    beginWait(Step::WriteBlocks, BlockLimitMs);
+}
+
+void ShowDownload::succeed()
+{
+    timer_.stop();
+    step_ = Step::Succeeded;
+    // Only queued: the link cycle sends it, nothing waits for an answer.
+    protocol_.Fun_QueueCommand(QStringLiteral("98 "));
+    setStatus(QStringLiteral("下载成功！"));
+    showProgress(QStringLiteral("下载成功！"), 100, 100);
+    emit stepChanged(step_);
+    emit succeeded();
+}
+
+void ShowDownload::fail(Step step, const QString &message)
+{
+    timer_.stop();
+    failure_ = Failure{step, step == Step::WriteBlocks ? blocksDone_ + 1 : 0, blockCount(), message};
+    step_ = Step::Failed;
+    emit stepChanged(step_);
+    emit failed(failure_);
+    showProgress(failureText(), 1, 0);
+}
+
+} // namespace tz58

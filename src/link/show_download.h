@@ -1,0 +1,142 @@
+// ShowDownload: writes the device image of a show into the controller's flash over one link, as
+// an event-driven sequence: clear the link, prepare, start the erase ("90 00"), check the erase
+// ("91 00", then the image is built), send the image in acknowledged blocks of 200 bytes ("92 …")
+// and finish ("98 "). Every wait ends on a reply or on its time limit; nothing here blocks.
+#pragma once
+
+#include "common/clock.h"
+#include "link/reply_dispatcher.h"
+#include "show/device_image.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+namespace tz58
+{
+
+class FrameProtocol;
+
+class ShowDownload : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Step {
+        Idle,
+        ClearingLink, // the send queue and the receive buffer are being emptied
+        Preparing,    // the pause before the first command
+        EraseStart,   // "90 00" queued, waiting for its reply
+        EraseCheck,   // "91 00" queued, waiting for its reply
+        BuildImage,   // only ever named by a failure: the show did not fit into an image
+        WriteBlocks,  // a "92" block queued, waiting for its reply
+        Succeeded,
+        Failed,
+    };
+    Q_ENUM(Step)
+
+    // Where and why a download stopped.
+    struct Failure {
+        Step step = Step::Idle;
+        int block = 0;      // 1-based number of the unanswered block (WriteBlocks only)
+        int blockCount = 0; // blocks of the image, once it is built
+        QString message;    // what the user is told
+    };
+
+    static constexpr qint64 PrepareMs = 1000;
+    static constexpr qint64 EraseStartLimitMs = 4000;
+    static constexpr qint64 EraseCheckLimitMs = 5000;
+    static constexpr qint64 BlockLimitMs = 2000;
+    static constexpr int BlockSize = 200;
+    // How often the running download looks at its clock.
+    static constexpr int TickIntervalMs = 5;
+
+    // The text of every failed wait.
+    static QString failureText() { return QStringLiteral("下载失败！"); }
+    // The wait texts that DownloadWaitState takes; a reply appends "OK".
+    static QString waitText(Step step);
+    // A short English name of a step for command-line output.
+    static QString stepName(Step step);
+
+    using ImageBuilder = std::function<ImageBuildResult()>;
+
+    // Registers the reply handler first in the protocol's dispatch. The protocol and the clock
+    // must outlive the download.
+    ShowDownload(FrameProtocol &protocol, const Clock &clock, QObject *parent = nullptr);
+    ~ShowDownload() override;
+
+    // Starts a download. `buildImage` is called once, right after "91 00" has been queued, so
+    // the image holds the show as it is at that moment. Refused (false, nothing changes) while
+    // a download is running on this link, so that the controller never gets the blocks of two
+    // downloads interleaved.
+    bool start(ImageBuilder buildImage);
+    // Starts a download of `show` built by `coder`; both must live until the image is built.
+    bool start(const ShowData &show, const DeviceImage &coder)
+    {
+        return start([&show, &coder] { return coder.Fun_BuildImage(show); });
+    }
+    bool isRunning() const;
+
+    // Moves the sequence on when time has passed: ends the clearing of the link, ends the
+    // preparation, fails a wait whose limit is over. A timer runs it every TickIntervalMs while
+    // a download runs; tests on a manual clock call it themselves.
+    void tick();
+
+    // The reply handler: a reply with code 90, 91 or 92 appends "OK" to DownloadWaitState when
+    // that is not empty, and completes the wait that is running, if any. Other codes are ignored.
+    void fun_Form下载上传_state(const QString &code, const QString &data);
+
+    Step step() const { return step_; }
+    const QString &DownloadWaitState() const { return waitState_; }
+    const Failure &failure() const { return failure_; }
+    // The image being sent (empty before it is built).
+    const QByteArray &image() const { return image_; }
+    int blockCount() const;
+    // Blocks acknowledged so far.
+    int blocksDone() const { return blocksDone_; }
+
+signals:
+    void stepChanged(tz58::ShowDownload::Step step);
+    // The status line, e.g. "正在准备..." or "下载 6%".
+    void statusChanged(const QString &text);
+    // The bar is to be cleared (its drawn position back to 0).
+    void progressCleared();
+    // The bar and the percentage: `done` of `total` image bytes, as the status line shows it.
+    void progressChanged(int percent, qint64 done, qint64 total);
+    // "98 " has been queued.
+    void succeeded();
+    // Emitted before the status line changes to "下载失败！0%", so that a window can show its
+    // message first.
+    void failed(const tz58::ShowDownload::Failure &failure);
+
+private:
+    void setStep(Step step);
+    void setStatus(const QString &text);
+    // The bar and the status line for `done` of `total`, as the download window draws them.
+    void showProgress(const QString &text, qint64 total, qint64 done);
+    void beginWait(Step step, qint64 limitMs);
+    bool waitExpired() const;
+    void waitCompleted();
+    void queueNextBlock();
+    void succeed();
+    void fail(Step step, const QString &message);
+
+    FrameProtocol &protocol_;
+    const Clock &clock_;
+    ReplyDispatcher::HandlerId handlerId_ = 0;
+    QTimer timer_;
+
+    Step step_ = Step::Idle;
+    ImageBuilder buildImage_;
+    QString waitState_;
+    qint64 stepStartMs_ = 0;
+    qint64 waitLimitMs_ = 0;
+    QByteArray image_;
+    qsizetype position_ = 0;
+    qint64 sent_ = 0;
+    int blocksDone_ = 0;
+    Failure failure_;
+};
+
+} // namespace tz58

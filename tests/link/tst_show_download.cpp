@@ -1,0 +1,497 @@
+// Tests of the download sequence on a manual clock: frames, status texts, progress, the time
+// limits of every wait, replies outside a wait, a show that does not fit and a second start.
+#include "common/clock.h"
+#include "common/hex_text.h"
+#include "fake_transport.h"
+#include "link/download_progress.h"
+#include "link/frame_codec.h"
+#include "link/frame_protocol.h"
+#include "link/show_download.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <map>
+#include <memory>
+
+using namespace tz58;
+using tz58::test::FakeTransport;
+using Step = ShowDownload::Step;
+
+namespace
+{
+
+QByteArray patternImage(qsizetype size)
+{
+    QByteArray image(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        image[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    return image;
+}
+
+// A controller on a fake transport: answers the frames the tool sends after a delay, with a
+// reply code of its choice, and can fall silent. Time advances one millisecond at a time; the
+// link cycle runs every 10 ms and the download looks at its clock every 5 ms, like the tool's
+// scheduler.
+class Rig
+{
+public:
+    explicit Rig(qsizetype imageSize = 3401)
+        : image(patternImage(imageSize)), clock(100000), protocol(clock), download(protocol, clock)
+    {
+        protocol.setTransport(&transport);
+        QObject::connect(&download, &ShowDownload::statusChanged,
+                         [this](const QString &text) { statuses << text; });
+        QObject::connect(&download, &ShowDownload::stepChanged, [this](Step step) {
+            steps << step;
+            stepTimes[step] = clock.nowMs();
+        });
+        QObject::connect(&download, &ShowDownload::failed, [this](const ShowDownload::Failure &f) {
+            failures << f;
+            failedAt = clock.nowMs();
+            statusesAtFailure = statuses.size();
+        });
+        QObject::connect(&download, &ShowDownload::succeeded, [this] { ++successes; });
+        QObject::connect(&protocol, &FrameProtocol::frameSent, [this](const QByteArray &frame) {
+            payloads << frame.mid(7, frame.size() - 9);
+            const auto code = static_cast<quint8>(frame.at(7));
+            const int answerable = payloads.size();
+            if (code == HandshakeCode || code == DownloadEndCode || answerable > answerFrames)
+                return;
+            const quint8 reply = replyCode ? replyCode : code;
+            pending.push_back({clock.nowMs() + replyDelayMs, buildFrame(QByteArray(1, char(reply)))});
+        });
+    }
+
+    bool start()
+    {
+        return download.start([this] {
+            ++builds;
+            queueAtBuild = protocol.SendQueue();
+            return ImageBuildResult{image, buildError};
+        });
+    }
+
+    // Runs the link for `ms` milliseconds.
+    void run(qint64 ms)
+    {
+        for (qint64 i = 0; i < ms; ++i)
+            step();
+    }
+    // Runs until the download has ended or `limitMs` have passed.
+    void runToEnd(qint64 limitMs = 60000)
+    {
+        for (qint64 i = 0; i < limitMs && download.isRunning(); ++i)
+            step();
+    }
+    void step()
+    {
+        clock.advance(1);
+        const qint64 now = clock.nowMs();
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (it->first <= now) {
+                const QByteArray bytes = it->second;
+                it = pending.erase(it);
+                protocol.receiveBytes(bytes);
+            } else {
+                ++it;
+            }
+        }
+        if (linkCycles && now % 10 == 0)
+            protocol.Fun_SendNext();
+        if (now % 5 == 0)
+            download.tick();
+    }
+    void reply(quint8 code) { protocol.receiveBytes(buildFrame(QByteArray(1, char(code)))); }
+
+    QByteArray image;
+    QString buildError;
+    ManualClock clock;
+    FrameProtocol protocol;
+    FakeTransport transport;
+    ShowDownload download;
+
+    // Controller behaviour.
+    int answerFrames = 1 << 30; // frames answered, counted from the first frame sent
+    quint8 replyCode = 0;       // 0: the code of the command
+    qint64 replyDelayMs = 3;
+    bool linkCycles = true;
+
+    std::vector<std::pair<qint64, QByteArray>> pending;
+    QByteArrayList payloads;
+    QStringList statuses;
+    QList<Step> steps;
+    std::map<Step, qint64> stepTimes;
+    QList<ShowDownload::Failure> failures;
+    qint64 failedAt = -1;
+    qsizetype statusesAtFailure = -1;
+    int successes = 0;
+    int builds = 0;
+    QString queueAtBuild;
+};
+
+QByteArray blockPayload(const QByteArray &image, int block)
+{
+    return QByteArray(1, char(WriteBlockCode)) + image.mid(qsizetype(block) * 200, 200);
+}
+
+} // namespace
+
+class TestShowDownload : public QObject
+{
+    Q_OBJECT
+private slots:
+    // --- rounding of the progress values ---
+
+    void progressRounding_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("done");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("first block of 3401 bytes") << qint64(3401) << qint64(200) << 6;
+        QTest::newRow("17 blocks of 3401 bytes") << qint64(3401) << qint64(3400) << 100;
+        QTest::newRow("18 blocks counted as 3600 are capped") << qint64(3401) << qint64(3600) << 100;
+        QTest::newRow("half rounds down to even") << qint64(200) << qint64(1) << 0;
+        QTest::newRow("half rounds up to even") << qint64(200) << qint64(3) << 2;
+        QTest::newRow("2.5 to 2") << qint64(40) << qint64(1) << 2;
+        QTest::newRow("3.5 to 4") << qint64(200) << qint64(7) << 4;
+        QTest::newRow("failure: 0 of 1") << qint64(1) << qint64(0) << 0;
+        QTest::newRow("success: 100 of 100") << qint64(100) << qint64(100) << 100;
+        QTest::newRow("no total") << qint64(0) << qint64(5) << 0;
+    }
+    void progressRounding()
+    {
+        QFETCH(qint64, total);
+        QFETCH(qint64, done);
+        QFETCH(int, percent);
+        QCOMPARE(progressPercent(total, done), percent);
+        QCOMPARE(progressText(QStringLiteral("下载 "), total, done),
+                 "下载 " + QString::number(percent) + '%');
+    }
+
+    void progressBarEndRoundsHalfToEvenWithoutCap()
+    {
+        QCOMPARE(progressBarEnd(4800, 3401, 200), qint64(282));   // 282.27
+        QCOMPARE(progressBarEnd(10, 4, 1), qint64(2));            // 2.5 → 2
+        QCOMPARE(progressBarEnd(14, 4, 1), qint64(4));            // 3.5 → 4
+        QCOMPARE(progressBarEnd(4800, 3401, 3600), qint64(5081)); // past the box
+        QCOMPARE(progressBarEnd(4800, 1, 0), qint64(0));
+        QCOMPARE(roundHalfEven(5, 2), qint64(2));
+        QCOMPARE(roundHalfEven(7, 2), qint64(4));
+        QCOMPARE(roundHalfEven(0, 0), qint64(0));
+    }
+
+    // --- the whole sequence ---
+
+    void emptyShowGoesIn18Blocks()
+    {
+        Rig rig;
+        QSignalSpy progress(&rig.download, &ShowDownload::progressChanged);
+        QSignalSpy cleared(&rig.download, &ShowDownload::progressCleared);
+        const qint64 started = rig.clock.nowMs();
+        const auto show = std::make_unique<ShowData>();
+        const DeviceImage coder;
+        QVERIFY(rig.download.start(*show, coder));
+        rig.image = coder.Fun_BuildImage(*show).image;
+        QCOMPARE(rig.image.size(), DeviceImage::EmptyImageLength);
+        QCOMPARE(rig.download.step(), Step::ClearingLink);
+        rig.runToEnd();
+
+        QCOMPARE(rig.successes, 1);
+        QVERIFY(rig.failures.isEmpty());
+        QCOMPARE(rig.download.step(), Step::Succeeded);
+        QCOMPARE(rig.download.image(), rig.image);
+        QCOMPARE(cleared.size(), 1);
+
+        // "90 00", "91 00", 18 blocks, "98 ".
+        rig.run(50);
+        QCOMPARE(rig.transport.frames.size(), 21);
+        QCOMPARE(rig.transport.frames.first(), QByteArray::fromHex("AA55AA55A5000690000096"));
+        QCOMPARE(rig.transport.frames.at(1), QByteArray::fromHex("AA55AA55A5000691000097"));
+        QCOMPARE(rig.transport.frames.last(), QByteArray::fromHex("AA55AA55A5000598009D"));
+        QByteArray joined;
+        for (int b = 0; b < 18; ++b) {
+            const QByteArray &payload = rig.payloads.at(2 + b);
+            QCOMPARE(payload, blockPayload(rig.image, b));
+            QCOMPARE(payload.size(), b < 17 ? 201 : 2);
+            joined += payload.mid(1);
+        }
+        QCOMPARE(joined, rig.image);
+
+        const QStringList expected = [] {
+            QStringList s{"正在准备...", "正在擦除..."};
+            for (int b = 1; b <= 18; ++b)
+                s << "下载 " + QString::number(progressPercent(3401, b * 200)) + '%';
+            s << "下载成功！"
+              << "下载成功！100%";
+            return s;
+        }();
+        QCOMPARE(rig.statuses, expected);
+        QCOMPARE(rig.statuses.at(2), QStringLiteral("下载 6%"));
+        QCOMPARE(rig.statuses.at(18), QStringLiteral("下载 100%")); // after block 17: 3400 of 3401
+        QCOMPARE(rig.statuses.at(17), QStringLiteral("下载 94%"));
+        QCOMPARE(progress.size(), 19);
+        QCOMPARE(progress.at(0), (QVariantList{6, qint64(200), qint64(3401)}));
+        QCOMPARE(progress.at(17), (QVariantList{100, qint64(3600), qint64(3401)}));
+        QCOMPARE(progress.at(18), (QVariantList{100, qint64(100), qint64(100)}));
+
+        QCOMPARE(rig.steps, (QList<Step>{Step::ClearingLink, Step::Preparing, Step::EraseStart,
+                                         Step::EraseCheck, Step::WriteBlocks, Step::Succeeded}));
+        // The clear takes more than 100 ms, the preparation more than 1000 ms after it.
+        QVERIFY(rig.stepTimes[Step::Preparing] - started > ShowDownload::PrepareMs / 10);
+        QVERIFY(rig.stepTimes[Step::EraseStart] - rig.stepTimes[Step::Preparing] > ShowDownload::PrepareMs);
+        QVERIFY(rig.stepTimes[Step::EraseStart] - started <= 1120);
+        QCOMPARE(rig.download.DownloadWaitState(), QStringLiteral("下载中OK"));
+        QVERIFY(!rig.download.isRunning());
+    }
+
+    void imageIsBuiltOnceAfterTheEraseCheckIsQueued()
+    {
+        Rig rig(401);
+        rig.start();
+        rig.runToEnd();
+        rig.run(50);
+        QCOMPARE(rig.builds, 1);
+        // At that moment "91 00" is queued and not yet sent.
+        QCOMPARE(rig.queueAtBuild, QStringLiteral("<000004>9100"));
+        QCOMPARE(rig.successes, 1);
+        QCOMPARE(rig.payloads.size(), 2 + 3 + 1);
+        QCOMPARE(rig.payloads.at(4), blockPayload(rig.image, 2)); // one byte
+    }
+
+    void anyAcknowledgementCodeCompletesAnyWait_data()
+    {
+        QTest::addColumn<quint8>("code");
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("90 answers everything") << quint8(0x90) << true;
+        QTest::newRow("91 answers everything") << quint8(0x91) << true;
+        QTest::newRow("92 answers everything") << quint8(0x92) << true;
+        QTest::newRow("93 is no answer") << quint8(0x93) << false;
+        QTest::newRow("98 is no answer") << quint8(0x98) << false;
+        QTest::newRow("handshake code is no answer") << HandshakeCode << false;
+    }
+    void anyAcknowledgementCodeCompletesAnyWait()
+    {
+        QFETCH(quint8, code);
+        QFETCH(bool, completes);
+        Rig rig(401);
+        rig.replyCode = code;
+        rig.start();
+        rig.runToEnd();
+        QCOMPARE(rig.successes, completes ? 1 : 0);
+        QCOMPARE(rig.failures.size(), completes ? 0 : 1);
+        if (!completes)
+            QCOMPARE(rig.failures.first().step, Step::EraseStart);
+    }
+
+    // --- time limits ---
+
+    void unansweredWaitFailsJustAfterItsLimit_data()
+    {
+        QTest::addColumn<int>("answered"); // frames answered before the controller falls silent
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<int>("block");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("lastStatusBefore");
+        QTest::newRow("erase start") << 0 << Step::EraseStart << 0 << qint64(4000) << "正在擦除...";
+        QTest::newRow("erase check") << 1 << Step::EraseCheck << 0 << qint64(5000) << "正在擦除...";
+        QTest::newRow("first block") << 2 << Step::WriteBlocks << 1 << qint64(2000) << "正在擦除...";
+        QTest::newRow("second block") << 3 << Step::WriteBlocks << 2 << qint64(2000) << "下载 6%";
+        QTest::newRow("last block") << 19 << Step::WriteBlocks << 18 << qint64(2000) << "下载 100%";
+    }
+    void unansweredWaitFailsJustAfterItsLimit()
+    {
+        QFETCH(int, answered);
+        QFETCH(Step, step);
+        QFETCH(int, block);
+        QFETCH(qint64, limit);
+        QFETCH(QString, lastStatusBefore);
+        Rig rig;
+        rig.answerFrames = answered;
+        // The moment the unanswered command is queued: the wait is measured from there.
+        qint64 queuedAt = -1;
+        QObject::connect(&rig.download, &ShowDownload::stepChanged, [&](Step s) {
+            if (s == step)
+                queuedAt = rig.clock.nowMs();
+        });
+        // Each block after the first is queued when the previous one's progress is shown.
+        QObject::connect(&rig.download, &ShowDownload::progressChanged, [&] {
+            if (step == Step::WriteBlocks && rig.download.isRunning())
+                queuedAt = rig.clock.nowMs();
+        });
+
+        rig.start();
+        rig.runToEnd();
+        QCOMPARE(rig.failures.size(), 1);
+        QCOMPARE(rig.failures.first().step, step);
+        QCOMPARE(rig.failures.first().block, block);
+        QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
+        QCOMPARE(rig.successes, 0);
+        // The tick runs every 5 ms: the failure comes on the first tick after the limit.
+        QVERIFY2(rig.failedAt > queuedAt + limit && rig.failedAt <= queuedAt + limit + 5,
+                 qPrintable(QString("queued %1, failed %2").arg(queuedAt).arg(rig.failedAt)));
+        QCOMPARE(rig.statuses.at(rig.statusesAtFailure - 1), lastStatusBefore);
+        QCOMPARE(rig.statuses.size(), rig.statusesAtFailure + 1);
+        QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
+        QCOMPARE(rig.download.step(), Step::Failed);
+
+        // Nothing more goes out, and late replies change nothing.
+        rig.run(3000);
+        QCOMPARE(rig.transport.frames.size(), answered + 1);
+        rig.reply(0x92);
+        rig.run(3000);
+        QCOMPARE(rig.transport.frames.size(), answered + 1);
+        QCOMPARE(rig.failures.size(), 1);
+    }
+
+    void waitLimitIsStrict()
+    {
+        // A reply at exactly the limit still counts; one a millisecond later is too late even
+        // when no tick has run in between.
+        for (const qint64 late : {qint64(0), qint64(1)}) {
+            Rig rig;
+            rig.answerFrames = 0;
+            rig.start();
+            while (rig.download.step() != Step::EraseStart)
+                rig.step();
+            rig.clock.advance(4000 + late);
+            rig.reply(0x90);
+            QCOMPARE(rig.download.step(), late ? Step::Failed : Step::EraseCheck);
+        }
+    }
+
+    void withoutLinkTheDownloadFailsAfterAboutFiveSeconds()
+    {
+        Rig rig;
+        rig.protocol.setTransport(nullptr);
+        rig.linkCycles = false; // no link kind: the link cycle does nothing at all
+        const qint64 started = rig.clock.nowMs();
+        rig.start();
+        rig.runToEnd();
+        QCOMPARE(rig.failures.size(), 1);
+        QCOMPARE(rig.failures.first().step, Step::EraseStart);
+        const qint64 took = rig.failedAt - started;
+        QVERIFY2(took > 5100 && took <= 5120, qPrintable(QString::number(took)));
+        QCOMPARE(rig.statuses, (QStringList{"正在准备...", "正在擦除...", "下载失败！0%"}));
+        QCOMPARE(rig.builds, 0);
+    }
+
+    // --- replies outside a wait, restarts ---
+
+    void repliesOutsideAWaitHaveNoEffect()
+    {
+        Rig rig(401);
+        rig.answerFrames = 0;
+        // Before any download the state text is empty and stays so.
+        rig.reply(0x90);
+        QVERIFY(rig.download.DownloadWaitState().isEmpty());
+        rig.start();
+        rig.run(50);
+        rig.reply(0x90); // dropped by the clear of the link, or ignored
+        rig.run(200);
+        QCOMPARE(rig.download.step(), Step::Preparing);
+        rig.reply(0x90);
+        rig.reply(0x92);
+        rig.run(900);
+        QCOMPARE(rig.download.step(), Step::EraseStart);
+        // The early replies did not complete the wait that came after them.
+        rig.run(4200);
+        QCOMPARE(rig.failures.size(), 1);
+        QCOMPARE(rig.failures.first().step, Step::EraseStart);
+        QCOMPARE(rig.download.DownloadWaitState(), QStringLiteral("开始擦除flash"));
+        rig.reply(0x91);
+        QCOMPARE(rig.download.DownloadWaitState(), QStringLiteral("开始擦除flashOK"));
+        QCOMPARE(rig.download.step(), Step::Failed);
+        QCOMPARE(rig.transport.frames.size(), 1);
+    }
+
+    void repliesAfterSuccessChangeNothing()
+    {
+        Rig rig(201);
+        rig.start();
+        rig.runToEnd();
+        rig.run(100);
+        const int frames = rig.transport.frames.size();
+        const QStringList statuses = rig.statuses;
+        rig.reply(0x92);
+        rig.reply(0x90);
+        rig.run(100);
+        QCOMPARE(rig.transport.frames.size(), frames);
+        QCOMPARE(rig.statuses, statuses);
+        QCOMPARE(rig.download.DownloadWaitState(), QStringLiteral("下载中OKOKOK"));
+        QCOMPARE(rig.successes, 1);
+    }
+
+    void secondStartIsRefusedWhileOneRuns()
+    {
+        Rig rig(401);
+        QVERIFY(rig.start());
+        // Tried in every step of the sequence.
+        QSet<Step> triedIn;
+        while (rig.download.isRunning()) {
+            triedIn << rig.download.step();
+            QVERIFY(!rig.start());
+            rig.run(7);
+        }
+        QCOMPARE(triedIn, (QSet<Step>{Step::ClearingLink, Step::Preparing, Step::EraseStart, Step::EraseCheck,
+                                      Step::WriteBlocks}));
+        QCOMPARE(rig.successes, 1);
+        QCOMPARE(rig.builds, 1);
+        rig.run(50);
+        // One sequence only: no command of a second download in between.
+        QCOMPARE(rig.payloads.size(), 2 + 3 + 1);
+        QCOMPARE(rig.payloads.first(), QByteArray::fromHex("9000"));
+
+        // Once ended, the next download runs from the start again.
+        QVERIFY(rig.start());
+        rig.runToEnd();
+        QCOMPARE(rig.successes, 2);
+        QCOMPARE(rig.builds, 2);
+    }
+
+    void showThatDoesNotFitFailsWithItsMessage()
+    {
+        Rig rig;
+        rig.buildError = QStringLiteral("步数据超出设备容量！");
+        rig.start();
+        rig.runToEnd();
+        QCOMPARE(rig.builds, 1);
+        QCOMPARE(rig.failures.size(), 1);
+        QCOMPARE(rig.failures.first().step, Step::BuildImage);
+        QCOMPARE(rig.failures.first().message, rig.buildError);
+        QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
+        rig.run(3000);
+        // "91 00" had been queued before the build and still goes; no block follows.
+        QCOMPARE(rig.payloads, (QByteArrayList{QByteArray::fromHex("9000"), QByteArray::fromHex("9100")}));
+    }
+
+    void restartAfterFailureClearsTheBar()
+    {
+        Rig rig(401);
+        rig.answerFrames = 0;
+        QSignalSpy cleared(&rig.download, &ShowDownload::progressCleared);
+        rig.start();
+        rig.runToEnd();
+        QCOMPARE(rig.failures.size(), 1);
+        rig.answerFrames = 1 << 30;
+        rig.start();
+        rig.runToEnd();
+        QCOMPARE(rig.successes, 1);
+        QCOMPARE(cleared.size(), 2);
+        QCOMPARE(rig.download.failure().step, Step::Idle);
+    }
+
+    void destroyedDownloadLeavesTheDispatch()
+    {
+        ManualClock clock;
+        FrameProtocol protocol(clock);
+        auto download = std::make_unique<ShowDownload>(protocol, clock);
+        download->start([] { return ImageBuildResult{QByteArray(10, 'x'), {}}; });
+        download.reset();
+        protocol.receiveBytes(buildFrame(QByteArray::fromHex("90")));
+        QVERIFY(protocol.ReceiveBuffer().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShowDownload)
+#include "tst_show_download.moc"
