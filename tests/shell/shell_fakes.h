@@ -24,6 +24,8 @@ public:
     bool askYesNo(const QString &text) override
     {
         questions << text;
+        if (onQuestion)
+            onQuestion(text);
         if (answers.isEmpty())
             return false;
         return answers.takeFirst();
@@ -33,8 +35,9 @@ public:
     QStringList questions;
     // The answers to the next questions, in order; No when none is left.
     QList<bool> answers;
-    // Runs inside information(), as code would run while a modal box is open.
+    // Run inside information() and askYesNo(), as code would run while a modal box is open.
     std::function<void(const QString &)> onInformation;
+    std::function<void(const QString &)> onQuestion;
 };
 
 class ScriptedFileDialogs final : public FileDialogs
