@@ -172,7 +172,7 @@ void ShowDownload::setStatus(const QString &text)
     emit statusChanged(text);
 }
 
-void ShowDownload::showProgress(const QString &text, qint64 total, qint64 done)
+void ShowDownload::Fun_picture进度条(const QString &text, qint64 total, qint64 done)
 {
     emit statusChanged(progressText(text, total, done));
     emit progressChanged(progressPercent(total, done), done, total);
@@ -215,7 +215,7 @@ void ShowDownload::waitCompleted()
         return;
     case Step::WriteBlocks:
         ++blocksDone_;
-        showProgress(QStringLiteral("下载 "), image_.size(), sent_);
+        Fun_picture进度条(QStringLiteral("下载 "), image_.size(), sent_);
         if (position_ < image_.size())
             queueNextBlock();
         else
@@ -244,7 +244,7 @@ void ShowDownload::succeed()
     // Only queued: the link cycle sends it, nothing waits for an answer.
     protocol_.Fun_QueueCommand(QStringLiteral("98 "));
     setStatus(QStringLiteral("下载成功！"));
-    showProgress(QStringLiteral("下载成功！"), 100, 100);
+    Fun_picture进度条(QStringLiteral("下载成功！"), 100, 100);
     emit stepChanged(step_);
     emit succeeded();
 }
@@ -256,7 +256,7 @@ void ShowDownload::fail(Step step, const QString &message)
     step_ = Step::Failed;
     emit stepChanged(step_);
     emit failed(failure_);
-    showProgress(failureText(), 1, 0);
+    Fun_picture进度条(failureText(), 1, 0);
 }
 
 } // namespace tz58

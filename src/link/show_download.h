@@ -2,6 +2,8 @@
 // an event-driven sequence: clear the link, prepare, start the erase ("90 00"), check the erase
 // ("91 00", then the image is built), send the image in acknowledged blocks of 200 bytes ("92 …")
 // and finish ("98 "). Every wait ends on a reply or on its time limit; nothing here blocks.
+// Each link has one ShowDownload (the download window's, or one per controller in the CLI), so
+// the refusal of a second start keeps two downloads from interleaving on one link.
 #pragma once
 
 #include "common/clock.h"
@@ -114,7 +116,7 @@ private:
     void setStep(Step step);
     void setStatus(const QString &text);
     // The bar and the status line for `done` of `total`, as the download window draws them.
-    void showProgress(const QString &text, qint64 total, qint64 done);
+    void Fun_picture进度条(const QString &text, qint64 total, qint64 done);
     void beginWait(Step step, qint64 limitMs);
     bool waitExpired() const;
     void waitCompleted();

@@ -43,8 +43,15 @@ void SimLine::handleFrameBody(const QByteArray &body)
     const ControllerResponse response = controller_.handlePayload(body.mid(2, body.size() - 4));
     for (const QString &line : response.events)
         log_(line);
-    if (!response.reply.isEmpty())
-        schedule(planReply(response.reply, faults_, random_));
+    if (!response.reply.isEmpty()) {
+        if (outbox_.size() < MaxPendingWrites && device_.bytesToWrite() < MaxUnsentBytes) {
+            schedule(planReply(response.reply, faults_, random_));
+            replyDropReported_ = false;
+        } else if (!replyDropReported_) {
+            log_(QStringLiteral("replies dropped: the tool does not read them"));
+            replyDropReported_ = true;
+        }
+    }
     if (response.completedImage)
         emit imageCompleted(*response.completedImage);
     if (response.drop)

@@ -44,6 +44,10 @@ private:
     };
     // Bytes read and handed to the receiver at a time; well below its capacity.
     static constexpr qint64 ReadChunk = 4096;
+    // A peer that sends commands faster than it reads the replies gets no more replies once
+    // this many writes wait or this many bytes are unsent.
+    static constexpr std::size_t MaxPendingWrites = 1024;
+    static constexpr qint64 MaxUnsentBytes = 1 << 20;
 
     void handleFrameBody(const QByteArray &body);
     void schedule(const QList<PlannedWrite> &writes);
@@ -60,6 +64,7 @@ private:
     QTimer timer_;
     std::deque<Write> outbox_;
     bool dropping_ = false;
+    bool replyDropReported_ = false;
 };
 
 } // namespace tz58::sim

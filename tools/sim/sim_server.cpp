@@ -76,6 +76,12 @@ void SimServer::stop()
 void SimServer::acceptConnections()
 {
     while (QTcpSocket *socket = server_.nextPendingConnection()) {
+        if (server_.findChildren<QTcpSocket *>().size() > MaxConnections) {
+            log_(QStringLiteral("connection refused: %1 lines open").arg(MaxConnections));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         // Replies are small and must not wait for the previous one's acknowledgement.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const QString peer =

@@ -21,6 +21,8 @@ class SimServer : public QObject
 public:
     // How long a dropped serial line stays closed before it is opened again.
     static constexpr int SerialReopenMs = 1000;
+    // Connections beyond this many are closed at once.
+    static constexpr int MaxConnections = 16;
 
     SimServer(SimOptions options, EventLog log, QObject *parent = nullptr);
     ~SimServer() override;

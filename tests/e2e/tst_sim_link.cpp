@@ -1,0 +1,317 @@
+// End-to-end tests of the real link and download against tz58-sim over TCP and over a socat
+// pseudo-terminal pair, on the steady clock: connect, no controller, the download of the empty
+// show and of a larger one, and every fault the simulator injects.
+#include "common/clock.h"
+#include "e2e_support.h"
+#include "link/link.h"
+#include "link/show_download.h"
+#include "shell/scheduler.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <algorithm>
+
+using namespace tz58;
+using namespace tz58::e2e;
+using Step = ShowDownload::Step;
+
+namespace
+{
+
+const QString Model = QStringLiteral("TZ-58S A10");
+
+// A link with its scheduler and download, as the desktop tool wires them. Serial port 7 is the
+// pty end given.
+class LinkRig
+{
+public:
+    explicit LinkRig(const QString &serialDevice = {})
+    {
+        if (!serialDevice.isEmpty())
+            QFile::link(serialDevice, QDir(ports_.path()).filePath(QStringLiteral("COM7")));
+        link_ = std::make_unique<Link>(clock, SerialPortDirectory(ports_.path()));
+        download = std::make_unique<ShowDownload>(link_->protocol(), clock);
+        scheduler.setLinkCycle([this] { link_->Fun_LinkCycle(); });
+        scheduler.start();
+        QObject::connect(download.get(), &ShowDownload::statusChanged,
+                         [this](const QString &s) { statuses << s; });
+        QObject::connect(download.get(), &ShowDownload::failed, [this](const ShowDownload::Failure &f) {
+            failures << f;
+            failedAtMs = clock.nowMs();
+        });
+        // The moment the command that went unanswered was queued: every step change and every
+        // acknowledged block queues the next command.
+        QObject::connect(download.get(), &ShowDownload::stepChanged, [this](Step) { noteQueued(); });
+        QObject::connect(download.get(), &ShowDownload::progressChanged, [this] { noteQueued(); });
+    }
+
+    LinkManager &manager() { return link_->manager(); }
+
+    void connectTcp(quint16 port)
+    {
+        manager().setWifiEndpoint(QStringLiteral("127.0.0.1"), QString::number(port));
+        manager().startWifiConnect();
+    }
+    void connectSerial() { manager().startSerialConnect(QStringLiteral("7"), QStringLiteral("115200")); }
+    bool waitConnectFinished()
+    {
+        return QTest::qWaitFor([&] { return !manager().connectInProgress(); }, 3000);
+    }
+    bool runDownload(const ShowData &show, int timeoutMs)
+    {
+        if (!download->start(show, coder))
+            return false;
+        return QTest::qWaitFor([&] { return !download->isRunning(); }, timeoutMs);
+    }
+
+    // Declared in the order they depend on each other: the download uses the link's protocol,
+    // the scheduler runs the link's cycle.
+    SteadyClock clock;
+    QTemporaryDir ports_;
+    std::unique_ptr<Link> link_;
+    DeviceImage coder;
+    std::unique_ptr<ShowDownload> download;
+    Scheduler scheduler{clock};
+    QStringList statuses;
+    QList<ShowDownload::Failure> failures;
+    qint64 queuedAtMs = -1;
+    qint64 failedAtMs = -1;
+
+private:
+    void noteQueued()
+    {
+        if (download->isRunning())
+            queuedAtMs = clock.nowMs();
+    }
+};
+
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+} // namespace
+
+class TestSimLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void connects_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("tcp") << false;
+        QTest::newRow("serial") << true;
+    }
+    void connects()
+    {
+        QFETCH(bool, serial);
+        if (serial && !PtyPair::available())
+            QSKIP("socat is not installed");
+        PtyPair pty;
+        if (serial)
+            QVERIFY(pty.start());
+        Sim sim;
+        QVERIFY(serial ? sim.start({"--serial", pty.endB()}, false) : sim.start({"--tcp", "0"}));
+        LinkRig rig(serial ? pty.endA() : QString());
+        QSignalSpy unlocked(&rig.manager(), &LinkManager::menusUnlocked);
+        serial ? rig.connectSerial() : rig.connectTcp(sim.port());
+        QCOMPARE(rig.manager().caption(), "[未连接]" + Model);
+
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 2000);
+        QVERIFY(rig.waitConnectFinished());
+        QCOMPARE(unlocked.size(), 1);
+        if (serial) {
+            QCOMPARE(rig.manager().serialLog(), QStringLiteral("正在连接串口 7\r\n连接成功！"));
+            QCOMPARE(rig.manager().caption(), "[已连接-串口]" + Model);
+        } else {
+            QCOMPARE(rig.manager().wifiLog(), QStringLiteral("正在连接设备 \r\n连接成功！"));
+            QCOMPARE(rig.manager().caption(), "[已连接-Wifi]" + Model);
+            QVERIFY(sim.waitForLine("connected 127.0.0.1:", 1000));
+        }
+        QCOMPARE(sim.count("handshake"), 1);
+        // SIGTERM ends the simulator cleanly.
+        QVERIFY(sim.stop());
+        QVERIFY(sim.lines().contains(QStringLiteral("stopping on signal 15")));
+    }
+
+    void withoutControllerStaysUnconnected_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("tcp: nothing listens") << false;
+        QTest::newRow("serial: nothing on the line") << true;
+    }
+    void withoutControllerStaysUnconnected()
+    {
+        QFETCH(bool, serial);
+        if (serial && !PtyPair::available())
+            QSKIP("socat is not installed");
+        PtyPair pty;
+        if (serial)
+            QVERIFY(pty.start());
+        LinkRig rig(serial ? pty.endA() : QString());
+        QSignalSpy unlocked(&rig.manager(), &LinkManager::menusUnlocked);
+        serial ? rig.connectSerial() : rig.connectTcp(closedPort());
+        QVERIFY(rig.waitConnectFinished());
+        QTest::qWait(500);
+        QCOMPARE(unlocked.size(), 0);
+        QCOMPARE(rig.manager().caption(), "[未连接]" + Model);
+        QCOMPARE(serial ? rig.manager().serialLog() : rig.manager().wifiLog(),
+                 serial ? QStringLiteral("正在连接串口 7\r\n") : QStringLiteral("正在连接设备 \r\n"));
+    }
+
+    void downloadsTheEmptyShow_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("tcp") << false;
+        QTest::newRow("serial") << true;
+    }
+    void downloadsTheEmptyShow()
+    {
+        QFETCH(bool, serial);
+        if (serial && !PtyPair::available())
+            QSKIP("socat is not installed");
+        PtyPair pty;
+        if (serial)
+            QVERIFY(pty.start());
+        Sim sim;
+        QVERIFY(serial ? sim.start({"--serial", pty.endB()}, false) : sim.start({"--tcp", "0"}));
+        LinkRig rig(serial ? pty.endA() : QString());
+        serial ? rig.connectSerial() : rig.connectTcp(sim.port());
+        QVERIFY(rig.waitConnectFinished());
+        QVERIFY(rig.manager().isConnected());
+
+        const auto show = std::make_unique<ShowData>();
+        QVERIFY(rig.runDownload(*show, 10000));
+        QVERIFY(rig.failures.isEmpty());
+        QCOMPARE(rig.download->step(), Step::Succeeded);
+        QCOMPARE(rig.statuses.size(), 2 + 18 + 2);
+        QCOMPARE(rig.statuses.at(2), QStringLiteral("下载 6%"));
+        QCOMPARE(rig.statuses.at(18), QStringLiteral("下载 100%"));
+        QCOMPARE(rig.statuses.last(), QStringLiteral("下载成功！100%"));
+
+        QVERIFY(sim.waitForLine("download complete", 2000));
+        QCOMPARE(sim.count("erase start"), 1);
+        QCOMPARE(sim.count("erase check"), 1);
+        QCOMPARE(sim.count("block "), 18);
+        QVERIFY(sim.lines().contains(QStringLiteral("block 17 len 200")));
+        QVERIFY(sim.lines().contains(QStringLiteral("block 18 len 1")));
+        QVERIFY(sim.lines().contains(
+            QStringLiteral("download complete len 3401 check ok fixtures 0 programs 0 steps 0")));
+    }
+
+    // Over the serial line, where every block waits for the poll of the next link cycle.
+    void largerShowArrivesByteIdentical()
+    {
+        const bool serial = true;
+        if (!PtyPair::available())
+            QSKIP("socat is not installed");
+        PtyPair pty;
+        if (serial)
+            QVERIFY(pty.start());
+        QTemporaryDir out;
+        const QString imageFile = out.filePath(QStringLiteral("received.TZ58"));
+        Sim sim;
+        const QStringList imageOut{"--image-out", imageFile};
+        QVERIFY(serial ? sim.start(QStringList{"--serial", pty.endB()} + imageOut, false)
+                       : sim.start(QStringList{"--tcp", "0"} + imageOut));
+        LinkRig rig(serial ? pty.endA() : QString());
+        serial ? rig.connectSerial() : rig.connectTcp(sim.port());
+        QVERIFY(rig.waitConnectFinished());
+
+        const auto show = patchedShow(12, 1, 75);
+        const QByteArray expected = rig.coder.Fun_BuildImage(*show).image;
+        QVERIFY2(expected.size() > 20000 && expected.size() < 60000,
+                 qPrintable(QString::number(expected.size())));
+        QVERIFY(rig.runDownload(*show, 20000));
+        QCOMPARE(rig.download->step(), Step::Succeeded);
+        QVERIFY(sim.waitForLine("image written", 3000));
+        QVERIFY(sim.lines().contains(
+            QStringLiteral("download complete len %1 check ok fixtures 12 programs 1 steps 75")
+                .arg(expected.size())));
+        QFile file(imageFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
+    }
+
+    // Every fault mode against a simulator of its own, all side by side (as the command line
+    // downloads to many controllers at once), so that the waits for the time limits overlap.
+    void faultsEndAsSpecified()
+    {
+        struct Case {
+            const char *name;
+            QStringList faults;
+            bool succeeds;
+            Step failStep;
+            int failBlock;
+            QString statusBefore;
+        };
+        const QList<Case> cases{
+            {"no reply after 1 block", {"--no-reply-after", "1"}, false, Step::WriteBlocks, 2, "下载 6%"},
+            {"line dropped after 2 blocks", {"--drop-after", "2"}, false, Step::WriteBlocks, 3, "下载 12%"},
+            {"every reply with code 93", {"--reply-code", "93"}, false, Step::EraseStart, 0, "正在擦除..."},
+            {"every reply with code 90", {"--reply-code", "90"}, true, Step::Idle, 0, {}},
+            {"garbage before replies", {"--garbage", "40"}, true, Step::Idle, 0, {}},
+            {"replies in two pieces", {"--split"}, true, Step::Idle, 0, {}},
+            {"slow replies", {"--reply-delay", "150"}, true, Step::Idle, 0, {}},
+            {"all line faults at once",
+             {"--garbage", "7", "--split", "--reply-delay", "20"},
+             true,
+             Step::Idle,
+             0,
+             {}},
+        };
+        std::vector<std::unique_ptr<Sim>> sims;
+        std::vector<std::unique_ptr<LinkRig>> rigs;
+        for (const Case &c : cases) {
+            sims.push_back(std::make_unique<Sim>());
+            QVERIFY2(sims.back()->start(QStringList{"--tcp", "0"} + c.faults), c.name);
+            rigs.push_back(std::make_unique<LinkRig>());
+            rigs.back()->connectTcp(sims.back()->port());
+        }
+        // A controller answering with another code leaves the handshake unanswered; the
+        // download still runs over the open socket.
+        for (const auto &rig : rigs)
+            QVERIFY(rig->waitConnectFinished());
+        const auto show = std::make_unique<ShowData>();
+        for (const auto &rig : rigs)
+            QVERIFY(rig->download->start(*show, rig->coder));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::none_of(rigs.begin(), rigs.end(),
+                                    [](const auto &r) { return r->download->isRunning(); });
+            },
+            15000));
+
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const Case &c = cases[i];
+            LinkRig &rig = *rigs[std::size_t(i)];
+            Sim &sim = *sims[std::size_t(i)];
+            const QByteArray name = c.name;
+            if (c.succeeds) {
+                QVERIFY2(rig.failures.isEmpty(), name);
+                QCOMPARE(rig.statuses.last(), QStringLiteral("下载成功！100%"));
+                QVERIFY2(sim.waitForLine("download complete len 3401 check ok", 2000), name);
+                continue;
+            }
+            QVERIFY2(rig.failures.size() == 1, name);
+            QVERIFY2(rig.failures.first().step == c.failStep, name);
+            QCOMPARE(rig.failures.first().block, c.failBlock);
+            QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
+            QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
+            QCOMPARE(rig.statuses.at(rig.statuses.size() - 2), c.statusBefore);
+            // Failed on the first tick after the limit, counted from when the command was queued.
+            const qint64 limit = c.failStep == Step::EraseStart ? 4000 : 2000;
+            const qint64 waited = rig.failedAtMs - rig.queuedAtMs;
+            QVERIFY2(waited > limit && waited < limit + 500, name + ": " + QByteArray::number(waited));
+            QVERIFY2(sim.count("download complete") == 0, name);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSimLink)
+#include "tst_sim_link.moc"
