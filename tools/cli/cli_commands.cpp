@@ -1,7 +1,10 @@
 // The command table of tz58-cli and the top-level help and dispatch.
 #include "cli_commands.h"
 
+#include "download_command.h"
+
 #include <array>
+#include <unistd.h>
 
 namespace tz58::cli
 {
@@ -13,6 +16,7 @@ constexpr std::array Commands{
     CliCommand{"info", "print a short summary of a show file", runInfo},
     CliCommand{"export", "write a show file as JSON", runExport},
     CliCommand{"import", "build a show file from JSON", runImport},
+    CliCommand{"download", "download a show file into one or more controllers", runDownload},
 };
 
 QString generalHelp()
@@ -34,6 +38,11 @@ int usageError(CliIo &io, const QString &problem)
 }
 
 } // namespace
+
+int runDownload(const QStringList &args, CliIo &io)
+{
+    return runDownloadCommand(args, io.out, io.err, isatty(STDOUT_FILENO) == 1);
+}
 
 std::span<const CliCommand> cliCommands()
 {

@@ -12,6 +12,7 @@ namespace tz58::cli
 int runInfo(const QStringList &args, CliIo &io);
 int runExport(const QStringList &args, CliIo &io);
 int runImport(const QStringList &args, CliIo &io);
+int runDownload(const QStringList &args, CliIo &io);
 
 std::span<const CliCommand> cliCommands();
 

@@ -1,4 +1,5 @@
-// tz58-cli: command-line companion of the desktop tool (show file info, JSON export and import).
+// tz58-cli: command-line companion of the desktop tool (show file info, JSON export and import,
+// download to controllers).
 #include "cli_commands.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,36 @@
+// Access to EditorMode, which decides what the preview cycle sends: 0 nothing, 1 the live frame
+// of the edited step, 2 the frames of the run display. The editor state owns the value; the
+// preview and the run engine read it, and the run engine sets it when a run starts or stops.
+#pragma once
+
+#include "show/show_data.h"
+
+namespace tz58
+{
+
+class EditorModeAccess
+{
+public:
+    // The three values of EditorMode.
+    static constexpr int OtherWindow = 0;
+    static constexpr int Editing = 1;
+    static constexpr int Running = 2;
+
+    virtual ~EditorModeAccess() = default;
+    virtual int editorMode() const = 0;
+    virtual void setEditorMode(int mode) = 0;
+};
+
+// EditorModeAccess over a 16-bit cell owned elsewhere (the editor state, or a test).
+class EditorModeCell final : public EditorModeAccess
+{
+public:
+    explicit EditorModeCell(Integer &cell) : cell_(cell) {}
+    int editorMode() const override { return cell_; }
+    void setEditorMode(int mode) override { cell_ = Integer(mode); }
+
+private:
+    Integer &cell_;
+};
+
+} // namespace tz58

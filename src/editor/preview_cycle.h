@@ -1,0 +1,41 @@
+// PreviewCycle: what the scheduler runs every preview cycle (after more than 110 ms): the run
+// display's cycle, then the live frame, each doing something only in its EditorMode. It owns
+// the one PreviewFrame that both build.
+#pragma once
+
+#include "editor/editor_mode_access.h"
+#include "editor/live_frame.h"
+#include "editor/preview_frame.h"
+#include "editor/run_engine.h"
+
+namespace tz58
+{
+
+class PreviewCycle
+{
+public:
+    // Everything given must outlive the cycle. `queueCommand` is the send queue of the link
+    // (FrameProtocol::Fun_QueueCommand), which keeps only the newest waiting live frame.
+    PreviewCycle(const ShowData &show, const EditingContext &context, EditorModeAccess &mode,
+                 CommandSink queueCommand, RunHost &runHost);
+    PreviewCycle(const PreviewCycle &) = delete;
+    PreviewCycle &operator=(const PreviewCycle &) = delete;
+
+    // The run cycle (EditorMode 2), then the live frame (EditorMode 1).
+    void Fun_PreviewCycle()
+    {
+        run_.Fun_RunCycle();
+        live_.Fun_LiveFrame();
+    }
+
+    LiveFrame &live() { return live_; }
+    RunEngine &run() { return run_; }
+    const PreviewFrame &frame() const { return frame_; }
+
+private:
+    PreviewFrame frame_;
+    LiveFrame live_;
+    RunEngine run_;
+};
+
+} // namespace tz58
