@@ -14,6 +14,7 @@
 #include "shell/wifi_connect_dialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QMenuBar>
 
@@ -44,11 +45,11 @@ void Fun_ColourMenuBar(QMainWindow &window)
         QStringLiteral("QMenuBar { background-color: %1; }"
                        "QMenuBar::item { background: transparent; padding: 4px 2px; }"
                        "QMenuBar::item:selected { background: rgba(0, 0, 0, 40); }"
-                       "QMenuBar::item:disabled { color: #7a0000; }"
+                       "QMenuBar::item:disabled { color: #ffb0b0; }"
                        "QMenu { background-color: %1; border: 1px solid #800000; }"
                        "QMenu::item { padding: 4px 20px; }"
                        "QMenu::item:selected { background: rgba(0, 0, 0, 40); }"
-                       "QMenu::item:disabled { color: #7a0000; }"
+                       "QMenu::item:disabled { color: #ffb0b0; }"
                        "QMenu::separator { height: 1px; background: #800000; }")
             .arg(colour));
 }
@@ -287,6 +288,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     cover.resize(dockArea_->viewport()->size());
     Fun_DockWindow(&cover);
     close_.run();
+}
+
+void exitOnQuitRequest(MainWindow &window)
+{
+    QObject::connect(&window, &MainWindow::quitRequested, &window, [] { QCoreApplication::exit(0); });
 }
 
 } // namespace tz58
