@@ -211,9 +211,10 @@ void MainWindow::CD全局设置_Click()
 
 void MainWindow::CD场景编辑_Click()
 {
-    // The scene window is not part of the tool yet: until it is, the scenes entry shows the
-    // room-wide settings of the show, freshly filled.
-    CD全局设置_Click();
+    parts_.editor.EditorMode = 0;
+    SceneWindow &window = sceneWindow();
+    Fun_DockWindow(&window);
+    window.Fun_进入场景界面();
 }
 
 void MainWindow::CD下载到设备_Click()
@@ -265,6 +266,24 @@ DownloadWindow &MainWindow::downloadWindow()
         downloadWindow_ = createdHidden(new DownloadWindow(parts_.download, parts_.show, parts_.image,
                                                            parts_.messages, dockArea_->surface()));
     return *downloadWindow_;
+}
+
+SceneWindow &MainWindow::sceneWindow()
+{
+    if (!sceneWindow_) {
+        sceneWindow_ = createdHidden(new SceneWindow(parts_.show, parts_.editing, parts_.clock,
+                                                     parts_.settings.sceneRemarkPath(), parts_.messages,
+                                                     dockArea_->surface()));
+        sceneWindow_->setOpenProgramAction(openProgram_);
+    }
+    return *sceneWindow_;
+}
+
+void MainWindow::setOpenProgramAction(SceneWindow::OpenProgramAction action)
+{
+    openProgram_ = std::move(action);
+    if (sceneWindow_)
+        sceneWindow_->setOpenProgramAction(openProgram_);
 }
 
 QWidget &MainWindow::closingWindow()

@@ -4,6 +4,7 @@
 // lives as long as the main window.
 #pragma once
 
+#include "scenes/scene_window.h"
 #include "shell/close_sequence.h"
 #include "shell/menu_gate.h"
 #include "shell/show_file_actions.h"
@@ -67,7 +68,12 @@ public:
     SerialConnectDialog &serialDialog();
     WifiConnectDialog &wifiDialog();
     DownloadWindow &downloadWindow();
+    SceneWindow &sceneWindow();
     QWidget &closingWindow();
+
+    // What the scene window does to open a program (dock the editor and open it there); the
+    // root sets it, since the editor is not the main window's to reach.
+    void setOpenProgramAction(SceneWindow::OpenProgramAction action);
 
     // The menu entry of that objectName, or nullptr.
     QAction *action(const QString &name) const;
@@ -100,6 +106,8 @@ private:
     SerialConnectDialog *serialDialog_ = nullptr;
     WifiConnectDialog *wifiDialog_ = nullptr;
     DownloadWindow *downloadWindow_ = nullptr;
+    SceneWindow *sceneWindow_ = nullptr;
+    SceneWindow::OpenProgramAction openProgram_;
     QWidget *closingWindow_ = nullptr;
 };
 
