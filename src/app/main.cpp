@@ -2,9 +2,9 @@
 // location, the controller link with its download, the scheduler and the main window, and hands
 // references down. Nothing else in the tool holds process-wide state.
 #include "common/clock.h"
+#include "editor/editor_state.h"
 #include "link/link.h"
 #include "link/show_download.h"
-#include "editor/editor_state.h"
 #include "shell/file_dialog.h"
 #include "shell/main_window.h"
 #include "shell/message_box_dialog.h"

@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 
 #include "common/product.h"
+#include "editor/editor_state.h"
 #include "link/link.h"
 #include "link/show_download.h"
 #include "scenes/global_settings_window.h"
@@ -65,7 +66,7 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
       fileActions_(parts.show, parts.image, parts.fileDialogs, parts.messages)
 {
     setObjectName(QStringLiteral("MDIForm主窗体"));
-    dockArea_ = new DockAreaWidget(parts_.editor, this);
+    dockArea_ = new DockAreaWidget(parts_.editor.EditorMode, this);
     setCentralWidget(dockArea_);
     buildMenus();
 
