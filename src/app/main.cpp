@@ -1,14 +1,53 @@
-// Entry point of the desktop tool: builds the application's objects and shows the main window.
+// The composition root of the desktop tool: it owns the show, the editing state, the settings
+// location, the controller link with its download, the scheduler and the main window, and hands
+// references down. Nothing else in the tool holds process-wide state.
+#include "common/clock.h"
+#include "link/link.h"
+#include "link/show_download.h"
+#include "shell/editor_state.h"
+#include "shell/file_dialog.h"
+#include "shell/main_window.h"
+#include "shell/message_box_dialog.h"
+#include "shell/scheduler.h"
+#include "shell/settings_location.h"
+#include "show/device_image.h"
+#include "show/show_data.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QScreen>
+#include <memory>
+
+using namespace tz58;
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("MDIForm主窗体"));
-    window.setWindowTitle(QStringLiteral("[未连接]TZ-58S A10"));
-    window.resize(1024, 700);
+    QCoreApplication::setApplicationName(QStringLiteral("tz58-config"));
+
+    SteadyClock clock;
+    const auto show = std::make_unique<ShowData>();
+    EditingContext editing;
+    DeviceImage image;
+    EditorState editor;
+    const SettingsLocation settings = SettingsLocation::forApplication();
+    // Port numbers stand for the devices linked in the ports folder beside set.ini.
+    Link link(clock, SerialPortDirectory(QDir(settings.folder()).filePath(QStringLiteral("ports"))));
+    ShowDownload download(link.protocol(), clock);
+    Scheduler scheduler(clock);
+    scheduler.setLinkCycle([&link] { link.Fun_LinkCycle(); });
+    MessageBoxDialog messages;
+    FileDialog fileDialogs(QCoreApplication::applicationDirPath());
+
+    MainWindow window(
+        ToolParts{clock, *show, editing, image, editor, settings, link, download, messages, fileDialogs});
+    messages.setOwner(&window);
+    fileDialogs.setOwner(&window);
+    QObject::connect(&window, &MainWindow::quitRequested, &app, &QCoreApplication::quit);
+
+    if (const QScreen *screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    scheduler.start();
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -1,0 +1,51 @@
+// What happens when the user closes the main window: the close itself is always refused; the
+// link of the current kind is re-opened, the user is asked "要关闭程序吗？", and on Yes the
+// controller is restarted (F4 twice) and the program ends 644 ms later, once the link cycles
+// have sent those frames and the serial port is closed. On No the program goes on.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace tz58
+{
+
+class LinkManager;
+class MessageService;
+
+class CloseSequence : public QObject
+{
+    Q_OBJECT
+public:
+    // Time from the restart's F4 frames being queued to the end of the program.
+    static constexpr qint64 QuitAfterMs = 644;
+    static QString Question() { return QStringLiteral("要关闭程序吗？"); }
+
+    // The manager and the message service must outlive the sequence.
+    CloseSequence(LinkManager &manager, MessageService &messages, QObject *parent = nullptr);
+
+    // Runs the sequence for a refused close request. Ignored while the question is open or the
+    // program is already ending, so a second close request does not ask twice.
+    void run();
+
+    bool asking() const { return asking_; }
+    bool ending() const { return ending_; }
+
+signals:
+    // No: the program goes on.
+    void declined();
+    // Yes: the restart has started; the window is to be taken out of use.
+    void accepted();
+    // The restart frames have left and the serial port is closed: the program is to end now.
+    void quitRequested();
+
+private:
+    void onRestartFinished();
+
+    LinkManager &manager_;
+    MessageService &messages_;
+    bool asking_ = false;
+    bool ending_ = false;
+};
+
+} // namespace tz58

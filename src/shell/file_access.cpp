@@ -1,0 +1,39 @@
+// The naming rules of the file dialogs and the text writer.
+#include "shell/file_access.h"
+
+#include "common/file_io.h"
+#include "shell/settings_text.h"
+
+namespace tz58
+{
+
+QString fileDialogFilter(const QString &extension)
+{
+    return QStringLiteral("文件 (*.") + extension + QStringLiteral(")");
+}
+
+QString cleanDialogResult(const QString &chosen)
+{
+    QString result = chosen;
+    while (result.endsWith(QLatin1Char(' ')))
+        result.chop(1);
+    if (result.endsWith(QChar(u'\0')))
+        result.chop(1);
+    return result;
+}
+
+QString withExtension(const QString &path, const QString &extension)
+{
+    if (path.isEmpty())
+        return path;
+    const QString ending = QStringLiteral(".") + extension;
+    return path.endsWith(ending, Qt::CaseSensitive) ? path : path + ending;
+}
+
+bool Fun_WriteTextFile(const QString &path, const QString &text)
+{
+    return writeFileAtomically(path, encodeSettingText(text + QStringLiteral("\r\n"))) ==
+           FileWriteStatus::Written;
+}
+
+} // namespace tz58

@@ -1,0 +1,25 @@
+// The message boxes.
+#include "shell/message_box_dialog.h"
+
+#include "common/product.h"
+
+#include <QMessageBox>
+
+namespace tz58
+{
+
+void MessageBoxDialog::information(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, owner_);
+    box.exec();
+}
+
+bool MessageBoxDialog::askYesNo(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                    owner_);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace tz58

@@ -1,0 +1,21 @@
+// How the tool tells the user something or asks a question. The desktop tool shows message
+// boxes captioned with the application title; tests put a recorder in their place that answers
+// questions and keeps the texts, without modal loops.
+#pragma once
+
+#include <QString>
+
+namespace tz58
+{
+
+class MessageService
+{
+public:
+    virtual ~MessageService() = default;
+    // A message with one OK button; returns once the user has closed it.
+    virtual void information(const QString &text) = 0;
+    // A question with the buttons Yes and No; true for Yes.
+    virtual bool askYesNo(const QString &text) = 0;
+};
+
+} // namespace tz58

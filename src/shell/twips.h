@@ -1,0 +1,23 @@
+// Window geometry is designed in twips: 15 twips are one device-independent pixel.
+#pragma once
+
+#include <QRect>
+
+namespace tz58
+{
+
+inline constexpr int TwipsPerPixel = 15;
+
+// Twips to pixels, rounded to the nearest pixel.
+constexpr int twipsToPixels(int twips)
+{
+    return (twips + (twips >= 0 ? TwipsPerPixel / 2 : -(TwipsPerPixel / 2))) / TwipsPerPixel;
+}
+
+// A rectangle given in twips as left, top, width, height.
+constexpr QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+} // namespace tz58

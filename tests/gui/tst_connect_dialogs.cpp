@@ -1,0 +1,219 @@
+// Tests of the connect dialogs and the device menu against tz58-sim: a Wi-Fi connect from the
+// menu, a serial connect through a socat pseudo-terminal linked as a port number, the restart
+// entry, and the serial dialog's controls (positions, lists, discarded keys, port stored at once).
+#include "../link/socat_pair.h"
+#include "shell/choice_box_widget.h"
+#include "shell/serial_connect_dialog.h"
+#include "shell/settings_file.h"
+#include "shell/twips.h"
+#include "shell/wifi_connect_dialog.h"
+#include "sim_process.h"
+#include "tool_fixture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace tz58;
+using namespace tz58::test;
+
+namespace
+{
+const QString WifiConnected = QStringLiteral("[已连接-Wifi]TZ-58S A10");
+const QString SerialConnected = QStringLiteral("[已连接-串口]TZ-58S A10");
+const QString Unconnected = QStringLiteral("[未连接]TZ-58S A10");
+} // namespace
+
+class TestConnectDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void wifiConnectFromTheMenu()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.startTcp(), "tz58-sim did not start");
+        ToolFixture tool;
+        tool.writeWifiSettings(sim.port());
+        MainWindow &window = tool.start();
+        QVERIFY(tool.gatedEntriesEnabled(false));
+
+        tool.action(QStringLiteral("CDWifi连接"))->trigger();
+        WifiConnectDialog &dialog = window.wifiDialog();
+        QCOMPARE(window.dockedWindow(), &dialog);
+        QCOMPARE(dialog.objectName(), QStringLiteral("FormSocket"));
+        QCOMPARE(dialog.Label地址->text(), QStringLiteral("设备地址：127.0.0.1  端口：%1").arg(sim.port()));
+        QCOMPARE(dialog.Text串口显示->toPlainText(), QStringLiteral("正在连接设备 \n"));
+        QCOMPARE(window.windowTitle(), Unconnected);
+
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QCOMPARE(dialog.Text串口显示->toPlainText(), QStringLiteral("正在连接设备 \n连接成功！"));
+        QVERIFY(tool.gatedEntriesEnabled(true));
+        QCOMPARE(sim.count(QStringLiteral("handshake")), 1);
+
+        // The button connects again: the log starts over.
+        QTest::mouseClick(dialog.Commandtcp连接, Qt::LeftButton);
+        QCOMPARE(window.windowTitle(), Unconnected);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QCOMPARE(dialog.Text串口显示->toPlainText(), QStringLiteral("正在连接设备 \n连接成功！"));
+    }
+
+    void wifiDialogLayout()
+    {
+        ToolFixture tool;
+        MainWindow &window = tool.start();
+        WifiConnectDialog &dialog = window.wifiDialog();
+        QCOMPARE(dialog.Text串口显示->geometry(), twipsRect(6000, 2160, 4095, 3015));
+        QCOMPARE(dialog.Commandtcp连接->geometry(), twipsRect(3840, 3480, 1695, 615));
+        QCOMPARE(dialog.Commandtcp连接->text(), QStringLiteral("Wifi连接"));
+        // No address in set.ini: the controller's default one.
+        QCOMPARE(dialog.endpoint().host, QStringLiteral("192.168.1.219"));
+        QCOMPARE(dialog.endpoint().port, QStringLiteral("3219"));
+    }
+
+    void failedConnectLeavesTheGatingAlone()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.startTcp(), "tz58-sim did not start");
+        ToolFixture tool;
+        tool.writeWifiSettings(sim.port());
+        MainWindow &window = tool.start();
+        tool.action(QStringLiteral("CDWifi连接"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        sim.stop();
+        QSignalSpy finished(&tool.link.manager(), &LinkManager::connectFinished);
+        tool.action(QStringLiteral("CDWifi连接"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+        QCOMPARE(window.windowTitle(), Unconnected);
+        QCOMPARE(window.wifiDialog().Text串口显示->toPlainText(), QStringLiteral("正在连接设备 \n"));
+        QVERIFY(tool.gatedEntriesEnabled(true));
+    }
+
+    void restartEntryWhileConnected()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.startTcp(), "tz58-sim did not start");
+        ToolFixture tool;
+        tool.writeWifiSettings(sim.port());
+        MainWindow &window = tool.start();
+        tool.action(QStringLiteral("CDWifi连接"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+
+        QSignalSpy finished(&tool.link.manager(), &LinkManager::restartFinished);
+        tool.action(QStringLiteral("CD重启设备"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 3000);
+        QCOMPARE(window.windowTitle(), Unconnected);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+        // The gated entries stay enabled and the Wi-Fi connection stays open.
+        QVERIFY(tool.gatedEntriesEnabled(true));
+        QVERIFY(tool.link.wifiClient().isConnected());
+        QVERIFY(window.isVisible());
+    }
+
+    void serialConnectThroughAPseudoTerminal()
+    {
+        if (!SocatPair::available())
+            QSKIP("socat is not installed");
+        SocatPair pair;
+        QVERIFY(pair.start());
+        SimProcess sim;
+        QVERIFY2(sim.startSerial(pair.endB()), "tz58-sim did not start");
+        ToolFixture tool;
+        QVERIFY(QDir().mkpath(tool.portsFolder()));
+        QVERIFY(QFile::link(pair.endA(), QDir(tool.portsFolder()).filePath(QStringLiteral("COM7"))));
+        tool.writeSettings(QStringLiteral("版本=20160427\r\n串口=7\r\n波特率=9600\r\n"));
+        MainWindow &window = tool.start();
+
+        tool.action(QStringLiteral("CD串口连接"))->trigger();
+        SerialConnectDialog &dialog = window.serialDialog();
+        QCOMPARE(window.dockedWindow(), &dialog);
+        QVERIFY(dialog.Frame串口->isVisible());
+        QCOMPARE(dialog.Combo串口->currentText(), QStringLiteral("7"));
+        QCOMPARE(dialog.Combo串口->count(), 1);
+        QCOMPARE(dialog.Label设备->text(),
+                 QStringLiteral("串口7：") + QFileInfo(pair.endA()).canonicalFilePath());
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), SerialConnected, 5000);
+        QCOMPARE(dialog.Text串口显示->toPlainText(), QStringLiteral("正在连接串口 7\n连接成功！"));
+        QVERIFY(tool.gatedEntriesEnabled(true));
+        QTRY_VERIFY_WITH_TIMEOUT(sim.count(QStringLiteral("handshake")) >= 1, 3000);
+    }
+
+    void serialDialogControls()
+    {
+        ToolFixture tool;
+        tool.writeSettings(QStringLiteral("版本=20160427\r\n串口=3\r\n波特率=\r\n"));
+        QVERIFY(QDir().mkpath(tool.portsFolder()));
+        MainWindow &window = tool.start();
+        SerialConnectDialog &dialog = window.serialDialog();
+        QCOMPARE(dialog.objectName(), QStringLiteral("Form串口"));
+        // The frame stays hidden until the menu entry shows it.
+        window.Fun_DockWindow(&dialog);
+        QVERIFY(!dialog.Frame串口->isVisible());
+        QCOMPARE(dialog.Frame串口->size(), twipsRect(0, 0, 8055, 3735).size());
+        QCOMPARE(dialog.Combo串口->geometry(), twipsRect(1200, 480, 1455, 300));
+        QCOMPARE(dialog.Combo波特率->geometry(), twipsRect(1200, 1080, 1455, 300));
+        QCOMPARE(dialog.Command串口连接->geometry(), twipsRect(1200, 2040, 1455, 375));
+        QCOMPARE(dialog.Text串口显示->geometry(), twipsRect(3240, 360, 4095, 3015));
+        QCOMPARE(dialog.Command串口连接->text(), QStringLiteral("连接"));
+
+        // No port can be opened: the list is empty and the field shows the stored port.
+        QCOMPARE(dialog.Combo串口->count(), 0);
+        QCOMPARE(dialog.Combo串口->currentText(), QStringLiteral("3"));
+        QCOMPARE(dialog.Label设备->text(), QStringLiteral("串口3没有对应的设备"));
+        QStringList bauds;
+        for (int i = 0; i < dialog.Combo波特率->count(); ++i)
+            bauds << dialog.Combo波特率->itemText(i);
+        QCOMPARE(bauds, (QStringList{"1200", "2400", "4800", "9600", "19200", "38400", "115200"}));
+        QCOMPARE(dialog.Combo波特率->currentText(), QStringLiteral("9600"));
+
+        // Typed keys are discarded in both fields.
+        dialog.Frame串口->show();
+        QTest::keyClicks(dialog.Combo波特率, QStringLiteral("57"));
+        QTest::keyClick(dialog.Combo波特率, Qt::Key_Backspace);
+        QTest::keyClicks(dialog.Combo串口->lineEdit(), QStringLiteral("12"));
+        QCOMPARE(dialog.Combo波特率->currentText(), QStringLiteral("9600"));
+        QCOMPARE(dialog.Combo串口->currentText(), QStringLiteral("3"));
+
+        // A baud picked from the list (arrow key) is not stored.
+        QTest::keyClick(dialog.Combo波特率, Qt::Key_Down);
+        QCOMPARE(dialog.Combo波特率->currentText(), QStringLiteral("19200"));
+        QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("波特率")), QString());
+    }
+
+    void pickedPortIsStoredAtOnce()
+    {
+        if (!SocatPair::available())
+            QSKIP("socat is not installed");
+        SocatPair first;
+        SocatPair second;
+        QVERIFY(first.start());
+        QVERIFY(second.start());
+        ToolFixture tool;
+        QVERIFY(QDir().mkpath(tool.portsFolder()));
+        QVERIFY(QFile::link(first.endA(), QDir(tool.portsFolder()).filePath(QStringLiteral("COM2"))));
+        QVERIFY(QFile::link(second.endA(), QDir(tool.portsFolder()).filePath(QStringLiteral("COM9"))));
+        MainWindow &window = tool.start();
+        SerialConnectDialog &dialog = window.serialDialog();
+        window.Fun_DockWindow(&dialog);
+        dialog.Frame串口->show();
+        QCOMPARE(dialog.Combo串口->count(), 2);
+        QCOMPARE(dialog.Combo串口->itemText(1), QStringLiteral("9"));
+        QCOMPARE(dialog.Combo串口->currentText(), QStringLiteral("1"));
+        // Picking 2 then 9 from the list with the arrow keys stores each at once.
+        QTest::keyClick(dialog.Combo串口, Qt::Key_Down);
+        QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("串口")),
+                 dialog.Combo串口->currentText());
+        dialog.Combo串口->setCurrentIndex(0);
+        QTest::keyClick(dialog.Combo串口, Qt::Key_Down);
+        QCOMPARE(dialog.Combo串口->currentText(), QStringLiteral("9"));
+        QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("串口")), QStringLiteral("9"));
+        QCOMPARE(dialog.Label设备->text(),
+                 QStringLiteral("串口9：") + QFileInfo(second.endA()).canonicalFilePath());
+        QVERIFY(tool.link.manager().linkKind() == LinkKind::None);
+    }
+};
+
+QTEST_MAIN(TestConnectDialogs)
+#include "tst_connect_dialogs.moc"

@@ -1,0 +1,142 @@
+// Tests of the download window driven from the menu against tz58-sim: the status line with its
+// percentages, the green bar, the button and the menu entry held off while a download runs,
+// "下载成功！" at 100%, and a failure told in a message box before "下载失败！0%".
+#include "link/show_download.h"
+#include "shell/download_window.h"
+#include "sim_process.h"
+#include "tool_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace tz58;
+using namespace tz58::test;
+
+namespace
+{
+
+const QColor Green(0, 255, 0);
+
+// The columns of the picture that are green in their middle row.
+int greenColumns(const ProgressPictureWidget &picture)
+{
+    const QImage &image = picture.picture();
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x)
+        count += image.pixelColor(x, image.height() / 2) == Green ? 1 : 0;
+    return count;
+}
+
+struct ConnectedTool {
+    explicit ConnectedTool(const QStringList &simOptions = {})
+    {
+        if (!sim.startTcp(simOptions))
+            return;
+        tool.writeWifiSettings(sim.port());
+        tool.start();
+        tool.action(QStringLiteral("CDWifi连接"))->trigger();
+        connected = QTest::qWaitFor([this] { return tool.link.manager().isConnected(); }, 5000);
+        connect();
+    }
+    void connect()
+    {
+        QObject::connect(&tool.download, &ShowDownload::statusChanged, &tool.download,
+                         [this](const QString &text) { statuses << text; });
+    }
+    bool ready() const { return connected; }
+
+    SimProcess sim;
+    ToolFixture tool;
+    QStringList statuses;
+    bool connected = false;
+};
+
+} // namespace
+
+class TestDownloadWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void downloadFromTheMenu()
+    {
+        ConnectedTool rig;
+        QVERIFY2(rig.ready(), "no link to tz58-sim");
+        MainWindow &window = *rig.tool.window;
+        QAction *entry = rig.tool.action(QStringLiteral("CD下载到设备"));
+        entry->trigger();
+        DownloadWindow &download = window.downloadWindow();
+        QCOMPARE(window.dockedWindow(), &download);
+        QCOMPARE(download.objectName(), QStringLiteral("Form下载上传"));
+        QCOMPARE(download.Command下载->text(), QStringLiteral("下载"));
+        // Held off while it runs, so no second download can start.
+        QVERIFY(!download.Command下载->isEnabled());
+        QVERIFY(!entry->isEnabled());
+        download.Command下载_Click();
+
+        QTRY_COMPARE_WITH_TIMEOUT(download.Label显示->text(), QStringLiteral("下载成功！100%"), 15000);
+        QVERIFY(download.Command下载->isEnabled());
+        QVERIFY(entry->isEnabled());
+        QVERIFY(rig.tool.messages.shown.isEmpty());
+
+        // The empty show: 18 blocks, 6% after the first, 100% after the 17th and the 18th.
+        QStringList expected{QStringLiteral("正在准备..."), QStringLiteral("正在擦除...")};
+        for (int s = 200; s <= 3600; s += 200)
+            expected << QStringLiteral("下载 %1%").arg(std::min<qint64>(100, (s * 100 + 3401 / 2) / 3401));
+        expected << QStringLiteral("下载成功！") << QStringLiteral("下载成功！100%");
+        QCOMPARE(rig.statuses, expected);
+        QCOMPARE(rig.statuses.at(2), QStringLiteral("下载 6%"));
+
+        // The bar is green across the whole box.
+        QCOMPARE(greenColumns(*download.Picture进度), download.Picture进度->width());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("download complete len 3401 check ok")), 1,
+                                  3000);
+        QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 1);
+    }
+
+    void failureIsToldBeforeTheStatusLine()
+    {
+        ConnectedTool rig({QStringLiteral("--no-reply-after"), QStringLiteral("1")});
+        QVERIFY2(rig.ready(), "no link to tz58-sim");
+        MainWindow &window = *rig.tool.window;
+        QString statusWhileTold;
+        rig.tool.messages.onInformation = [&](const QString &) {
+            statusWhileTold = window.downloadWindow().Label显示->text();
+        };
+        rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
+        DownloadWindow &download = window.downloadWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 15000);
+        QCOMPARE(statusWhileTold, QStringLiteral("下载 6%"));
+        QCOMPARE(download.Label显示->text(), QStringLiteral("下载失败！0%"));
+        QCOMPARE(download.track().ProgressDrawnTo(), 0);
+        // The bar keeps what it had drawn: 0..35 of 600 after the first block.
+        QCOMPARE(greenColumns(*download.Picture进度), 36);
+        QVERIFY(download.Command下载->isEnabled());
+        QVERIFY(rig.tool.action(QStringLiteral("CD下载到设备"))->isEnabled());
+
+        // The menu entry starts again from a cleared window.
+        rig.tool.messages.shown.clear();
+        rig.statuses.clear();
+        rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
+        QCOMPARE(download.Label显示->text(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.statuses.value(1), QStringLiteral("正在擦除..."), 5000);
+        QCOMPARE(greenColumns(*download.Picture进度), 0);
+    }
+
+    void withoutALinkTheFirstWaitFails()
+    {
+        ToolFixture tool;
+        tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
+        MainWindow &window = tool.start();
+        QElapsedTimer timer;
+        timer.start();
+        tool.action(QStringLiteral("CD下载到设备"))->trigger();
+        QVERIFY(tool.download.isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 10000);
+        QVERIFY(timer.elapsed() > 5000);
+        QCOMPARE(window.downloadWindow().Label显示->text(), QStringLiteral("下载失败！0%"));
+    }
+};
+
+QTEST_MAIN(TestDownloadWindow)
+#include "tst_download_window.moc"

@@ -1,0 +1,240 @@
+// Tests of the main window: the first start, the menu bar and its gating, docking, and the close
+// sequence answered No and Yes (with the two F4 frames reaching tz58-sim before the end).
+#include "scenes/global_settings_window.h"
+#include "shell/choice_box_widget.h"
+#include "shell/dock_area_widget.h"
+#include "shell/download_window.h"
+#include "shell/settings_file.h"
+#include "shell/settings_text.h"
+#include "sim_process.h"
+#include "tool_fixture.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+using namespace tz58;
+using namespace tz58::test;
+
+namespace
+{
+
+const QString Unconnected = QStringLiteral("[未连接]TZ-58S A10");
+const QByteArray F4Frame = QByteArray::fromHex("AA55AA55A50005F400F9");
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList names(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (const QAction *a : actions)
+        out << a->objectName();
+    return out;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartWithoutSettings()
+    {
+        ToolFixture tool;
+        tool.show->PowerOnScene = 5;
+        MainWindow &window = tool.start();
+        QCOMPARE(window.objectName(), QStringLiteral("MDIForm主窗体"));
+        QCOMPARE(
+            fileBytes(tool.settingsPath()),
+            encodeSettingText(QStringLiteral("版本=20160427\r\n串口=1\r\n波特率=9600\r\nIP=192.168.1.219\r\n"
+                                             "端口=3219\r\n直接测试=8\r\n")));
+        QCOMPARE(window.windowTitle(), Unconnected);
+        QVERIFY(tool.gatedEntriesEnabled(false));
+        QWidget *docked = window.dockedWindow();
+        QVERIFY(docked);
+        QCOMPARE(docked->objectName(), QStringLiteral("Form全局设置"));
+        QVERIFY(docked->isVisible());
+        QCOMPARE(docked->pos(), QPoint(0, 0));
+        // The global settings window's load ran: it wrote the power-on scene's first item.
+        QCOMPARE(tool.show->PowerOnScene, 0);
+        QCOMPARE(tool.editor.EditorMode, 0);
+        QCOMPARE(window.dockArea().size(), MainWindow::clientSize());
+    }
+
+    void directTestValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("47") << "47" << true;
+        QTest::newRow("8") << "8" << false;
+        QTest::newRow("47 and a blank") << "47 " << false;
+    }
+    void directTestValue()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, enabled);
+        ToolFixture tool;
+        tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=") + value + QStringLiteral("\r\n"));
+        tool.start();
+        QVERIFY(tool.gatedEntriesEnabled(enabled));
+        QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("直接测试")), value);
+    }
+
+    void menuBarAsDesigned()
+    {
+        ToolFixture tool;
+        MainWindow &window = tool.start();
+        QMenuBar *bar = window.menuBar();
+        QCOMPARE(names(bar->actions()), (QStringList{"CD连接设备", "CD全局设置", "CD场景编辑", "CD下载到设备",
+                                                     "CD读取电脑文件", "CD保存到电脑", "程序操作"}));
+        const QList<std::pair<const char16_t *, const char16_t *>> captions{
+            {u"CD连接设备", u"    设备    "},     {u"CD串口连接", u" 串口连接 "},
+            {u"CDWifi连接", u" Wifi连接 "},       {u"CD重启设备", u" 重启设备 "},
+            {u"CD全局设置", u" 全局设置 "},       {u"CD场景编辑", u"    场景    "},
+            {u"CD下载到设备", u"  下载到设备  "}, {u"CD读取电脑文件", u" 读取电脑文件 "},
+            {u"CD保存到电脑", u" 保存到电脑 "},   {u"程序操作", u"程序操作"},
+            {u"保存程序", u"保存程序"},           {u"读取程序", u"读取程序"}};
+        for (const auto &[name, caption] : captions)
+            QCOMPARE(tool.action(QString::fromUtf16(name))->text(), QString::fromUtf16(caption));
+
+        QMenu *device = tool.action(QStringLiteral("CD连接设备"))->menu();
+        QVERIFY(device);
+        QCOMPARE(names(device->actions()),
+                 (QStringList{"CD串口连接", "CDWifi连接", "空1040", "CD重启设备", "cd阿斯蒂芬"}));
+        QVERIFY(tool.action(QStringLiteral("空1040"))->isSeparator());
+        QVERIFY(tool.action(QStringLiteral("cd阿斯蒂芬"))->isSeparator());
+        QMenu *programs = tool.action(QStringLiteral("程序操作"))->menu();
+        QCOMPARE(names(programs->actions()), (QStringList{"保存程序", "读取程序"}));
+
+        // The bar and the menus are painted red (255, 5, 4).
+        const QImage barImage = bar->grab().toImage();
+        QCOMPARE(barImage.pixelColor(barImage.width() - 4, barImage.height() / 2), QColor(255, 5, 4));
+        const QImage menuImage = device->grab().toImage();
+        QCOMPARE(menuImage.pixelColor(menuImage.width() - 6, menuImage.height() / 2), QColor(255, 5, 4));
+    }
+
+    void dockingShowsOneWindowAtTheCorner()
+    {
+        ToolFixture tool;
+        MainWindow &window = tool.start();
+        QWidget &settings = window.globalSettingsWindow();
+        const QSize natural = settings.size();
+        DownloadWindow &download = window.downloadWindow();
+        QVERIFY(!download.isVisible());
+
+        tool.editor.EditorMode = 1;
+        window.Fun_DockWindow(&download);
+        QCOMPARE(tool.editor.EditorMode, 0);
+        QCOMPARE(window.dockedWindow(), &download);
+        QVERIFY(download.isVisible());
+        QVERIFY(!settings.isVisible());
+        QCOMPARE(download.pos(), QPoint(0, 0));
+        QCOMPARE(download.parentWidget(), window.dockArea().surface());
+
+        // Docking the window in front again keeps it there and resets EditorMode.
+        tool.editor.EditorMode = 2;
+        window.Fun_DockWindow(&download);
+        QCOMPARE(tool.editor.EditorMode, 0);
+        QVERIFY(download.isVisible());
+
+        window.Fun_DockWindow(&settings);
+        QCOMPARE(settings.size(), natural);
+        QVERIFY(!download.isVisible());
+
+        // A frame smaller than the window gets scroll bars instead of squeezing it.
+        window.resize(300, 200);
+        QTRY_VERIFY(window.dockArea().horizontalScrollBar()->maximum() > 0);
+        QVERIFY(window.dockArea().verticalScrollBar()->maximum() > 0);
+        QCOMPARE(settings.size(), natural);
+    }
+
+    void closeAnsweredNoGoesOn()
+    {
+        ToolFixture tool;
+        MainWindow &window = tool.start();
+        QSignalSpy quit(&window, &MainWindow::quitRequested);
+        window.Fun_DockWindow(&window.downloadWindow());
+        tool.show->FanAddress[1] = 33;
+        // While the question is open, a blank window covers the client area.
+        QString dockedWhileAsking;
+        QSize coverSize;
+        tool.messages.onQuestion = [&](const QString &) {
+            dockedWhileAsking = window.dockedWindow()->objectName();
+            coverSize = window.closingWindow().size();
+        };
+        tool.messages.answers = {false};
+        QVERIFY(!window.close());
+        QCOMPARE(tool.messages.questions, QStringList{QStringLiteral("要关闭程序吗？")});
+        QCOMPARE(dockedWhileAsking, QStringLiteral("Form关闭时显示"));
+        QCOMPARE(coverSize, window.dockArea().viewport()->size());
+        QCOMPARE(window.closingWindow().windowTitle(), QStringLiteral("Form1"));
+
+        // No: the program goes on with the global settings in front, freshly filled.
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isEnabled());
+        QCOMPARE(window.dockedWindow()->objectName(), QStringLiteral("Form全局设置"));
+        QVERIFY(!window.closingWindow().isVisible());
+        QCOMPARE(window.globalSettingsWindow().comboBox(QStringLiteral("Combo排风1地址"))->currentText(),
+                 QStringLiteral("33"));
+        QTest::qWait(1000);
+        QCOMPARE(quit.count(), 0);
+
+        // The user can close again and is asked again.
+        tool.messages.answers = {false};
+        window.close();
+        QCOMPARE(tool.messages.questions.size(), 2);
+    }
+
+    void closeAnsweredYesRestartsTheControllerThenEnds()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.startTcp(), "tz58-sim did not start");
+        ToolFixture tool;
+        tool.writeWifiSettings(sim.port());
+        MainWindow &window = tool.start();
+        tool.action(QStringLiteral("CDWifi连接"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("[已连接-Wifi]TZ-58S A10"), 5000);
+
+        int f4SentAtQuit = -1;
+        QSignalSpy sent(&tool.link.protocol(), &FrameProtocol::frameSent);
+        QSignalSpy quit(&window, &MainWindow::quitRequested);
+        QObject::connect(&window, &MainWindow::quitRequested, &window, [&] {
+            f4SentAtQuit = 0;
+            for (const QList<QVariant> &args : sent)
+                f4SentAtQuit += args.at(0).toByteArray() == F4Frame ? 1 : 0;
+        });
+        tool.messages.answers = {true};
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!window.close());
+        QVERIFY(!window.isEnabled());
+        QCOMPARE(tool.messages.questions, QStringList{QStringLiteral("要关闭程序吗？")});
+        QTRY_COMPARE(window.windowTitle(), Unconnected);
+        QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 5000);
+        // The link is cleared for 100 ms, then the program ends 644 ms after the frames were queued.
+        QVERIFY2(timer.elapsed() >= 744, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(f4SentAtQuit, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 3000);
+        // Further close requests ask nothing.
+        window.close();
+        QCOMPARE(tool.messages.questions.size(), 1);
+    }
+
+    void closeWithoutAnyLinkStillEnds()
+    {
+        ToolFixture tool;
+        MainWindow &window = tool.start();
+        QSignalSpy quit(&window, &MainWindow::quitRequested);
+        tool.messages.answers = {true};
+        window.close();
+        QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 3000);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -1,0 +1,115 @@
+// Tests of the menu entries " 保存到电脑 " and " 读取电脑文件 " with the dialogs replaced: what is
+// written, what is shown, and what is in front after a load.
+#include "scenes/global_settings_window.h"
+#include "shell/choice_box_widget.h"
+#include "shell/download_window.h"
+#include "show/show_file.h"
+#include "tool_fixture.h"
+
+using namespace tz58;
+using namespace tz58::test;
+
+namespace
+{
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+MainWindow &unlockedTool(ToolFixture &tool)
+{
+    tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
+    return tool.start();
+}
+
+} // namespace
+
+class TestShowFileMenu : public QObject
+{
+    Q_OBJECT
+private slots:
+    void saveThenLoadThroughTheMenu()
+    {
+        ToolFixture tool;
+        MainWindow &window = unlockedTool(tool);
+        tool.show->FanAddress[2] = 40;
+        tool.show->AirConLowLevels[3] = 128;
+        tool.dialogs.savePath = tool.dir.filePath(QStringLiteral("room"));
+        tool.action(QStringLiteral("CD保存到电脑"))->trigger();
+        const QString saved = tool.dir.filePath(QStringLiteral("room.TZ58"));
+        QCOMPARE(tool.messages.shown, QStringList{QStringLiteral("保存完成!!!")});
+        const QByteArray bytes = fileBytes(saved);
+        QCOMPARE(bytes, tool.image.Fun_BuildImage(*tool.show).image);
+
+        // Edit, load the saved show back: the scenes entry's action shows what was loaded.
+        tool.show->FanAddress[2] = 7;
+        tool.show->AirConLowLevels[3] = 1;
+        window.Fun_DockWindow(&window.downloadWindow());
+        tool.dialogs.openPath = saved;
+        tool.action(QStringLiteral("CD读取电脑文件"))->trigger();
+        QCOMPARE(tool.dialogs.calls, (QStringList{QStringLiteral("save TZ58"), QStringLiteral("open TZ58")}));
+        QCOMPARE(tool.messages.shown.size(), 1);
+        QCOMPARE(tool.show->FanAddress[2], 40);
+        QCOMPARE(tool.show->AirConLowLevels[3], 128);
+        QCOMPARE(window.dockedWindow()->objectName(), QStringLiteral("Form全局设置"));
+        GlobalSettingsWindow &settings = window.globalSettingsWindow();
+        QCOMPARE(settings.comboBox(QStringLiteral("Combo排风2地址"))->currentText(), QStringLiteral("40"));
+        QCOMPARE(settings.comboBox(QStringLiteral("Combo空调低风_3"))->currentText(), QStringLiteral("128"));
+
+        // Saving the loaded show again gives the same bytes.
+        tool.dialogs.savePath = tool.dir.filePath(QStringLiteral("again.TZ58"));
+        tool.action(QStringLiteral("CD保存到电脑"))->trigger();
+        QCOMPARE(fileBytes(tool.dir.filePath(QStringLiteral("again.TZ58"))), bytes);
+    }
+
+    void failuresAreShownAndChangeNothing()
+    {
+        ToolFixture tool;
+        MainWindow &window = unlockedTool(tool);
+        window.Fun_DockWindow(&window.downloadWindow());
+        tool.show->PowerOnScene = 6;
+
+        // A file that is not a show: its message, the show and the window in front stay.
+        const QString bad = tool.dir.filePath(QStringLiteral("bad.TZ58"));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5000, '\x7f'));
+        file.close();
+        tool.dialogs.openPath = bad;
+        tool.action(QStringLiteral("CD读取电脑文件"))->trigger();
+        QCOMPARE(tool.messages.shown, QStringList{QStringLiteral("文件不是有效的演出文件！")});
+        QCOMPARE(tool.show->PowerOnScene, 6);
+        QCOMPARE(window.dockedWindow()->objectName(), QStringLiteral("Form下载上传"));
+
+        // A save into a folder that does not exist: its message and never the success text.
+        tool.messages.shown.clear();
+        tool.dialogs.savePath = tool.dir.filePath(QStringLiteral("missing/room"));
+        tool.action(QStringLiteral("CD保存到电脑"))->trigger();
+        QCOMPARE(tool.messages.shown.size(), 1);
+        QVERIFY(tool.messages.shown.first().startsWith(QStringLiteral("无法创建文件")));
+
+        // Cancelled dialogs do nothing.
+        tool.messages.shown.clear();
+        tool.dialogs.openPath.clear();
+        tool.dialogs.savePath.clear();
+        tool.action(QStringLiteral("CD读取电脑文件"))->trigger();
+        tool.action(QStringLiteral("CD保存到电脑"))->trigger();
+        QVERIFY(tool.messages.shown.isEmpty());
+        QCOMPARE(window.dockedWindow()->objectName(), QStringLiteral("Form下载上传"));
+    }
+
+    void lockedEntriesDoNothing()
+    {
+        ToolFixture tool;
+        tool.start();
+        tool.dialogs.savePath = tool.dir.filePath(QStringLiteral("room"));
+        tool.action(QStringLiteral("CD保存到电脑"))->trigger();
+        tool.action(QStringLiteral("CD读取电脑文件"))->trigger();
+        QVERIFY(tool.dialogs.calls.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestShowFileMenu)
+#include "tst_show_file_menu.moc"

@@ -1,0 +1,117 @@
+// Tests of the file dialogs' naming rules and of the one-line text writer.
+#include "common/file_io.h"
+#include "shell/file_access.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tz58;
+
+class TestFileAccess : public QObject
+{
+    Q_OBJECT
+private slots:
+    void filterNamesTheExtension()
+    {
+        QCOMPARE(fileDialogFilter(ShowFileExtension()), QStringLiteral("文件 (*.TZ58)"));
+        QCOMPARE(fileDialogFilter(ProgramFileExtension()), QStringLiteral("文件 (*.TZ58_CX)"));
+        QCOMPARE(OpenDialogTitle(), QStringLiteral("打开文件(Open)"));
+        QCOMPARE(SaveDialogTitle(), QStringLiteral("保存文件(Save)"));
+    }
+
+    void saveNameGetsTheExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "/s/show"
+                                      << "TZ58"
+                                      << "/s/show.TZ58";
+        QTest::newRow("already there") << "/s/show.TZ58"
+                                       << "TZ58"
+                                       << "/s/show.TZ58";
+        QTest::newRow("lower case is another ending") << "/s/show.tz58"
+                                                      << "TZ58"
+                                                      << "/s/show.tz58.TZ58";
+        QTest::newRow("program file") << "/s/p"
+                                      << "TZ58_CX"
+                                      << "/s/p.TZ58_CX";
+        QTest::newRow("program file already") << "/s/p.TZ58_CX"
+                                              << "TZ58_CX"
+                                              << "/s/p.TZ58_CX";
+        QTest::newRow("show ending is not a program ending") << "/s/p.TZ58"
+                                                             << "TZ58_CX"
+                                                             << "/s/p.TZ58.TZ58_CX";
+        QTest::newRow("program ending is not a show ending") << "/s/p.TZ58_CX"
+                                                             << "TZ58"
+                                                             << "/s/p.TZ58_CX.TZ58";
+        QTest::newRow("extension without its dot") << "/s/showTZ58"
+                                                   << "TZ58"
+                                                   << "/s/showTZ58.TZ58";
+        QTest::newRow("cancelled") << ""
+                                   << "TZ58"
+                                   << "";
+    }
+    void saveNameGetsTheExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, extension);
+        QFETCH(QString, saved);
+        QCOMPARE(withExtension(typed, extension), saved);
+    }
+
+    void dialogResultLosesTrailingBlanksAndNul_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("plain") << "/s/a.TZ58"
+                               << "/s/a.TZ58";
+        QTest::newRow("blanks") << "/s/a.TZ58   "
+                                << "/s/a.TZ58";
+        QTest::newRow("nul") << QStringLiteral("/s/a.TZ58") + QChar(u'\0') << "/s/a.TZ58";
+        QTest::newRow("nul then blanks")
+            << QStringLiteral("/s/a") + QChar(u'\0') + QStringLiteral("  ") << "/s/a";
+        QTest::newRow("inner blank kept") << "/s/my show"
+                                          << "/s/my show";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void dialogResultLosesTrailingBlanksAndNul()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, result);
+        QCOMPARE(cleanDialogResult(chosen), result);
+    }
+
+    void textFileHoldsTheLineAndCrLf_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty line") << "" << QByteArray("\r\n");
+        QTest::newRow("ascii") << "abc" << QByteArray("abc\r\n");
+        // 版本 in GBK is B0 E6 B1 BE.
+        QTest::newRow("gbk") << QStringLiteral("版本") << QByteArray::fromHex("B0E6B1BE0D0A");
+    }
+    void textFileHoldsTheLineAndCrLf()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.txt"));
+        QVERIFY(writeFileAtomically(path, QByteArray(5000, 'x')) == FileWriteStatus::Written);
+        QVERIFY(Fun_WriteTextFile(path, text));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+
+    void textFileFailureIsReported()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!Fun_WriteTextFile(dir.filePath(QStringLiteral("missing/t.txt")), QStringLiteral("x")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileAccess)
+#include "tst_file_access.moc"
