@@ -4,7 +4,7 @@
 #include "common/clock.h"
 #include "link/link.h"
 #include "link/show_download.h"
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 #include "shell/file_dialog.h"
 #include "shell/main_window.h"
 #include "shell/message_box_dialog.h"

@@ -3,7 +3,7 @@
 // when the frame is smaller than the window.
 #pragma once
 
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -4,7 +4,7 @@
 // lives with the widgets because it works on widget boxes and their events.
 #pragma once
 
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 
 #include <QObject>
 #include <functional>

@@ -1,8 +1,6 @@
 // The wheel step rule.
 #include "shell/wheel_step.h"
 
-#include "shell/editor_state.h"
-
 namespace tz58
 {
 
@@ -13,6 +11,8 @@ constexpr int ValueMin = 0;
 constexpr int ValueMax = 255;
 constexpr int DurationMin = 1;
 constexpr int DurationMax = 250;
+// The WheelTarget of the duration box (the editor's WheelTargetDuration); 1..20 are value boxes.
+constexpr int DurationTarget = 100;
 } // namespace
 
 WheelNotch wheelNotch(int delta, bool keyOrButtonHeld)
@@ -34,7 +34,7 @@ std::optional<QString> Fun_WheelStep(int wheelTarget, const QString &boxText, Wh
     const int value = boxText.trimmed().toInt(&ok);
     if (!ok)
         return std::nullopt;
-    const bool duration = wheelTarget == WheelTargetDuration;
+    const bool duration = wheelTarget == DurationTarget;
     const int low = duration ? DurationMin : ValueMin;
     const int high = duration ? DurationMax : ValueMax;
     if (notch == WheelNotch::Down && value > low)

@@ -7,7 +7,7 @@
 #include "common/clock.h"
 #include "link/link.h"
 #include "link/show_download.h"
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 #include "shell/main_window.h"
 #include "shell/scheduler.h"
 #include "shell/settings_location.h"

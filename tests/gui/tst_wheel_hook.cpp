@@ -1,6 +1,6 @@
 // Tests of the mouse-wheel hook on plain boxes: one notch with no key or button held steps the
 // box that WheelTarget names within its limits, and every wheel event is swallowed.
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 #include "shell/wheel_hook_widget.h"
 
 #include <QApplication>

@@ -1,5 +1,4 @@
 // Tests of the wheel step rule and of which key presses count as typing.
-#include "shell/editor_state.h"
 #include "shell/typing_key.h"
 #include "shell/wheel_step.h"
 
@@ -39,7 +38,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<WheelNotch>("notch");
         QTest::addColumn<QString>("result"); // null: unchanged
-        const int duration = WheelTargetDuration;
+        const int duration = 100; // the WheelTarget of the duration box
         QTest::newRow("value down") << 3 << "10" << WheelNotch::Down << "9";
         QTest::newRow("value up") << 20 << "10" << WheelNotch::Up << "11";
         QTest::newRow("value at 0") << 1 << "0" << WheelNotch::Down << QString();
