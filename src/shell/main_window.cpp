@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 
 #include "common/product.h"
+#include "editor/program_editor_window.h"
 #include "link/link.h"
 #include "link/show_download.h"
 #include "scenes/global_settings_window.h"
@@ -264,6 +265,18 @@ DownloadWindow &MainWindow::downloadWindow()
         downloadWindow_ = createdHidden(new DownloadWindow(parts_.download, parts_.show, parts_.image,
                                                            parts_.messages, dockArea_->surface()));
     return *downloadWindow_;
+}
+
+ProgramEditorWindow &MainWindow::programEditorWindow()
+{
+    if (!programEditorWindow_) {
+        programEditorWindow_ = createdHidden(
+            new ProgramEditorWindow(parts_.show, parts_.editing, parts_.editor, parts_.settings.settingsPath(),
+                                    parts_.messages, parts_.fileDialogs, dockArea_->surface()));
+        // "返回" goes back to the scenes.
+        programEditorWindow_->setReturnAction([this] { CD场景编辑_Click(); });
+    }
+    return *programEditorWindow_;
 }
 
 QWidget &MainWindow::closingWindow()

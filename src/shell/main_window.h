@@ -22,6 +22,7 @@ namespace tz58
 class DockAreaWidget;
 class DownloadWindow;
 class GlobalSettingsWindow;
+class ProgramEditorWindow;
 class SerialConnectDialog;
 class WifiConnectDialog;
 
@@ -67,6 +68,8 @@ public:
     SerialConnectDialog &serialDialog();
     WifiConnectDialog &wifiDialog();
     DownloadWindow &downloadWindow();
+    // Form程序调试; the scene window docks it and opens a program in it.
+    ProgramEditorWindow &programEditorWindow();
     QWidget &closingWindow();
 
     // The menu entry of that objectName, or nullptr.
@@ -100,6 +103,7 @@ private:
     SerialConnectDialog *serialDialog_ = nullptr;
     WifiConnectDialog *wifiDialog_ = nullptr;
     DownloadWindow *downloadWindow_ = nullptr;
+    ProgramEditorWindow *programEditorWindow_ = nullptr;
     QWidget *closingWindow_ = nullptr;
 };
 
