@@ -3,6 +3,7 @@
 
 #include "common/product.h"
 #include "editor/editor_state.h"
+#include "editor/program_editor_window.h"
 #include "link/link.h"
 #include "link/show_download.h"
 #include "scenes/global_settings_window.h"
@@ -285,6 +286,18 @@ void MainWindow::setOpenProgramAction(SceneWindow::OpenProgramAction action)
     openProgram_ = std::move(action);
     if (sceneWindow_)
         sceneWindow_->setOpenProgramAction(openProgram_);
+}
+
+ProgramEditorWindow &MainWindow::programEditorWindow()
+{
+    if (!programEditorWindow_) {
+        programEditorWindow_ = createdHidden(
+            new ProgramEditorWindow(parts_.show, parts_.editing, parts_.editor, parts_.settings.settingsPath(),
+                                    parts_.messages, parts_.fileDialogs, dockArea_->surface()));
+        // "返回" goes back to the scenes.
+        programEditorWindow_->setReturnAction([this] { CD场景编辑_Click(); });
+    }
+    return *programEditorWindow_;
 }
 
 QWidget &MainWindow::closingWindow()

@@ -23,6 +23,7 @@ namespace tz58
 class DockAreaWidget;
 class DownloadWindow;
 class GlobalSettingsWindow;
+class ProgramEditorWindow;
 class SerialConnectDialog;
 class WifiConnectDialog;
 
@@ -69,6 +70,8 @@ public:
     WifiConnectDialog &wifiDialog();
     DownloadWindow &downloadWindow();
     SceneWindow &sceneWindow();
+    // Form程序调试; the scene window docks it and opens a program in it.
+    ProgramEditorWindow &programEditorWindow();
     QWidget &closingWindow();
 
     // What the scene window does to open a program (dock the editor and open it there); the
@@ -108,6 +111,7 @@ private:
     DownloadWindow *downloadWindow_ = nullptr;
     SceneWindow *sceneWindow_ = nullptr;
     SceneWindow::OpenProgramAction openProgram_;
+    ProgramEditorWindow *programEditorWindow_ = nullptr;
     QWidget *closingWindow_ = nullptr;
 };
 
