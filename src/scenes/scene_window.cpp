@@ -86,8 +86,9 @@ constexpr SceneButtonArray OverlayArrays[4] = {SceneButtonArray::NoBassOverlay, 
 
 } // namespace
 
-void ClickGuard::arm(bool buttonHeld)
+void ClickGuard::arm(QPoint globalPos, bool buttonHeld)
 {
+    place_ = globalPos;
     untilMs_ = clock_.nowMs() + QApplication::doubleClickInterval();
     holding_ = buttonHeld;
     if (!armed_)
@@ -107,17 +108,18 @@ bool ClickGuard::eventFilter(QObject *watched, QEvent *event)
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     if ((!press && type != QEvent::MouseButtonRelease) || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
     const bool late = clock_.nowMs() > untilMs_;
-    bool drop = false;
-    if (press) {
-        drop = holding_ || !late;
-        holding_ = drop;
-    } else {
-        drop = holding_;
-        if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
-            holding_ = false;
+    // A release lost outside the application must not hold the guard beyond its time.
+    if (press && late)
+        holding_ = false;
+    bool drop = holding_;
+    if (press && !drop) {
+        const QPoint moved = mouse->globalPosition().toPoint() - place_;
+        drop = !late && moved.manhattanLength() <= QApplication::startDragDistance();
     }
-    if (late && !holding_)
+    holding_ = drop && mouse->buttons() != Qt::NoButton;
+    if (!holding_ && (late || !drop))
         disarm();
     return drop;
 }
@@ -300,11 +302,12 @@ bool SceneWindow::eventFilter(QObject *watched, QEvent *event)
     for (const ProgramButton &b : programButtons_) {
         if (b.widget != watched)
             continue;
-        const Qt::MouseButton mouse = static_cast<QMouseEvent *>(event)->button();
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        const QPoint place = mouse->globalPosition().toPoint();
         if (isSceneProgramArray(b.id.array)) {
             if (type == QEvent::MouseButtonRelease)
-                sceneProgramReleased(b.id);
-        } else if (type == QEvent::MouseButtonPress && programPressed(b.id, mouse)) {
+                sceneProgramReleased(b.id, place);
+        } else if (type == QEvent::MouseButtonPress && programPressed(b.id, mouse->button(), place)) {
             // The window is no longer in front: the button must not stay pressed down.
             return true;
         }
@@ -321,21 +324,21 @@ void SceneWindow::Command场景_Click(int scene)
     applyView();
 }
 
-bool SceneWindow::programPressed(SceneButton button, Qt::MouseButton mouse)
+bool SceneWindow::programPressed(SceneButton button, Qt::MouseButton mouse, QPoint globalPos)
 {
     const SceneOutcome outcome = selection_.programPressed(button, mouse);
     rearmTimer();
     applyView();
     const auto open = carryOut(outcome);
     if (open)
-        openFromMouse(*open, true);
+        openFromMouse(*open, globalPos, true);
     return open.has_value();
 }
 
-void SceneWindow::sceneProgramReleased(SceneButton button)
+void SceneWindow::sceneProgramReleased(SceneButton button, QPoint globalPos)
 {
     if (const auto request = selection_.sceneProgramReleased(button))
-        openFromMouse(*request, false);
+        openFromMouse(*request, globalPos, false);
 }
 
 void SceneWindow::waitTimerFired()
@@ -360,10 +363,10 @@ void SceneWindow::Fun_进入程序编辑(const OpenProgramRequest &request)
         openProgram_(request);
 }
 
-void SceneWindow::openFromMouse(const OpenProgramRequest &request, bool buttonHeld)
+void SceneWindow::openFromMouse(const OpenProgramRequest &request, QPoint globalPos, bool buttonHeld)
 {
     Fun_进入程序编辑(request);
-    clickGuard_.arm(buttonHeld);
+    clickGuard_.arm(globalPos, buttonHeld);
 }
 
 void SceneWindow::rearmTimer()

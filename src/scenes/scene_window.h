@@ -25,15 +25,15 @@ namespace tz58
 
 class MessageService;
 
-// Drops the mouse presses, double clicks and releases that reach any widget of the application
-// while a click that opened the editor is still under way: the rest of that click and any click
-// that begins within the double-click time after it.
+// Keeps the rest of a click that opened the editor from the widgets now under the mouse: drops
+// that click's release, and a press at the same place within the double-click time (the
+// second click of a double click), with its own release.
 class ClickGuard : public QObject
 {
 public:
     explicit ClickGuard(const Clock &clock, QObject *parent = nullptr) : QObject(parent), clock_(clock) {}
-    // Starts guarding; `buttonHeld` when the opening click's button is still down.
-    void arm(bool buttonHeld);
+    // Starts guarding a click at `globalPos`; `buttonHeld` when its button is still down.
+    void arm(QPoint globalPos, bool buttonHeld);
     bool armed() const { return armed_; }
 
 protected:
@@ -43,6 +43,7 @@ private:
     void disarm();
 
     const Clock &clock_;
+    QPoint place_;
     qint64 untilMs_ = 0;
     bool holding_ = false;
     bool armed_ = false;
@@ -95,13 +96,13 @@ private:
 
     void Command场景_Click(int scene);
     // Press on a switch, overlay, full-overlay or mic-shake button; true when it opened the editor.
-    bool programPressed(SceneButton button, Qt::MouseButton mouse);
-    void sceneProgramReleased(SceneButton button);
+    bool programPressed(SceneButton button, Qt::MouseButton mouse, QPoint globalPos);
+    void sceneProgramReleased(SceneButton button, QPoint globalPos);
     // Shows the outcome's messages; returns its open request, if any.
     std::optional<OpenProgramRequest> carryOut(const SceneOutcome &outcome);
     void Fun_进入程序编辑(const OpenProgramRequest &request);
     // Opens as the mouse asked, then guards the rest of the click.
-    void openFromMouse(const OpenProgramRequest &request, bool buttonHeld);
+    void openFromMouse(const OpenProgramRequest &request, QPoint globalPos, bool buttonHeld);
     void rearmTimer();
     // Paints every button as the logic says; only what differs is written.
     void applyView();

@@ -384,33 +384,46 @@ private slots:
     {
         Rig rig;
         MouseCounter editor;
-        editor.resize(100, 100);
+        editor.resize(rig.window->size());
         editor.show();
         QPushButton *b = rig.button(SceneButtonArray::SlowSwitch, 6);
+        // Where the button's centre is, on the widget that now lies there.
+        const QPoint there = editor.mapFromGlobal(b->mapToGlobal(b->rect().center()));
+        const QPoint elsewhere = there + QPoint(40, 40);
 
-        // A right press opens; its release, and a double click right after, reach nothing.
+        // A right press opens; its release, and a double click at the same place right after,
+        // reach nothing.
         QTest::mousePress(b, Qt::RightButton);
         QCOMPARE(rig.opened.size(), std::size_t(1));
-        QTest::mouseRelease(&editor, Qt::RightButton);
+        QTest::mouseRelease(&editor, Qt::RightButton, {}, there);
         rig.clock.advance(100);
-        QTest::mousePress(&editor, Qt::LeftButton);
-        QTest::mouseRelease(&editor, Qt::LeftButton);
+        // The second click of a double click: a press, a double click and a release.
+        QTest::mousePress(&editor, Qt::LeftButton, {}, there);
+        QTest::mouseDClick(&editor, Qt::LeftButton, {}, there);
+        QTest::mouseRelease(&editor, Qt::LeftButton, {}, there);
         QCOMPARE(editor.presses, 0);
         QCOMPARE(editor.releases, 0);
-
-        // Once the double-click time is over, clicks go where they are made.
-        rig.clock.advance(QApplication::doubleClickInterval() + 1);
-        QTest::mouseClick(&editor, Qt::LeftButton);
+        // A click elsewhere is the user's next click and goes through.
+        QTest::mouseClick(&editor, Qt::LeftButton, {}, elsewhere);
         QCOMPARE(editor.presses, 1);
         QCOMPARE(editor.releases, 1);
         QVERIFY(!rig.window->clickGuard().armed());
 
-        // A fixed scene opens on release; the second click of a double click stays away too.
+        // A fixed scene opens on release; the second click of a double click stays away too,
+        // until the double-click time is over.
+        const QPoint fixed = editor.mapFromGlobal(
+            rig.button(SceneButtonArray::Special, 3)
+                ->mapToGlobal(rig.button(SceneButtonArray::Special, 3)->rect().center()));
         QTest::mouseClick(rig.button(SceneButtonArray::Special, 3), Qt::LeftButton);
         QCOMPARE(rig.opened.size(), std::size_t(2));
-        QTest::mouseDClick(&editor, Qt::LeftButton);
+        QTest::mouseClick(&editor, Qt::LeftButton, {}, fixed);
         QCOMPARE(editor.presses, 1);
         QCOMPARE(editor.releases, 1);
+        rig.clock.advance(QApplication::doubleClickInterval() + 1);
+        QTest::mouseClick(&editor, Qt::LeftButton, {}, fixed);
+        QCOMPARE(editor.presses, 2);
+        QCOMPARE(editor.releases, 2);
+        QVERIFY(!rig.window->clickGuard().armed());
     }
 };
 
