@@ -2,9 +2,9 @@
 // location, the controller link with its download, the scheduler and the main window, and hands
 // references down. Nothing else in the tool holds process-wide state.
 #include "common/clock.h"
+#include "editor/editor_state.h"
 #include "link/link.h"
 #include "link/show_download.h"
-#include "editor/editor_state.h"
 #include "shell/file_dialog.h"
 #include "shell/main_window.h"
 #include "shell/message_box_dialog.h"
@@ -15,7 +15,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 #include <memory>
 
 using namespace tz58;
@@ -24,6 +27,12 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tz58-config"));
+    // Qt's own dialogs and buttons in Chinese like the rest of the tool, when the translation
+    // is installed (qt6-translations-l10n); otherwise they stay in English.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 
     SteadyClock clock;
     const auto show = std::make_unique<ShowData>();
@@ -43,7 +52,7 @@ int main(int argc, char *argv[])
         ToolParts{clock, *show, editing, image, editor, settings, link, download, messages, fileDialogs});
     messages.setOwner(&window);
     fileDialogs.setOwner(&window);
-    QObject::connect(&window, &MainWindow::quitRequested, &app, &QCoreApplication::quit);
+    exitOnQuitRequest(window);
 
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());

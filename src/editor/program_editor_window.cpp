@@ -344,12 +344,8 @@ void ProgramEditorWindow::padMoved(double x, double y)
 
 void ProgramEditorWindow::hookKeysAndWheel()
 {
-    wheelHook_ = new WheelHook(
-        editor_.session().state,
-        [this](int target) -> QLineEdit * {
-            return target == WheelTargetDuration ? duration_ : faders_->valueBox(target);
-        },
-        this);
+    // One notch steps the box that WheelTarget names, through its change handling.
+    wheelHook_ = new WheelHook([this](bool up) { act([&] { editor_.wheelNotch(up); }); }, this);
     for (int i = 1; i <= ChannelsPerFixture; ++i)
         wheelHook_->Fun_HookWheel(faders_->valueBox(i));
     wheelHook_->Fun_HookWheel(duration_);

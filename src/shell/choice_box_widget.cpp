@@ -45,7 +45,10 @@ void ChoiceBoxWidget::wheelEvent(QWheelEvent *event)
 bool ChoiceBoxWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit()) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        // The list opens when the click ends, so that the release does not close it again.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            return true;
+        if (event->type() == QEvent::MouseButtonRelease) {
             showPopup();
             return true;
         }

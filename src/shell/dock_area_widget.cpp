@@ -6,8 +6,8 @@
 namespace tz58
 {
 
-DockAreaWidget::DockAreaWidget(EditorState &editor, QWidget *parent)
-    : QScrollArea(parent), editor_(editor), surface_(new QWidget)
+DockAreaWidget::DockAreaWidget(Integer &editorMode, QWidget *parent)
+    : QScrollArea(parent), editorMode_(editorMode), surface_(new QWidget)
 {
     setObjectName(QStringLiteral("DockArea"));
     surface_->setObjectName(QStringLiteral("DockSurface"));
@@ -18,7 +18,7 @@ DockAreaWidget::DockAreaWidget(EditorState &editor, QWidget *parent)
 
 void DockAreaWidget::Fun_DockWindow(QWidget *window)
 {
-    editor_.EditorMode = 0;
+    editorMode_ = 0;
     if (!window)
         return;
     if (window->parentWidget() != surface_)

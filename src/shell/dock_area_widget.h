@@ -3,7 +3,7 @@
 // when the frame is smaller than the window.
 #pragma once
 
-#include "editor/editor_state.h"
+#include "show/show_data.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -15,8 +15,8 @@ class DockAreaWidget : public QScrollArea
 {
     Q_OBJECT
 public:
-    // The state must outlive the area.
-    explicit DockAreaWidget(EditorState &editor, QWidget *parent = nullptr);
+    // `editorMode` is the editor state's EditorMode cell; it must outlive the area.
+    explicit DockAreaWidget(Integer &editorMode, QWidget *parent = nullptr);
 
     // Sets EditorMode to 0, makes `window` a child of the area (it stays one until the program
     // ends), puts it at the top-left corner without changing its size and shows it in front;
@@ -31,7 +31,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    EditorState &editor_;
+    Integer &editorMode_;
     QWidget *surface_;
     QPointer<QWidget> docked_;
 };

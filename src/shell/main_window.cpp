@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 
 #include "common/product.h"
+#include "editor/editor_state.h"
 #include "editor/program_editor_window.h"
 #include "link/link.h"
 #include "link/show_download.h"
@@ -15,6 +16,7 @@
 #include "shell/wifi_connect_dialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QMenuBar>
 
@@ -45,11 +47,11 @@ void Fun_ColourMenuBar(QMainWindow &window)
         QStringLiteral("QMenuBar { background-color: %1; }"
                        "QMenuBar::item { background: transparent; padding: 4px 2px; }"
                        "QMenuBar::item:selected { background: rgba(0, 0, 0, 40); }"
-                       "QMenuBar::item:disabled { color: #7a0000; }"
+                       "QMenuBar::item:disabled { color: #ffb0b0; }"
                        "QMenu { background-color: %1; border: 1px solid #800000; }"
                        "QMenu::item { padding: 4px 20px; }"
                        "QMenu::item:selected { background: rgba(0, 0, 0, 40); }"
-                       "QMenu::item:disabled { color: #7a0000; }"
+                       "QMenu::item:disabled { color: #ffb0b0; }"
                        "QMenu::separator { height: 1px; background: #800000; }")
             .arg(colour));
 }
@@ -65,7 +67,7 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
       fileActions_(parts.show, parts.image, parts.fileDialogs, parts.messages)
 {
     setObjectName(QStringLiteral("MDIForm主窗体"));
-    dockArea_ = new DockAreaWidget(parts_.editor, this);
+    dockArea_ = new DockAreaWidget(parts_.editor.EditorMode, this);
     setCentralWidget(dockArea_);
     buildMenus();
 
@@ -300,6 +302,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     cover.resize(dockArea_->viewport()->size());
     Fun_DockWindow(&cover);
     close_.run();
+}
+
+void exitOnQuitRequest(MainWindow &window)
+{
+    QObject::connect(&window, &MainWindow::quitRequested, &window, [] { QCoreApplication::exit(0); });
 }
 
 } // namespace tz58

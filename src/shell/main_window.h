@@ -107,4 +107,8 @@ private:
     QWidget *closingWindow_ = nullptr;
 };
 
+// Ends the application's event loop when `window` asks to quit. It exits rather than quits:
+// Qt 6's quit() first asks every window to close, and the main window refuses every close.
+void exitOnQuitRequest(MainWindow &window);
+
 } // namespace tz58

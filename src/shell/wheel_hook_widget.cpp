@@ -1,24 +1,20 @@
 // The wheel hook.
 #include "shell/wheel_hook_widget.h"
 
-#include "shell/wheel_step.h"
+#include "shell/wheel_notch.h"
 
-#include <QLineEdit>
 #include <QWheelEvent>
+#include <QWidget>
 
 namespace tz58
 {
 
-WheelHook::WheelHook(EditorState &state, BoxResolver resolver, QObject *parent)
-    : QObject(parent), state_(state), resolver_(std::move(resolver))
-{
-}
+WheelHook::WheelHook(NotchHandler onNotch, QObject *parent) : QObject(parent), onNotch_(std::move(onNotch)) {}
 
-void WheelHook::Fun_HookWheel(QLineEdit *box)
+void WheelHook::Fun_HookWheel(QWidget *box)
 {
     if (box)
         box->installEventFilter(this);
-    state_.WheelTarget = 1;
 }
 
 bool WheelHook::eventFilter(QObject *watched, QEvent *event)
@@ -31,10 +27,8 @@ bool WheelHook::eventFilter(QObject *watched, QEvent *event)
     const bool held = keys != Qt::NoModifier || wheel->buttons() != Qt::NoButton;
     const QPoint delta = wheel->angleDelta();
     const WheelNotch notch = delta.x() == 0 ? wheelNotch(delta.y(), held) : WheelNotch::None;
-    if (QLineEdit *target = resolver_ ? resolver_(state_.WheelTarget) : nullptr) {
-        if (const auto text = Fun_WheelStep(state_.WheelTarget, target->text(), notch))
-            target->setText(*text);
-    }
+    if (notch != WheelNotch::None && onNotch_)
+        onNotch_(notch == WheelNotch::Up);
     return true;
 }
 

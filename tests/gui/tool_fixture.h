@@ -5,9 +5,9 @@
 
 #include "../shell/shell_fakes.h"
 #include "common/clock.h"
+#include "editor/editor_state.h"
 #include "link/link.h"
 #include "link/show_download.h"
-#include "editor/editor_state.h"
 #include "shell/main_window.h"
 #include "shell/scheduler.h"
 #include "shell/settings_location.h"

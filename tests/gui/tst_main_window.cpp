@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace tz58;
 using namespace tz58::test;
@@ -225,14 +226,21 @@ private slots:
         QCOMPARE(tool.messages.questions.size(), 1);
     }
 
-    void closeWithoutAnyLinkStillEnds()
+    void yesEndsTheEventLoopWithoutAnyLink()
     {
         ToolFixture tool;
         MainWindow &window = tool.start();
-        QSignalSpy quit(&window, &MainWindow::quitRequested);
+        exitOnQuitRequest(window);
         tool.messages.answers = {true};
-        window.close();
-        QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 3000);
+        // The close request comes from inside the running application, as a click would.
+        QTimer::singleShot(50, &window, [&window] { window.close(); });
+        // Should the program not end, this ends the loop with another code.
+        QTimer::singleShot(5000, &window, [] { QCoreApplication::exit(3); });
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(timer.elapsed() >= 50 + 100 + 644);
+        QCOMPARE(tool.messages.questions, QStringList{QStringLiteral("要关闭程序吗？")});
     }
 };
 

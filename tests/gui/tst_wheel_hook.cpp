@@ -1,6 +1,8 @@
-// Tests of the mouse-wheel hook on plain boxes: one notch with no key or button held steps the
-// box that WheelTarget names within its limits, and every wheel event is swallowed.
+// Tests of the mouse-wheel hook on plain boxes: one notch with no key or button held reaches
+// the owner, who steps the box that WheelTarget names (here with the editor's step rule), and
+// every wheel event is swallowed.
 #include "editor/editor_state.h"
+#include "editor/number_box_rules.h"
 #include "shell/wheel_hook_widget.h"
 
 #include <QApplication>
@@ -29,19 +31,23 @@ protected:
     }
 };
 
+// Twenty value boxes and a duration box, hooked the way the editor hooks its own.
 struct Rig {
     Rig()
-        : hook(state, [this](int target) -> QLineEdit * {
-              if (target == WheelTargetDuration)
-                  return &duration;
-              return target >= 1 && target <= 20 ? &values[size_t(target)] : nullptr;
-          })
     {
         for (int i = 1; i <= 20; ++i)
             hook.Fun_HookWheel(&values[size_t(i)]);
         hook.Fun_HookWheel(&duration);
     }
-    void wheel(QLineEdit &box, int delta, Qt::KeyboardModifiers keys = Qt::NoModifier,
+    void step(bool up)
+    {
+        notches << up;
+        const bool isDuration = wheelTarget == WheelTargetDuration;
+        QLineEdit &box = isDuration ? static_cast<QLineEdit &>(duration) : values[size_t(wheelTarget)];
+        if (const auto text = wheelStepText(box.text(), up, isDuration ? 1 : 0, isDuration ? 250 : 255))
+            box.setText(*text);
+    }
+    void wheel(QWidget &box, int delta, Qt::KeyboardModifiers keys = Qt::NoModifier,
                Qt::MouseButtons buttons = Qt::NoButton, QPoint angle = {})
     {
         QWheelEvent event(QPointF(2, 2), box.mapToGlobal(QPointF(2, 2)), QPoint(),
@@ -49,10 +55,11 @@ struct Rig {
         QApplication::sendEvent(&box, &event);
     }
 
-    EditorState state;
+    Long wheelTarget = 1;
+    QList<bool> notches;
     std::array<CountingBox, 21> values;
     CountingBox duration;
-    WheelHook hook;
+    WheelHook hook{[this](bool up) { step(up); }};
 };
 
 } // namespace
@@ -61,29 +68,22 @@ class TestWheelHook : public QObject
 {
     Q_OBJECT
 private slots:
-    void hookingSetsTheTargetToTheFirstBox()
-    {
-        Rig rig;
-        rig.state.WheelTarget = 7;
-        rig.hook.Fun_HookWheel(&rig.values[3]);
-        QCOMPARE(rig.state.WheelTarget, 1);
-    }
-
     void notchStepsTheTargetBox_data()
     {
         QTest::addColumn<int>("target");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("delta");
         QTest::addColumn<QString>("after");
+        const int duration = int(WheelTargetDuration);
         QTest::newRow("value down") << 5 << "100" << -120 << "99";
         QTest::newRow("value up") << 5 << "100" << 120 << "101";
         QTest::newRow("value at 0") << 5 << "0" << -120 << "0";
         QTest::newRow("value at 255") << 20 << "255" << 120 << "255";
-        QTest::newRow("duration at 1") << int(WheelTargetDuration) << "1" << -120 << "1";
-        QTest::newRow("duration at 250") << int(WheelTargetDuration) << "250" << 120 << "250";
-        QTest::newRow("duration up") << int(WheelTargetDuration) << "30" << 120 << "31";
+        QTest::newRow("duration at 1") << duration << "1" << -120 << "1";
+        QTest::newRow("duration at 250") << duration << "250" << 120 << "250";
+        QTest::newRow("duration up") << duration << "30" << 120 << "31";
         QTest::newRow("two notches") << 5 << "100" << 240 << "100";
-        QTest::newRow("not a number") << 5 << "x" << 120 << "x";
+        QTest::newRow("half a notch") << 5 << "100" << -60 << "100";
     }
     void notchStepsTheTargetBox()
     {
@@ -92,7 +92,7 @@ private slots:
         QFETCH(int, delta);
         QFETCH(QString, after);
         Rig rig;
-        rig.state.WheelTarget = Integer(target);
+        rig.wheelTarget = target;
         QLineEdit &box = target == WheelTargetDuration ? static_cast<QLineEdit &>(rig.duration)
                                                        : rig.values[size_t(target)];
         box.setText(text);
@@ -105,7 +105,7 @@ private slots:
         Rig rig;
         rig.values[1].setText(QStringLiteral("10"));
         rig.values[3].setText(QStringLiteral("10"));
-        rig.state.WheelTarget = 3;
+        rig.wheelTarget = 3;
         rig.wheel(rig.values[1], 120);
         QCOMPARE(rig.values[1].text(), QStringLiteral("10"));
         QCOMPARE(rig.values[3].text(), QStringLiteral("11"));
@@ -114,15 +114,17 @@ private slots:
     void heldKeyOrButtonDoesNothingAndEveryWheelIsSwallowed()
     {
         Rig rig;
-        rig.state.WheelTarget = 2;
+        rig.wheelTarget = 2;
         CountingBox &box = rig.values[2];
         box.setText(QStringLiteral("50"));
         rig.wheel(box, 120, Qt::ControlModifier);
         rig.wheel(box, -120, Qt::ShiftModifier);
         rig.wheel(box, 120, Qt::NoModifier, Qt::LeftButton);
         rig.wheel(box, 0, Qt::NoModifier, Qt::NoButton, QPoint(120, 0));
+        QVERIFY(rig.notches.isEmpty());
         QCOMPARE(box.text(), QStringLiteral("50"));
         rig.wheel(box, -120);
+        QCOMPARE(rig.notches, QList<bool>{false});
         QCOMPARE(box.text(), QStringLiteral("49"));
         QCOMPARE(box.wheels, 0);
     }
@@ -134,7 +136,7 @@ private slots:
         other.setText(QStringLiteral("5"));
         rig.wheel(other, 120);
         QCOMPARE(other.wheels, 1);
-        QCOMPARE(other.text(), QStringLiteral("5"));
+        QVERIFY(rig.notches.isEmpty());
     }
 };
 

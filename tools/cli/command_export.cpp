@@ -1,11 +1,12 @@
 // tz58-cli export SHOW [-o FILE]: a show file as JSON.
 #include "cli_commands.h"
 
+#include "common/file_io.h"
+
 #include "show/device_image.h"
 #include "show/show_file.h"
 #include "show/show_json.h"
 
-#include <QSaveFile>
 #include <memory>
 
 namespace tz58::cli
@@ -42,12 +43,15 @@ int runExport(const QStringList &args, CliIo &io)
             return reportFailure(io, QStringLiteral("<stdout>"), QStringLiteral("write failed"));
         return ExitOk;
     }
-    QSaveFile file(parsed->output);
-    if (!file.open(QIODevice::WriteOnly))
-        return reportFailure(io, parsed->output, file.errorString());
-    if (file.write(json) != json.size() || !file.commit())
-        return reportFailure(io, parsed->output, file.errorString());
-    return ExitOk;
+    switch (writeFileAtomically(parsed->output, json)) {
+    case FileWriteStatus::Written:
+        return ExitOk;
+    case FileWriteStatus::CannotCreate:
+        return reportFailure(io, parsed->output, QStringLiteral("cannot create the file"));
+    case FileWriteStatus::WriteFailed:
+        break;
+    }
+    return reportFailure(io, parsed->output, QStringLiteral("write failed"));
 }
 
 } // namespace tz58::cli

@@ -1,7 +1,8 @@
 // The simulator's lines and outputs.
 #include "sim_server.h"
 
-#include <QSaveFile>
+#include "common/file_io.h"
+
 #include <QTcpSocket>
 
 namespace tz58::sim
@@ -135,11 +136,10 @@ void SimServer::writeImage(const QByteArray &image)
 {
     if (options_.imageOut.isEmpty())
         return;
-    QSaveFile file(options_.imageOut);
-    if (file.open(QIODevice::WriteOnly) && file.write(image) == image.size() && file.commit())
+    if (writeFileAtomically(options_.imageOut, image) == FileWriteStatus::Written)
         log_(QStringLiteral("image written %1").arg(options_.imageOut));
     else
-        log_(QStringLiteral("image write failed %1: %2").arg(options_.imageOut, file.errorString()));
+        log_(QStringLiteral("image write failed %1").arg(options_.imageOut));
 }
 
 void SimServer::reportDmxRate()
