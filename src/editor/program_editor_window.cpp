@@ -344,6 +344,7 @@ void ProgramEditorWindow::padMoved(double x, double y)
 
 void ProgramEditorWindow::hookKeysAndWheel()
 {
+    // One notch steps the box that WheelTarget names, through its change handling.
     wheelHook_ = new WheelHook([this](bool up) { act([&] { editor_.wheelNotch(up); }); }, this);
     for (int i = 1; i <= ChannelsPerFixture; ++i)
         wheelHook_->Fun_HookWheel(faders_->valueBox(i));
