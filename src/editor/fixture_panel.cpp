@@ -12,18 +12,20 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace tz58
 {
 
 namespace
 {
-// The buttons stand in rows of five, fixture 1 at the top left.
-constexpr int ButtonColumns = 5;
+// The buttons stand in rows of four, fixture 1 at the top left, wide enough for "A512 - T20".
+constexpr int ButtonColumns = 4;
 constexpr int ButtonLeft = 300;
-constexpr int ButtonPitchX = 900;
+constexpr int ButtonPitchX = 1125;
 constexpr int ButtonPitchY = 420;
-constexpr int ButtonWidth = 870;
+constexpr int ButtonWidth = 1095;
 constexpr int ButtonHeight = 390;
 constexpr int ButtonRows = (FixtureCount + ButtonColumns - 1) / ButtonColumns;
 constexpr int BelowButtons = ButtonRows * ButtonPitchY;
@@ -62,6 +64,30 @@ QColor qColour(std::uint32_t rgb)
 {
     return QColor::fromRgb(rgb);
 }
+
+// A fixture button: a caption too long for the button ends in "…" instead of being cut off on
+// both sides; text() keeps the whole caption.
+class FixtureButton final : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width() - 2;
+        option.text = option.fontMetrics.elidedText(text(), Qt::ElideRight, room);
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
+QString fixtureTip(int f, const QString &caption)
+{
+    return caption.isEmpty() ? QStringLiteral("灯具%1").arg(f) : QStringLiteral("灯具%1：%2").arg(f).arg(caption);
+}
 } // namespace
 
 FixturePanel::FixturePanel(ProgramEditor &editor, MessageService &messages, QWidget *parent)
@@ -79,9 +105,9 @@ FixturePanel::FixturePanel(ProgramEditor &editor, MessageService &messages, QWid
 void FixturePanel::buildButtons()
 {
     for (int f = 1; f <= FixtureCount; ++f) {
-        auto *button = new QPushButton(this);
+        auto *button = new FixtureButton(this);
         button->setObjectName(QStringLiteral("Command灯具_%1").arg(f));
-        button->setToolTip(QStringLiteral("灯具%1").arg(f));
+        button->setToolTip(fixtureTip(f, QString()));
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoFillBackground(true);
         const int column = (f - 1) % ButtonColumns;
@@ -175,8 +201,10 @@ void FixturePanel::applyView()
             button->setPalette(palette);
             shownColours_[std::size_t(f)] = colour;
         }
-        if (button->text() != marks.caption(f))
+        if (button->text() != marks.caption(f)) {
             button->setText(marks.caption(f));
+            button->setToolTip(fixtureTip(f, marks.caption(f)));
+        }
     }
     if (addressCaptions_->isChecked() != marks.addressCaptions()) {
         const QSignalBlocker block(addressCaptions_);
