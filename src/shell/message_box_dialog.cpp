@@ -22,4 +22,19 @@ bool MessageBoxDialog::askYesNo(const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
+MessageAnswer MessageBoxDialog::askYesNoCancel(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    default:
+        return MessageAnswer::Cancel;
+    }
+}
+
 } // namespace tz58

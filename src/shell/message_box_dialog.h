@@ -1,5 +1,5 @@
 // The desktop tool's message boxes: modal, captioned with the application title, one OK button
-// for a message, Yes and No for a question.
+// for a message, Yes and No (and Cancel where asked for) for a question.
 #pragma once
 
 #include "shell/message_service.h"
@@ -18,6 +18,7 @@ public:
 
     void information(const QString &text) override;
     bool askYesNo(const QString &text) override;
+    MessageAnswer askYesNoCancel(const QString &text) override;
 
 private:
     QPointer<QWidget> owner_;

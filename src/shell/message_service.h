@@ -8,6 +8,8 @@
 namespace tz58
 {
 
+enum class MessageAnswer { Yes, No, Cancel };
+
 class MessageService
 {
 public:
@@ -16,6 +18,12 @@ public:
     virtual void information(const QString &text) = 0;
     // A question with the buttons Yes and No; true for Yes.
     virtual bool askYesNo(const QString &text) = 0;
+    // A question with the buttons Yes, No and Cancel. A service without a third button asks
+    // Yes or No.
+    virtual MessageAnswer askYesNoCancel(const QString &text)
+    {
+        return askYesNo(text) ? MessageAnswer::Yes : MessageAnswer::No;
+    }
 };
 
 } // namespace tz58

@@ -1,0 +1,131 @@
+// ProgramEditorWindow: the program editor window Form程序调试. It lays out the step controls, the
+// step list buttons, the program-file buttons, the fixture panel, the fader bank, the XY pad and
+// the colour palette, hands every user action to the ProgramEditor it owns, and after each one
+// shows what the editor's view, knobs and fixture marks say. It holds no rules of its own.
+//
+// The composition root creates it once, on first use. The scene window docks it and then calls
+// openProgram(); "返回" and "运行" run the actions the root sets, since the scene window and
+// the run display are not the editor's to reach.
+#pragma once
+
+#include "editor/colour_palette.h"
+#include "editor/program_editor.h"
+#include "editor/xy_pad.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace tz58
+{
+
+class ChoiceBoxWidget;
+class ColourPaletteWidget;
+class FaderBankPanel;
+class FileDialogs;
+class FixturePanel;
+class FixtureButtonFonts;
+class MessageService;
+class WheelHook;
+class XYPadWidget;
+
+class ProgramEditorWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // The design size of the window, in twips.
+    static constexpr int WidthTwips = 14250;
+    static constexpr int HeightTwips = 10530;
+
+    // Everything given must outlive the window; `settingsPath` is set.ini (the full-sync tick).
+    // The window load runs here.
+    ProgramEditorWindow(ShowData &show, EditingContext &context, EditorState &state, QString settingsPath,
+                        MessageService &messages, FileDialogs &fileDialogs, QWidget *parent = nullptr);
+    ~ProgramEditorWindow() override;
+
+    // Fun_OpenProgramEditor as the scene window asks for it, after it has docked this window.
+    void openProgram(const OpenProgramRequest &request);
+
+    // "返回": the root docks the scene window and has it redraw its scene.
+    void setReturnAction(std::function<void()> action) { returnAction_ = std::move(action); }
+    // "运行": the root starts the run display (RunEngine::Fun_StartRun).
+    void setRunAction(std::function<void()> action) { runAction_ = std::move(action); }
+
+    ProgramEditor &editor() { return editor_; }
+    // The fixture buttons, for the live frame's bold captions.
+    FixtureButtonFonts &buttonFonts();
+
+    // Shows everything the editor's logic holds; writes only the controls whose content differs.
+    // Called after every user action; callers that change the logic from outside call it too.
+    void applyView();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildStepControls();
+    void buildStepListButtons();
+    void buildAids();
+    void hookKeysAndWheel();
+    void applyStepView();
+    // Runs one user action on the logic, then shows the result.
+    template <typename F> void act(F &&call)
+    {
+        call();
+        applyView();
+    }
+    void showMessage(const QString &text);
+
+    void Command总步数归零_Click();
+    void Command保存程序到电脑_Click();
+    void Command读取电脑文件_Click();
+    bool durationBoxKey(QEvent *event);
+    void padMoved(double x, double y);
+
+    ProgramEditor editor_;
+    XYPad pad_;
+    ColourPalette palette_;
+    MessageService &messages_;
+    FileDialogs &fileDialogs_;
+    std::function<void()> returnAction_;
+    std::function<void()> runAction_;
+
+    QLabel *title_ = nullptr;
+    QFrame *micShakeFrame_ = nullptr;
+    QCheckBox *micShakeStay_ = nullptr;
+    QCheckBox *micShakeOverlay_ = nullptr;
+    QLabel *stepCount_ = nullptr;
+    ChoiceBoxWidget *currentStep_ = nullptr;
+    ChoiceBoxWidget *runMode_ = nullptr;
+    ChoiceBoxWidget *trigger_ = nullptr;
+    QLineEdit *duration_ = nullptr;
+    QScrollBar *durationBar_ = nullptr;
+    QLabel *durationSeconds_ = nullptr;
+    ChoiceBoxWidget *repeatToStep_ = nullptr;
+    ChoiceBoxWidget *repeatCount_ = nullptr;
+    QLabel *bassLabel_ = nullptr;
+    ChoiceBoxWidget *bassMode_ = nullptr;
+    ChoiceBoxWidget *bassOverlay_ = nullptr;
+    ChoiceBoxWidget *copyCount_ = nullptr;
+    FixturePanel *fixtures_ = nullptr;
+    FaderBankPanel *faders_ = nullptr;
+    QFrame *padFrame_ = nullptr;
+    XYPadWidget *padWidget_ = nullptr;
+    ColourPaletteWidget *paletteWidget_ = nullptr;
+    WheelHook *wheelHook_ = nullptr;
+
+    // The items last put into the lists that the refresh rebuilds.
+    QStringList shownStepItems_;
+    QStringList shownRepeatStepItems_;
+    QStringList shownBassOverlayItems_;
+};
+
+} // namespace tz58

@@ -1,0 +1,810 @@
+// GUI tests of the program editor window Form程序调试, driven offscreen with mouse and key
+// events on the controls found by their names, and checked against the show tables: opening a
+// program, patching and selecting fixtures, the fader tracks, value boxes, fade ticks and links,
+// the step buttons and navigation, the duration box, the program file, the XY pad and the
+// colour palette.
+#include "../editor/editor_fixture.h"
+#include "../shell/shell_fakes.h"
+#include "editor/fader_track_widget.h"
+#include "editor/program_editor_window.h"
+#include "editor/xy_pad_widget.h"
+#include "show/program_file.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace tz58;
+using testing::buildProgram;
+using testing::patchFixture;
+
+namespace
+{
+
+constexpr int Program = 7;
+
+// The window as the scene window leaves it after docking: shown, active, with a program open.
+struct Rig {
+    QTemporaryDir dir;
+    std::unique_ptr<ShowData> show = std::make_unique<ShowData>();
+    EditingContext context;
+    EditorState state;
+    test::RecordingMessages messages;
+    test::ScriptedFileDialogs dialogs;
+    std::unique_ptr<ProgramEditorWindow> window;
+
+    Rig()
+    {
+        window = std::make_unique<ProgramEditorWindow>(*show, context, state,
+                                                       dir.filePath(QStringLiteral("set.ini")), messages, dialogs);
+        window->show();
+        window->activateWindow();
+    }
+    bool ready() { return QTest::qWaitForWindowActive(window.get()); }
+
+    void open(const QString &title = QStringLiteral("快拍程序 7"), int program = Program)
+    {
+        state.EditorMode = 0; // docking leaves it at 0
+        window->openProgram({title, program, false});
+    }
+
+    template <typename T> T *find(const QString &name) const { return window->findChild<T *>(name); }
+    QPushButton *button(const QString &name) const { return find<QPushButton>(name); }
+    QLineEdit *valueBox(int i) const { return find<QLineEdit>(QStringLiteral("Text数值_%1").arg(i)); }
+    QLineEdit *remarkBox(int i) const { return find<QLineEdit>(QStringLiteral("Text通道备注_%1").arg(i)); }
+    FaderTrackWidget *track(int i) const
+    {
+        return find<FaderTrackWidget>(QStringLiteral("Picture推杆_%1").arg(i));
+    }
+    QPushButton *fixture(int f) const { return button(QStringLiteral("Command灯具_%1").arg(f)); }
+
+    std::int16_t level(int f, int c, int step = -1) const
+    {
+        return show->ChannelValue(Program, f, step < 0 ? context.CurrentStep : step, c);
+    }
+    std::int16_t fade(int f, int c) const { return show->ChannelFade(Program, f, context.CurrentStep, c); }
+
+    // Patches fixture f in the show and selects it with a click on its button.
+    void patchAndSelect(int f, int address, int channels, const QString &remark = {})
+    {
+        patchFixture(*show, f, address, channels, remark);
+        click(fixture(f));
+    }
+    static void click(QWidget *w, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QTest::mouseClick(w, b, {}, w->rect().center());
+    }
+    // Empties a box with Delete (a key that types no character) and types `text`.
+    static void retype(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+};
+
+// Track positions in pixels for twips from the top of the track.
+QPoint trackPoint(int twips)
+{
+    return {13, twips / FaderGeometry::TwipsPerPixel};
+}
+
+} // namespace
+
+class TestProgramEditorWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyControlHasItsNameAndCaption_data();
+    void everyControlHasItsNameAndCaption();
+    void controlArraysAreComplete();
+    void openingShowsTheProgramOnItsFirstStep();
+    void micShakeFrameFollowsTheTitle();
+    void patchingThroughTheFieldsStoresThePatch();
+    void setRefusesAnImpossiblePatch();
+    void fixtureClicksSelectAndLink();
+    void draggingAFaderStoresTheLevel();
+    void pressBesideTheKnobAndRightClickPaste();
+    void valueBoxKeysAndClipboard();
+    void fadeTicksAndLinksFollowEdits();
+    void stepButtonsAddDeleteAndSwitch();
+    void deleteAllAsksFirst();
+    void durationBoxKeysAndWheel();
+    void commaAndPeriodStepThroughTheProgram();
+    void runModeTriggerAndBassFields();
+    void programFileSaveAndLoad();
+    void xyPadWritesTheTwoChannels();
+    void swatchWritesRedGreenBlue();
+    void returnAndRunCallTheRootsActions();
+};
+
+void TestProgramEditorWindow::everyControlHasItsNameAndCaption_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    const std::pair<const char16_t *, const char16_t *> buttons[] = {
+        {u"Command上一步", u"<"},
+        {u"Command下一步", u">"},
+        {u"Command返回", u"返回"},
+        {u"Command运行", u"运行"},
+        {u"Command加一步", u"加一步"},
+        {u"Command复制并加一步", u"复制并加一步"},
+        {u"Command删除一步", u"删除一步"},
+        {u"Command总步数归零", u"删除所有步"},
+        {u"Command复制步", u"复制步"},
+        {u"Command粘贴步", u"粘贴步"},
+        {u"Command保存程序到电脑", u"保存程序文件"},
+        {u"Command读取电脑文件", u"读取程序文件"},
+        {u"Command设定地址", u"设\n置"},
+        {u"Command所有变0", u"所有灯变0"},
+        {u"Command当前通道归0", u"当前通道变 0"},
+        {u"Command变255", u"变255"},
+        {u"Command复制当前通道", u"复制通道"},
+        {u"Command粘贴当前通道", u"粘贴通道"},
+        {u"Label8", u"步长"},
+        {u"Label10_0", u"返回第"},
+        {u"Label10_1", u"步"},
+        {u"Label10_2", u"次"},
+        {u"Label低音模式_0", u"低音模式"},
+        {u"Label11", u"模式"},
+        {u"Label声控", u"外部触发"},
+        {u"Label9", u"灯\n\n具\n\n选\n\n择"},
+        {u"Label7", u"右键选择联动灯具"},
+        {u"Label6", u"起始地址"},
+        {u"Label5", u"通道数"},
+        {u"Label4", u"备注"},
+        {u"Label3", u"数值"},
+        {u"Label2", u"渐变"},
+        {u"Label1", u"备\n注"},
+        {u"Check显示地址通道", u"显示地址通道"},
+        {u"Check联动时完全同步", u"联动时完全同步"},
+        {u"Check摇麦持续", u"摇麦效果停留"},
+        {u"Check摇麦叠加", u"摇麦效果叠加"},
+    };
+    for (const auto &[name, caption] : buttons)
+        QTest::newRow(QString::fromUtf16(name).toUtf8()) << QString::fromUtf16(name) << QString::fromUtf16(caption);
+}
+
+void TestProgramEditorWindow::everyControlHasItsNameAndCaption()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    Rig rig;
+    QObject *control = rig.window->findChild<QObject *>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->property("text").toString(), caption);
+}
+
+void TestProgramEditorWindow::controlArraysAreComplete()
+{
+    Rig rig;
+    QCOMPARE(rig.window->objectName(), QStringLiteral("Form程序调试"));
+    for (int f = 1; f <= FixtureCount; ++f)
+        QVERIFY(rig.fixture(f));
+    for (int i = 1; i <= ChannelsPerFixture; ++i) {
+        QVERIFY(rig.track(i) && rig.valueBox(i) && rig.remarkBox(i));
+        QVERIFY(rig.find<QCheckBox>(QStringLiteral("Check渐变_%1").arg(i)));
+        QCOMPARE(rig.track(i)->size(), QSize(27, 200)); // 405 × 3000 twips
+    }
+    for (int n = 0; n < ColourPalette::SwatchCount; ++n)
+        QVERIFY(rig.find<QLabel>(QStringLiteral("Label1取色板_%1").arg(n)));
+}
+
+void TestProgramEditorWindow::openingShowsTheProgramOnItsFirstStep()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 3);
+    rig.show->ProgramRunMode[Program] = 1;
+    rig.open();
+
+    QCOMPARE(rig.state.EditorMode, Integer(1));
+    QCOMPARE(rig.context.CurrentProgram, Integer(Program));
+    QCOMPARE(rig.context.CurrentStep, Integer(1));
+    QCOMPARE(rig.find<QLabel>(QStringLiteral("Label程序"))->text(), QStringLiteral("快拍程序 7"));
+    QCOMPARE(rig.find<QLabel>(QStringLiteral("Label总步数"))->text(), QStringLiteral("共3步"));
+    auto *steps = rig.find<QComboBox>(QStringLiteral("Combo当前步"));
+    QCOMPARE(steps->count(), 3);
+    QCOMPARE(steps->currentText(), QStringLiteral("1"));
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("Combo模式"))->currentText(), QStringLiteral("单次运行"));
+    QCOMPARE(rig.find<QLineEdit>(QStringLiteral("Text时长"))->text(),
+             QString::number(testing::durationMark(1)));
+    QCOMPARE(rig.find<QScrollBar>(QStringLiteral("HScrol时长"))->value(), testing::durationMark(1));
+    // No fixture is selected and no fader column shows until a fixture is clicked.
+    for (int i = 1; i <= ChannelsPerFixture; ++i)
+        QVERIFY(!rig.track(i)->isVisible());
+
+    // An empty program: step 0, an empty list showing 0, and the duration 1.0 s stored as 10.
+    rig.open(QStringLiteral("慢拍程序 9"), 9);
+    QCOMPARE(rig.context.CurrentStep, Integer(0));
+    QCOMPARE(steps->count(), 0);
+    QCOMPARE(steps->currentText(), QStringLiteral("0"));
+    QCOMPARE(rig.find<QLabel>(QStringLiteral("Label时长显示"))->text(), QStringLiteral("1.0秒"));
+    QCOMPARE(rig.show->StepDuration[9][0], Integer(10));
+}
+
+void TestProgramEditorWindow::micShakeFrameFollowsTheTitle()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.context.CurrentScene = 4;
+    rig.show->SceneMicShakeStay[4] = 1;
+    auto *frame = rig.find<QFrame>(QStringLiteral("Frame摇麦效果"));
+    auto *stay = rig.find<QCheckBox>(QStringLiteral("Check摇麦持续"));
+    auto *overlay = rig.find<QCheckBox>(QStringLiteral("Check摇麦叠加"));
+    rig.open(QStringLiteral("摇麦程序 1"), 111);
+    QVERIFY(frame->isVisible());
+    QCOMPARE(frame->pos(), QPoint(224, 8)); // 3360, 120 twips
+    QVERIFY(stay->isChecked());
+    QVERIFY(!overlay->isChecked());
+    Rig::click(overlay);
+    QCOMPARE(rig.show->SceneMicShakeOverlay[4], Integer(1));
+
+    rig.open(QStringLiteral("快拍程序 7"));
+    QVERIFY(!frame->isVisible());
+}
+
+void TestProgramEditorWindow::patchingThroughTheFieldsStoresThePatch()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.open();
+    auto *start = rig.find<QComboBox>(QStringLiteral("Combo起始地址"));
+    auto *count = rig.find<QComboBox>(QStringLiteral("Combo通道数"));
+    auto *remark = rig.find<QLineEdit>(QStringLiteral("Text灯具备注"));
+    QVERIFY(!start->isEnabled());
+
+    Rig::click(rig.fixture(5));
+    QCOMPARE(rig.context.CurrentFixture, Integer(5));
+    QVERIFY(start->isEnabled());
+    QCOMPARE(start->currentText(), QStringLiteral("0"));
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_End);
+    QTest::keyClick(start, Qt::Key_Backspace);
+    // The hexadecimal filter: "x" and "-" never get in, the hex digit "a" does.
+    QTest::keyClicks(start, QStringLiteral("1x2-"));
+    QCOMPARE(start->currentText(), QStringLiteral("12"));
+    count->setFocus();
+    QTest::keyClick(count, Qt::Key_End);
+    QTest::keyClick(count, Qt::Key_Backspace);
+    QTest::keyClicks(count, QStringLiteral("6"));
+    remark->setFocus();
+    QTest::keyClicks(remark, QStringLiteral("PAR-5"));
+    Rig::click(rig.button(QStringLiteral("Command设定地址")));
+
+    QCOMPARE(rig.show->FixtureStartAddress[5], Integer(12));
+    QCOMPARE(rig.show->FixtureChannelCount[5], Integer(6));
+    QCOMPARE(rig.show->FixtureRemark[5], QStringLiteral("PAR-5"));
+    QVERIFY(rig.messages.shown.isEmpty());
+    QCOMPARE(rig.fixture(5)->text(), QStringLiteral("PAR-5"));
+    QCOMPARE(rig.fixture(5)->palette().color(QPalette::Button), QColor(255, 255, 192));
+
+    // The caption style tick switches every caption to address and channels.
+    Rig::click(rig.find<QCheckBox>(QStringLiteral("Check显示地址通道")));
+    QCOMPARE(rig.fixture(5)->text(), QStringLiteral("A12 - T6"));
+}
+
+void TestProgramEditorWindow::setRefusesAnImpossiblePatch()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.open();
+    patchFixture(*rig.show, 3, 40, 4, QStringLiteral("keep"));
+    Rig::click(rig.fixture(3));
+    auto *start = rig.find<QComboBox>(QStringLiteral("Combo起始地址"));
+    auto *count = rig.find<QComboBox>(QStringLiteral("Combo通道数"));
+    start->setEditText(QStringLiteral("513"));
+    Rig::click(rig.button(QStringLiteral("Command设定地址")));
+    QCOMPARE(rig.messages.shown, QStringList{QStringLiteral("输入错误！！！")});
+    QCOMPARE(start->currentText(), QStringLiteral("0"));
+    QCOMPARE(count->currentText(), QStringLiteral("0"));
+    QCOMPARE(rig.show->FixtureStartAddress[3], Integer(40));
+    QCOMPARE(rig.show->FixtureChannelCount[3], Integer(4));
+}
+
+void TestProgramEditorWindow::fixtureClicksSelectAndLink()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 2);
+    rig.open();
+    patchFixture(*rig.show, 2, 10, 6);
+    patchFixture(*rig.show, 4, 20, 6);
+    patchFixture(*rig.show, 8, 30, 3);
+    rig.patchAndSelect(1, 1, 6);
+    QCOMPARE(rig.fixture(1)->palette().color(QPalette::Button), QColor(0, 255, 0));
+    for (int i = 1; i <= ChannelsPerFixture; ++i)
+        QCOMPARE(rig.track(i)->isVisible(), i <= 6);
+    QCOMPARE(rig.valueBox(1)->text(), QString::number(testing::levelMark(1)));
+
+    // Right presses link fixtures with the same channel count only.
+    QTest::mousePress(rig.fixture(2), Qt::RightButton);
+    QTest::mousePress(rig.fixture(8), Qt::RightButton);
+    QTest::mousePress(rig.fixture(1), Qt::RightButton);
+    QCOMPARE(rig.fixture(2)->palette().color(QPalette::Button), QColor(255, 255, 0));
+    QCOMPARE(rig.fixture(8)->palette().color(QPalette::Button), QColor(255, 255, 192));
+    QCOMPARE(rig.fixture(1)->palette().color(QPalette::Button), QColor(0, 255, 0));
+    QVERIFY(rig.window->editor().fixtureMarks().isLinked(2));
+    QTest::mousePress(rig.fixture(2), Qt::RightButton);
+    QVERIFY(!rig.window->editor().fixtureMarks().isLinked(2));
+
+    // Another patched fixture takes the selection and drops the links.
+    QTest::mousePress(rig.fixture(4), Qt::RightButton);
+    Rig::click(rig.fixture(8));
+    QCOMPARE(rig.context.CurrentFixture, Integer(8));
+    QVERIFY(!rig.window->editor().fixtureMarks().isLinked(4));
+    QVERIFY(rig.track(3)->isVisible());
+    QVERIFY(!rig.track(4)->isVisible());
+}
+
+void TestProgramEditorWindow::draggingAFaderStoresTheLevel()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    rig.patchAndSelect(3, 1, 4);
+    FaderTrackWidget *track = rig.track(2);
+    QCOMPARE(rig.window->editor().knobs().knobTop(2), 2700.0f); // level 0 at the bottom
+
+    // Grab the knob and drag it above the track: the top, 255.
+    QTest::mousePress(track, Qt::LeftButton, {}, trackPoint(2850));
+    QTest::mouseMove(track, trackPoint(1500));
+    QCOMPARE(rig.level(3, 2), std::int16_t(127));
+    QCOMPARE(rig.valueBox(2)->text(), QStringLiteral("127"));
+    QTest::mouseMove(track, QPoint(13, -20));
+    QCOMPARE(rig.level(3, 2), std::int16_t(255));
+    QCOMPARE(rig.window->editor().knobs().knobTop(2), 0.0f);
+    // Below the last 150 twips: the bottom, 0.
+    QTest::mouseMove(track, trackPoint(2910));
+    QCOMPARE(rig.level(3, 2), std::int16_t(0));
+    QTest::mouseMove(track, trackPoint(1500));
+    QTest::mouseRelease(track, Qt::LeftButton, {}, trackPoint(1500));
+    QCOMPARE(rig.level(3, 2), std::int16_t(127));
+    // The release hands the focus and the wheel to the fader's value box.
+    QCOMPARE(QApplication::focusWidget(), rig.valueBox(2));
+    QCOMPARE(rig.state.WheelTarget, Long(2));
+    // A move with no drag under way changes nothing.
+    QTest::mouseMove(track, trackPoint(300));
+    QCOMPARE(rig.level(3, 2), std::int16_t(127));
+}
+
+void TestProgramEditorWindow::pressBesideTheKnobAndRightClickPaste()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    rig.patchAndSelect(2, 1, 3);
+    // Beside the knob at 1500 twips: the knob centres on the pointer.
+    QTest::mousePress(rig.track(1), Qt::LeftButton, {}, trackPoint(1500));
+    QTest::mouseRelease(rig.track(1), Qt::LeftButton, {}, trackPoint(1500));
+    QCOMPARE(rig.level(2, 1), std::int16_t(127));
+    // Within the top 150 twips: the top.
+    QTest::mousePress(rig.track(3), Qt::LeftButton, {}, trackPoint(90));
+    QTest::mouseRelease(rig.track(3), Qt::LeftButton, {}, trackPoint(90));
+    QCOMPARE(rig.level(2, 3), std::int16_t(255));
+
+    // c in a box holding 77, then a right press on another track pastes 77 there.
+    Rig::retype(rig.valueBox(1), QStringLiteral("77"));
+    QTest::keyClick(rig.valueBox(1), Qt::Key_C);
+    QTest::mousePress(rig.track(2), Qt::RightButton, {}, trackPoint(1500));
+    QTest::mouseRelease(rig.track(2), Qt::RightButton, {}, trackPoint(1500));
+    QCOMPARE(rig.level(2, 2), std::int16_t(77));
+    QCOMPARE(rig.valueBox(2)->text(), QStringLiteral("77"));
+}
+
+void TestProgramEditorWindow::valueBoxKeysAndClipboard()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    rig.patchAndSelect(5, 1, 4);
+    QLineEdit *box = rig.valueBox(2);
+
+    // Each digit is stored as it is typed; other keys are discarded; 300 is ignored.
+    Rig::retype(box, QString());
+    QTest::keyClick(box, Qt::Key_1);
+    QCOMPARE(rig.level(5, 2), std::int16_t(1));
+    QTest::keyClicks(box, QStringLiteral("2x-8"));
+    QCOMPARE(box->text(), QStringLiteral("128"));
+    QCOMPARE(rig.level(5, 2), std::int16_t(128));
+    QCOMPARE(rig.window->editor().knobs().Fun_KnobValue(2), 128);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QStringLiteral("128"));
+    Rig::retype(box, QStringLiteral("300"));
+    QCOMPARE(rig.level(5, 2), std::int16_t(30));
+
+    // Ctrl+C and Ctrl+V use the box clipboard, never the system's.
+    Rig::retype(box, QStringLiteral("128"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(rig.state.ValueClipboard, Integer(128));
+    rig.valueBox(4)->setFocus();
+    QTest::keyClick(rig.valueBox(4), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(rig.valueBox(4)->text(), QStringLiteral("128"));
+    QCOMPARE(rig.level(5, 4), std::int16_t(128));
+    // A double click writes the clipboard as well.
+    QTest::mouseDClick(rig.valueBox(3), Qt::LeftButton);
+    QCOMPARE(rig.level(5, 3), std::int16_t(128));
+
+    // The wheel steps the focused box by one.
+    rig.valueBox(3)->setFocus();
+    QCOMPARE(rig.state.WheelTarget, Long(3));
+    QWheelEvent up(QPointF(5, 5), rig.valueBox(3)->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(rig.valueBox(3), &up);
+    QCOMPARE(rig.level(5, 3), std::int16_t(129));
+}
+
+void TestProgramEditorWindow::fadeTicksAndLinksFollowEdits()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    patchFixture(*rig.show, 9, 50, 4);
+    patchFixture(*rig.show, 10, 60, 4);
+    rig.patchAndSelect(6, 1, 4);
+    QTest::mousePress(rig.fixture(9), Qt::RightButton);
+    QTest::mousePress(rig.fixture(10), Qt::RightButton);
+
+    Rig::click(rig.find<QCheckBox>(QStringLiteral("Check渐变_3")));
+    QCOMPARE(rig.fade(6, 3), std::int16_t(1));
+    QCOMPARE(rig.fade(9, 3), std::int16_t(1));
+    QCOMPARE(rig.fade(10, 3), std::int16_t(1));
+    Rig::retype(rig.valueBox(2), QStringLiteral("200"));
+    QCOMPARE(rig.level(9, 2), std::int16_t(200));
+    QCOMPARE(rig.level(10, 2), std::int16_t(200));
+
+    // Without full sync a channel edit copies that channel only; with it, all of them.
+    rig.show->ChannelValue(Program, 6, 1, 1) = 44; // not copied yet
+    Rig::retype(rig.valueBox(4), QStringLiteral("9"));
+    QCOMPARE(rig.level(9, 1), std::int16_t(0));
+    Rig::click(rig.find<QCheckBox>(QStringLiteral("Check联动时完全同步")));
+    QVERIFY(rig.state.FullSync);
+    Rig::retype(rig.valueBox(4), QStringLiteral("10"));
+    QCOMPARE(rig.level(9, 1), std::int16_t(44));
+    QCOMPARE(rig.level(10, 1), std::int16_t(44));
+
+    // Remarks go to the linked fixtures too; "变255" on the selected fixture and the links.
+    Rig::retype(rig.remarkBox(1), QStringLiteral("r"));
+    QCOMPARE(rig.show->ChannelRemark[10][1], QStringLiteral("r"));
+    Rig::click(rig.button(QStringLiteral("Command变255")));
+    for (int f : {6, 9, 10})
+        for (int c = 1; c <= 4; ++c)
+            QCOMPARE(rig.level(f, c), std::int16_t(255));
+    QCOMPARE(rig.valueBox(1)->text(), QStringLiteral("255"));
+}
+
+void TestProgramEditorWindow::stepButtonsAddDeleteAndSwitch()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.open();
+    rig.patchAndSelect(1, 1, 2);
+    QPushButton *add = rig.button(QStringLiteral("Command加一步"));
+    auto *steps = rig.find<QComboBox>(QStringLiteral("Combo当前步"));
+
+    Rig::click(add);
+    Rig::retype(rig.valueBox(1), QStringLiteral("11"));
+    Rig::click(add);
+    Rig::retype(rig.valueBox(1), QStringLiteral("22"));
+    Rig::click(rig.button(QStringLiteral("Command复制并加一步")));
+    QCOMPARE(rig.show->ProgramStepCount[Program], Integer(3));
+    QCOMPARE(rig.context.CurrentStep, Integer(3));
+    QCOMPARE(rig.level(1, 1, 3), std::int16_t(22));
+    QCOMPARE(steps->count(), 3);
+    QCOMPARE(rig.find<QLabel>(QStringLiteral("Label总步数"))->text(), QStringLiteral("共3步"));
+
+    // "<" and a pick in the list switch steps and load their levels.
+    Rig::click(rig.button(QStringLiteral("Command上一步")));
+    Rig::click(rig.button(QStringLiteral("Command上一步")));
+    QCOMPARE(rig.context.CurrentStep, Integer(1));
+    QCOMPARE(rig.valueBox(1)->text(), QStringLiteral("11"));
+    steps->setFocus();
+    QTest::keyClick(steps, Qt::Key_Down);
+    QCOMPARE(rig.context.CurrentStep, Integer(2));
+    QCOMPARE(rig.valueBox(1)->text(), QStringLiteral("22"));
+
+    // Inserting behind step 1 moves the levels up and shows the new, empty step.
+    Rig::click(rig.button(QStringLiteral("Command上一步")));
+    Rig::click(add);
+    QCOMPARE(rig.context.CurrentStep, Integer(2));
+    QCOMPARE(rig.valueBox(1)->text(), QStringLiteral("0"));
+    QCOMPARE(rig.level(1, 1, 3), std::int16_t(22));
+    QCOMPARE(rig.level(1, 1, 4), std::int16_t(22));
+
+    // Deleting it brings them back; the editor goes to step 1.
+    Rig::click(rig.button(QStringLiteral("Command删除一步")));
+    QCOMPARE(rig.show->ProgramStepCount[Program], Integer(3));
+    QCOMPARE(rig.context.CurrentStep, Integer(1));
+    QCOMPARE(rig.level(1, 1, 2), std::int16_t(22));
+    QCOMPARE(steps->count(), 3);
+
+    // Copy two steps from step 2 and paste them onto step 3: the program grows to 4 steps.
+    Rig::click(rig.button(QStringLiteral("Command下一步")));
+    auto *copyCount = rig.find<QComboBox>(QStringLiteral("Combo复制步数"));
+    copyCount->setFocus();
+    QTest::keyClick(copyCount, Qt::Key_Down); // "1" -> "2"
+    QCOMPARE(copyCount->currentText(), QStringLiteral("2"));
+    Rig::click(rig.button(QStringLiteral("Command复制步")));
+    Rig::click(rig.button(QStringLiteral("Command下一步")));
+    Rig::click(rig.button(QStringLiteral("Command粘贴步")));
+    QCOMPARE(rig.show->ProgramStepCount[Program], Integer(4));
+    QCOMPARE(rig.level(1, 1, 3), std::int16_t(22));
+    QCOMPARE(rig.level(1, 1, 4), std::int16_t(22));
+    QCOMPARE(steps->count(), 4);
+}
+
+void TestProgramEditorWindow::deleteAllAsksFirst()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 4);
+    rig.show->ProgramTrigger[Program] = 2;
+    rig.open();
+    QPushButton *deleteAll = rig.button(QStringLiteral("Command总步数归零"));
+    rig.messages.answers = {false};
+    Rig::click(deleteAll);
+    QCOMPARE(rig.messages.questions, QStringList{QStringLiteral("确认要删除吗？")});
+    QCOMPARE(rig.show->ProgramStepCount[Program], Integer(4));
+
+    rig.messages.answers = {true};
+    Rig::click(deleteAll);
+    QCOMPARE(rig.show->ProgramStepCount[Program], Integer(0));
+    QCOMPARE(rig.show->ProgramTrigger[Program], Integer(0));
+    QCOMPARE(rig.show->StepDuration[Program][200], Integer(10));
+    QCOMPARE(rig.context.CurrentStep, Integer(0));
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("Combo当前步"))->count(), 0);
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("Combo外部触发"))->currentText(), QStringLiteral("关闭"));
+}
+
+void TestProgramEditorWindow::durationBoxKeysAndWheel()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 2);
+    rig.open();
+    auto *box = rig.find<QLineEdit>(QStringLiteral("Text时长"));
+    auto *seconds = rig.find<QLabel>(QStringLiteral("Label时长显示"));
+    const auto duration = [&] { return rig.show->StepDuration[Program][1]; };
+
+    Rig::retype(box, QStringLiteral("3"));
+    QCOMPARE(duration(), Integer(3));
+    QTest::keyClicks(box, QStringLiteral("0x0"));
+    QCOMPARE(box->text(), QStringLiteral("300"));
+    QCOMPARE(duration(), Integer(30)); // 300 is out of range and ignored
+    QCOMPARE(seconds->text(), QStringLiteral("3.0秒"));
+    Rig::retype(box, QStringLiteral("0"));
+    QCOMPARE(box->text(), QStringLiteral("10"));
+    QCOMPARE(duration(), Integer(10));
+
+    // c copies, a double click and v paste; the scroll bar moves with the box.
+    Rig::retype(box, QStringLiteral("245"));
+    QCOMPARE(seconds->text(), QStringLiteral("24.5秒"));
+    QCOMPARE(rig.find<QScrollBar>(QStringLiteral("HScrol时长"))->value(), 245);
+    QTest::keyClick(box, Qt::Key_C);
+    QCOMPARE(rig.state.DurationClipboard, Integer(245));
+    Rig::click(rig.button(QStringLiteral("Command下一步")));
+    QTest::mouseDClick(box, Qt::LeftButton);
+    QCOMPARE(rig.show->StepDuration[Program][2], Integer(245));
+
+    // The wheel on the focused duration box, within 1..250.
+    box->setFocus();
+    QCOMPARE(rig.state.WheelTarget, Long(WheelTargetDuration));
+    QWheelEvent up(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &up);
+    QCOMPARE(rig.show->StepDuration[Program][2], Integer(246));
+
+    // Moving the scroll bar.
+    rig.find<QScrollBar>(QStringLiteral("HScrol时长"))->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(rig.show->StepDuration[Program][2], Integer(245));
+}
+
+void TestProgramEditorWindow::commaAndPeriodStepThroughTheProgram()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 3);
+    rig.open();
+    rig.patchAndSelect(2, 1, 2);
+    QLineEdit *box = rig.valueBox(1);
+    box->setFocus();
+    QTest::keyClick(box, '.');
+    QTest::keyClick(box, '.');
+    QCOMPARE(rig.context.CurrentStep, Integer(3));
+    QTest::keyClick(box, '.'); // on the last step nothing changes
+    QCOMPARE(rig.context.CurrentStep, Integer(3));
+    QTest::keyClick(box, ',');
+    QCOMPARE(rig.context.CurrentStep, Integer(2));
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("Combo当前步"))->currentText(), QStringLiteral("2"));
+    // The key still reaches the box, which discards it.
+    QCOMPARE(box->text(), QString::number(rig.level(2, 1)));
+
+    // From a list, too, which discards the typed character.
+    auto *runMode = rig.find<QComboBox>(QStringLiteral("Combo模式"));
+    runMode->setFocus();
+    QTest::keyClick(runMode, ',');
+    QCOMPARE(rig.context.CurrentStep, Integer(1));
+    QCOMPARE(runMode->currentText(), QStringLiteral("循环运行"));
+}
+
+void TestProgramEditorWindow::runModeTriggerAndBassFields()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 3);
+    rig.open();
+    auto *trigger = rig.find<QComboBox>(QStringLiteral("Combo外部触发"));
+    auto *bass = rig.find<QComboBox>(QStringLiteral("Combo步低音模式"));
+    QVERIFY(!bass->isVisible());
+    trigger->setFocus();
+    QTest::keyClick(trigger, Qt::Key_Down);
+    QCOMPARE(rig.show->ProgramTrigger[Program], Integer(1));
+    QVERIFY(bass->isVisible());
+    QVERIFY(rig.find<QLabel>(QStringLiteral("Label低音模式_0"))->isVisible());
+    QVERIFY(!rig.find<QComboBox>(QStringLiteral("Combo低音叠加步数"))->isVisible());
+    QCOMPARE(bass->currentIndex(), 1); // step 1 holds bass mode 1
+    bass->setFocus();
+    QTest::keyClick(bass, Qt::Key_Down);
+    QCOMPARE(rig.show->StepBassMode[Program][1], Integer(2));
+
+    auto *runMode = rig.find<QComboBox>(QStringLiteral("Combo模式"));
+    runMode->setFocus();
+    QTest::keyClick(runMode, Qt::Key_Down);
+    QCOMPARE(rig.show->ProgramRunMode[Program], Integer(1));
+
+    auto *repeatCount = rig.find<QComboBox>(QStringLiteral("Combo重复次数"));
+    repeatCount->setFocus();
+    QTest::keyClick(repeatCount, Qt::Key_Down);
+    QCOMPARE(rig.show->StepRepeatCount[Program][1], Integer(2));
+    // Typed characters never reach a list.
+    QTest::keyClicks(repeatCount, QStringLiteral("7"));
+    QCOMPARE(repeatCount->currentText(), QStringLiteral("2"));
+}
+
+void TestProgramEditorWindow::programFileSaveAndLoad()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 3);
+    rig.show->ProgramRunMode[Program] = 1;
+    rig.open();
+    rig.dialogs.savePath = rig.dir.filePath(QStringLiteral("show7"));
+    Rig::click(rig.button(QStringLiteral("Command保存程序到电脑")));
+    const QString saved = rig.dir.filePath(QStringLiteral("show7.TZ58_CX"));
+    QCOMPARE(rig.dialogs.calls, QStringList{QStringLiteral("save TZ58_CX")});
+    QCOMPARE(QFileInfo(saved).size(), qint64(858611));
+    QVERIFY(rig.messages.shown.isEmpty());
+
+    // Read into another program: the same steps, run mode and levels.
+    rig.open(QStringLiteral("慢拍程序 20"), 20);
+    rig.dialogs.openPath = saved;
+    Rig::click(rig.button(QStringLiteral("Command读取电脑文件")));
+    QCOMPARE(rig.show->ProgramStepCount[20], Integer(3));
+    QCOMPARE(rig.show->ProgramRunMode[20], Integer(1));
+    QCOMPARE(rig.show->ChannelValue(20, 1, 3, 1), std::int16_t(testing::levelMark(3)));
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("Combo当前步"))->count(), 3);
+    QCOMPARE(rig.find<QLineEdit>(QStringLiteral("Text时长"))->text(), QString::number(testing::durationMark(1)));
+
+    // A file that is no program file is refused with a message; a cancelled dialog does nothing.
+    const QString wrong = rig.dir.filePath(QStringLiteral("wrong.TZ58_CX"));
+    QFile file(wrong);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(20, 'Q'));
+    file.close();
+    rig.dialogs.openPath = wrong;
+    Rig::click(rig.button(QStringLiteral("Command读取电脑文件")));
+    QCOMPARE(rig.messages.shown, QStringList{QString::fromUtf8(ProgramFileText::WrongVersion)});
+    QCOMPARE(rig.show->ProgramStepCount[20], Integer(3));
+    rig.dialogs.openPath.clear();
+    Rig::click(rig.button(QStringLiteral("Command读取电脑文件")));
+    QCOMPARE(rig.messages.shown.size(), 1);
+}
+
+void TestProgramEditorWindow::xyPadWritesTheTwoChannels()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    rig.patchAndSelect(4, 1, 6);
+    Rig::retype(rig.remarkBox(1), QStringLiteral("x"));
+    Rig::retype(rig.remarkBox(5), QStringLiteral("X")); // the higher channel wins
+    Rig::retype(rig.remarkBox(2), QStringLiteral("y"));
+
+    auto *pad = rig.find<XYPadWidget>(QStringLiteral("Framexy"));
+    auto *frame = rig.find<QFrame>(QStringLiteral("Frame旋转xy"));
+    QCOMPARE(pad->size(), QSize(20, 20));
+    QTest::mouseDClick(pad, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(pad->size(), QSize(233, 233)); // 3500 twips
+    QCOMPARE(frame->size(), pad->size());
+
+    // Pointer at (1650, 3300) twips: levels 127 and 255.
+    QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(pad, QPoint(110, 220));
+    QCOMPARE(rig.level(4, 5), std::int16_t(127));
+    QCOMPARE(rig.level(4, 2), std::int16_t(255));
+    QCOMPARE(rig.level(4, 1), std::int16_t(0));
+    QCOMPARE(rig.valueBox(5)->text(), QStringLiteral("127"));
+    QVERIFY(rig.window->editor().knobs().Fun_KnobValue(2) == 255);
+    // Past the left and top edges with the button held: 0 and 0.
+    QTest::mouseMove(pad, QPoint(-10, -10));
+    QCOMPARE(rig.level(4, 5), std::int16_t(0));
+    QCOMPARE(rig.level(4, 2), std::int16_t(0));
+    QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(-10, -10));
+    // A move with no button held writes nothing.
+    QTest::mouseMove(pad, QPoint(200, 200));
+    QCOMPARE(rig.level(4, 5), std::int16_t(0));
+
+    QTest::mouseDClick(pad, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(pad->size(), QSize(20, 20));
+}
+
+void TestProgramEditorWindow::swatchWritesRedGreenBlue()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    rig.patchAndSelect(6, 1, 4);
+    Rig::retype(rig.remarkBox(1), QStringLiteral("r"));
+    Rig::retype(rig.remarkBox(2), QStringLiteral("g"));
+
+    auto *palette = rig.find<QFrame>(QStringLiteral("Frame取色板"));
+    QCOMPARE(palette->size(), QSize(20, 20));
+    QTest::mouseDClick(palette, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(palette->size(), QSize(173, 113)); // 2600 × 1700 twips
+    auto *swatch = rig.find<QLabel>(QStringLiteral("Label1取色板_6"));
+    QCOMPARE(swatch->geometry(), QRect(48, 56, 33, 17));
+
+    // Without a blue channel nothing is written.
+    Rig::click(swatch);
+    QCOMPARE(rig.level(6, 1), std::int16_t(0));
+    Rig::retype(rig.remarkBox(3), QStringLiteral("B"));
+    Rig::click(swatch);
+    QCOMPARE(rig.level(6, 1), std::int16_t(255));
+    QCOMPARE(rig.level(6, 2), std::int16_t(48));
+    QCOMPARE(rig.level(6, 3), std::int16_t(0));
+    QCOMPARE(rig.valueBox(2)->text(), QStringLiteral("48"));
+    Rig::click(rig.find<QLabel>(QStringLiteral("Label1取色板_10")));
+    for (int c = 1; c <= 3; ++c)
+        QCOMPARE(rig.level(6, c), std::int16_t(255));
+    // A double click on a swatch is no double click on the frame.
+    QTest::mouseDClick(swatch, Qt::LeftButton);
+    QCOMPARE(palette->size(), QSize(173, 113));
+    QTest::mouseDClick(palette, Qt::LeftButton, {}, QPoint(170, 110));
+    QCOMPARE(palette->size(), QSize(20, 20));
+}
+
+void TestProgramEditorWindow::returnAndRunCallTheRootsActions()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.open();
+    QStringList calls;
+    rig.window->setReturnAction([&] { calls << QStringLiteral("return"); });
+    rig.window->setRunAction([&] { calls << QStringLiteral("run"); });
+    Rig::click(rig.button(QStringLiteral("Command运行")));
+    Rig::click(rig.button(QStringLiteral("Command返回")));
+    QCOMPARE(calls, (QStringList{QStringLiteral("run"), QStringLiteral("return")}));
+}
+
+QTEST_MAIN(TestProgramEditorWindow)
+#include "tst_program_editor_window.moc"
