@@ -272,10 +272,10 @@ DownloadWindow &MainWindow::downloadWindow()
 ProgramEditorWindow &MainWindow::programEditorWindow()
 {
     if (!programEditorWindow_) {
-        programEditorWindow_ = createdHidden(
-            new ProgramEditorWindow(parts_.show, parts_.editing, parts_.editor, parts_.settings.settingsPath(),
-                                    parts_.messages, parts_.fileDialogs, dockArea_->surface()));
-        // "返回" goes back to the scenes.
+        programEditorWindow_ = createdHidden(new ProgramEditorWindow(
+            parts_.show, parts_.editing, parts_.editor, parts_.settings.settingsPath(), parts_.messages,
+            parts_.fileDialogs, dockArea_->surface()));
+        // "返回" goes back to the scenes, which redraw for the current scene.
         programEditorWindow_->setReturnAction([this] { CD场景编辑_Click(); });
     }
     return *programEditorWindow_;
