@@ -17,11 +17,12 @@ ColourPaletteWidget::ColourPaletteWidget(const ColourPalette &palette, QWidget *
     for (const Swatch &swatch : ColourPalette::swatches()) {
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("Label1取色板_%1").arg(swatch.index));
-        label->setGeometry(twipsRect(swatch.place.x(), swatch.place.y(), swatch.place.width(),
-                                     swatch.place.height()));
+        label->setGeometry(
+            twipsRect(swatch.place.x(), swatch.place.y(), swatch.place.width(), swatch.place.height()));
         label->setAutoFillBackground(true);
         QPalette colours = label->palette();
-        colours.setColor(QPalette::Window, QColor(swatch.colour.red, swatch.colour.green, swatch.colour.blue));
+        colours.setColor(QPalette::Window,
+                         QColor(swatch.colour.red, swatch.colour.green, swatch.colour.blue));
         label->setPalette(colours);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);

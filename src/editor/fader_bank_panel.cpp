@@ -94,9 +94,8 @@ void FaderBankPanel::buildColumns()
         auto *fade = new QCheckBox(this);
         fade->setObjectName(QStringLiteral("Check渐变_%1").arg(i));
         place(fade, columnLeft(i) + 90, FadeTop, 285, 300);
-        connect(fade, &QCheckBox::clicked, this, [this, i](bool ticked) {
-            act([&](FaderController &c) { c.fadeTickClicked(i, ticked); });
-        });
+        connect(fade, &QCheckBox::clicked, this,
+                [this, i](bool ticked) { act([&](FaderController &c) { c.fadeTickClicked(i, ticked); }); });
         fades_[std::size_t(i)] = fade;
 
         QLineEdit *remark = columnBox(this, QStringLiteral("Text通道备注"), i, RemarkTop);

@@ -57,7 +57,8 @@ void FaderTrackWidget::paintEvent(QPaintEvent *)
     for (int level = 0; level <= FaderGeometry::MaxLevel; level += MarkLevels) {
         const double y = half + travel * (FaderGeometry::MaxLevel - level) / FaderGeometry::MaxLevel;
         painter.drawLine(QPointF(30, y), QPointF(110, y));
-        painter.drawLine(QPointF(FaderGeometry::TrackWidth - 110, y), QPointF(FaderGeometry::TrackWidth - 30, y));
+        painter.drawLine(QPointF(FaderGeometry::TrackWidth - 110, y),
+                         QPointF(FaderGeometry::TrackWidth - 30, y));
     }
     painter.setBrush(QColor(40, 40, 40));
     painter.drawRect(QRectF(centreX - GrooveWidth / 2, half - 30, GrooveWidth, travel + 60));

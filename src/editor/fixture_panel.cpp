@@ -86,7 +86,8 @@ protected:
 
 QString fixtureTip(int f, const QString &caption)
 {
-    return caption.isEmpty() ? QStringLiteral("灯具%1").arg(f) : QStringLiteral("灯具%1：%2").arg(f).arg(caption);
+    return caption.isEmpty() ? QStringLiteral("灯具%1").arg(f)
+                             : QStringLiteral("灯具%1：%2").arg(f).arg(caption);
 }
 } // namespace
 
@@ -196,8 +197,9 @@ void FixturePanel::applyView()
             QPalette palette = button->palette();
             palette.setColor(QPalette::Button, qColour(colour));
             palette.setColor(QPalette::Window, qColour(colour));
-            palette.setColor(QPalette::ButtonText,
-                             marks.mark(f) == FixtureMark::Unpatched ? QColor(230, 230, 230) : QColor(0, 0, 0));
+            palette.setColor(QPalette::ButtonText, marks.mark(f) == FixtureMark::Unpatched
+                                                       ? QColor(230, 230, 230)
+                                                       : QColor(0, 0, 0));
             button->setPalette(palette);
             shownColours_[std::size_t(f)] = colour;
         }

@@ -185,11 +185,11 @@ void ProgramEditorWindow::buildStepControls()
     micShakeFrame_ = named(new QFrame(this), QStringLiteral("Frame摇麦效果"));
     micShakeFrame_->setFrameShape(QFrame::Box);
     place(micShakeFrame_, MicShakeLeft, MicShakeTop, 3750, 690);
-    micShakeStay_ = named(new QCheckBox(QStringLiteral("摇麦效果停留"), micShakeFrame_),
-                          QStringLiteral("Check摇麦持续"));
+    micShakeStay_ =
+        named(new QCheckBox(QStringLiteral("摇麦效果停留"), micShakeFrame_), QStringLiteral("Check摇麦持续"));
     place(micShakeStay_, 120, 180, 1740, 330);
-    micShakeOverlay_ = named(new QCheckBox(QStringLiteral("摇麦效果叠加"), micShakeFrame_),
-                             QStringLiteral("Check摇麦叠加"));
+    micShakeOverlay_ =
+        named(new QCheckBox(QStringLiteral("摇麦效果叠加"), micShakeFrame_), QStringLiteral("Check摇麦叠加"));
     place(micShakeOverlay_, 1920, 180, 1740, 330);
     micShakeFrame_->hide();
     connect(micShakeStay_, &QCheckBox::clicked, this,
@@ -280,13 +280,15 @@ void ProgramEditorWindow::buildStepListButtons()
 {
     const auto addButton = [this](const QString &name, const QString &caption, int left, int width,
                                   QString (StepListOperations::*operation)()) {
-        connect(button(this, name, caption, left, 1560, width), &QPushButton::clicked, this, [this, operation] {
-            const QString refusal = (editor_.stepList().*operation)();
-            applyView();
-            showMessage(refusal);
-        });
+        connect(button(this, name, caption, left, 1560, width), &QPushButton::clicked, this,
+                [this, operation] {
+                    const QString refusal = (editor_.stepList().*operation)();
+                    applyView();
+                    showMessage(refusal);
+                });
     };
-    addButton(QStringLiteral("Command加一步"), QStringLiteral("加一步"), 120, 1050, &StepListOperations::addStep);
+    addButton(QStringLiteral("Command加一步"), QStringLiteral("加一步"), 120, 1050,
+              &StepListOperations::addStep);
     addButton(QStringLiteral("Command复制并加一步"), QStringLiteral("复制并加一步"), 1230, 1500,
               &StepListOperations::copyAndAddStep);
     connect(button(this, QStringLiteral("Command删除一步"), QStringLiteral("删除一步"), 2790, 1560, 1140),
@@ -405,8 +407,8 @@ void ProgramEditorWindow::applyStepView()
     const EditorView &view = editor_.view();
     setLabel(title_, view.programTitle);
     setShown(micShakeFrame_, view.micShakeVisible);
-    for (const auto &[tick, ticked] : {std::pair{micShakeStay_, view.micShakeStay},
-                                       std::pair{micShakeOverlay_, view.micShakeOverlay}})
+    for (const auto &[tick, ticked] :
+         {std::pair{micShakeStay_, view.micShakeStay}, std::pair{micShakeOverlay_, view.micShakeOverlay}})
         if (tick->isChecked() != ticked) {
             const QSignalBlocker block(tick);
             tick->setChecked(ticked);

@@ -46,8 +46,8 @@ struct Rig {
 
     Rig()
     {
-        window = std::make_unique<ProgramEditorWindow>(*show, context, state,
-                                                       dir.filePath(QStringLiteral("set.ini")), messages, dialogs);
+        window = std::make_unique<ProgramEditorWindow>(
+            *show, context, state, dir.filePath(QStringLiteral("set.ini")), messages, dialogs);
         window->show();
         window->activateWindow();
     }
@@ -175,7 +175,8 @@ void TestProgramEditorWindow::everyControlHasItsNameAndCaption_data()
         {u"Check摇麦叠加", u"摇麦效果叠加"},
     };
     for (const auto &[name, caption] : buttons)
-        QTest::newRow(QString::fromUtf16(name).toUtf8()) << QString::fromUtf16(name) << QString::fromUtf16(caption);
+        QTest::newRow(QString::fromUtf16(name).toUtf8())
+            << QString::fromUtf16(name) << QString::fromUtf16(caption);
 }
 
 void TestProgramEditorWindow::everyControlHasItsNameAndCaption()
@@ -445,8 +446,8 @@ void TestProgramEditorWindow::valueBoxKeysAndClipboard()
     // The wheel steps the focused box by one.
     rig.valueBox(3)->setFocus();
     QCOMPARE(rig.state.WheelTarget, Long(3));
-    QWheelEvent up(QPointF(5, 5), rig.valueBox(3)->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent up(QPointF(5, 5), rig.valueBox(3)->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(rig.valueBox(3), &up);
     QCOMPARE(rig.level(5, 3), std::int16_t(129));
 }
@@ -701,7 +702,8 @@ void TestProgramEditorWindow::programFileSaveAndLoad()
     QCOMPARE(rig.show->ProgramRunMode[20], Integer(1));
     QCOMPARE(rig.show->ChannelValue(20, 1, 3, 1), std::int16_t(testing::levelMark(3)));
     QCOMPARE(rig.find<QComboBox>(QStringLiteral("Combo当前步"))->count(), 3);
-    QCOMPARE(rig.find<QLineEdit>(QStringLiteral("Text时长"))->text(), QString::number(testing::durationMark(1)));
+    QCOMPARE(rig.find<QLineEdit>(QStringLiteral("Text时长"))->text(),
+             QString::number(testing::durationMark(1)));
 
     // A file that is no program file is refused with a message; a cancelled dialog does nothing.
     const QString wrong = rig.dir.filePath(QStringLiteral("wrong.TZ58_CX"));
