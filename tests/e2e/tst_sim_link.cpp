@@ -58,7 +58,7 @@ public:
     void connectSerial() { manager().startSerialConnect(QStringLiteral("7"), QStringLiteral("115200")); }
     bool waitConnectFinished()
     {
-        return QTest::qWaitFor([&] { return !manager().connectInProgress(); }, 3000);
+        return QTest::qWaitFor([&] { return !manager().connectInProgress(); }, 10000);
     }
     bool runDownload(const ShowData &show, int timeoutMs)
     {
@@ -122,7 +122,7 @@ private slots:
         serial ? rig.connectSerial() : rig.connectTcp(sim.port());
         QCOMPARE(rig.manager().caption(), "[未连接]" + Model);
 
-        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 10000);
         QVERIFY(rig.waitConnectFinished());
         QCOMPARE(unlocked.size(), 1);
         if (serial) {

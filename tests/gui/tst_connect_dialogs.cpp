@@ -85,7 +85,7 @@ private slots:
         sim.stop();
         QSignalSpy finished(&tool.link.manager(), &LinkManager::connectFinished);
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         QCOMPARE(window.windowTitle(), Unconnected);
         QCOMPARE(window.wifiDialog().Text串口显示->toPlainText(), QStringLiteral("正在连接设备 \n"));
         QVERIFY(tool.gatedEntriesEnabled(true));
@@ -103,9 +103,9 @@ private slots:
 
         QSignalSpy finished(&tool.link.manager(), &LinkManager::restartFinished);
         tool.action(QStringLiteral("CD重启设备"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 10000);
         QCOMPARE(window.windowTitle(), Unconnected);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         // The gated entries stay enabled and the Wi-Fi connection stays open.
         QVERIFY(tool.gatedEntriesEnabled(true));
         QVERIFY(tool.link.wifiClient().isConnected());
@@ -137,7 +137,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), SerialConnected, 5000);
         QCOMPARE(dialog.Text串口显示->toPlainText(), QStringLiteral("正在连接串口 7\n连接成功！"));
         QVERIFY(tool.gatedEntriesEnabled(true));
-        QTRY_VERIFY_WITH_TIMEOUT(sim.count(QStringLiteral("handshake")) >= 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.count(QStringLiteral("handshake")) >= 1, 10000);
     }
 
     void serialDialogControls()

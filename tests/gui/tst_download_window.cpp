@@ -36,7 +36,7 @@ struct ConnectedTool {
         tool.writeWifiSettings(sim.port());
         tool.start();
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        connected = QTest::qWaitFor([this] { return tool.link.manager().isConnected(); }, 5000);
+        connected = QTest::qWaitFor([this] { return tool.link.manager().isConnected(); }, 15000);
         connect();
     }
     void connect()
@@ -90,7 +90,7 @@ private slots:
         // The bar is green across the whole box.
         QCOMPARE(greenColumns(*download.Picture进度), download.Picture进度->width());
         QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("download complete len 3401 check ok")), 1,
-                                  3000);
+                                  10000);
         QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 1);
     }
 

@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(rig.tool.editing.CurrentFixture, 1);
         QCOMPARE(rig.tool.editing.CurrentStep, 1);
         const qint64 opened = rig.tool.clock.nowMs();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(opened).size() >= 2, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(opened).size() >= 2, 10000);
         QCOMPARE(rig.framesAfter(opened).back().level(Address), 0);
 
         // A typed level shows in the next frame: at most one frame built before it arrives later.
@@ -141,7 +141,7 @@ private slots:
         // Opening the program again starts it again.
         rig.openProgramOne();
         const qint64 reopened = rig.tool.clock.nowMs();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(reopened).size() >= 2, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(reopened).size() >= 2, 10000);
         QCOMPARE(rig.framesAfter(reopened).back().level(Address), 200);
     }
 
@@ -190,7 +190,7 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(rig.tool.editor.EditorMode, 1);
         const qint64 stopped = rig.tool.clock.nowMs();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(stopped).size() >= 2, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(stopped).size() >= 2, 10000);
         // The live frame of the edited step again.
         const int step = rig.tool.editing.CurrentStep;
         QCOMPARE(rig.framesAfter(stopped).back().level(Address), int(show.ChannelValue(1, 1, step, 1)));

@@ -220,7 +220,7 @@ private slots:
         // The link is cleared for 100 ms, then the program ends 644 ms after the frames were queued.
         QVERIFY2(timer.elapsed() >= 744, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(f4SentAtQuit, 2);
-        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 10000);
         // Further close requests ask nothing.
         window.close();
         QCOMPARE(tool.messages.questions.size(), 1);

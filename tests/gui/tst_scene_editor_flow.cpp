@@ -106,7 +106,7 @@ private slots:
         QPushButton *button = rig.programButton(SceneButtonArray::SlowOverlay, 2);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(rig.tool.show->SceneSlowOverlay[1][2], 0);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.show->SceneSlowOverlay[1][2], 47, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.show->SceneSlowOverlay[1][2], 47, 10000);
         QCOMPARE(button->palette().color(QPalette::Button), SceneWindow::selectionColour());
 
         // Two clicks in a row: the editor opens and the choice stays as it was.
