@@ -666,6 +666,30 @@ void TestProgramEditorWindow::runModeTriggerAndBassFields()
     QTest::keyClick(bass, Qt::Key_Down);
     QCOMPARE(rig.show->StepBassMode[Program][1], Integer(2));
 
+    // The lists that follow the step: repeat targets 0..step, bass overlay steps behind it.
+    auto *repeatTo = rig.find<QComboBox>(QStringLiteral("Combo重复步数"));
+    auto *overlay = rig.find<QComboBox>(QStringLiteral("Combo低音叠加步数"));
+    const auto items = [](const QComboBox *box) {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    };
+    QCOMPARE(items(repeatTo), (QStringList{"0", "1"}));
+    QCOMPARE(items(overlay), (QStringList{"2", "3"}));
+    Rig::click(rig.button(QStringLiteral("Command下一步")));
+    QCOMPARE(items(repeatTo), (QStringList{"0", "1", "2"}));
+    QCOMPARE(repeatTo->currentText(), QStringLiteral("1")); // step 2 repeats to step 1
+    QCOMPARE(items(overlay), QStringList{"3"});
+    Rig::click(rig.button(QStringLiteral("Command下一步")));
+    QCOMPARE(items(overlay), QStringList());
+    Rig::click(rig.button(QStringLiteral("Command上一步")));
+    Rig::click(rig.button(QStringLiteral("Command上一步")));
+    QCOMPARE(items(repeatTo), (QStringList{"0", "1"}));
+    QCOMPARE(items(overlay), (QStringList{"2", "3"}));
+    // Step 1's overlay index 2 is past the end of its two entries, so none is selected.
+    QCOMPARE(overlay->currentIndex(), -1);
+
     auto *runMode = rig.find<QComboBox>(QStringLiteral("Combo模式"));
     runMode->setFocus();
     QTest::keyClick(runMode, Qt::Key_Down);
