@@ -9,6 +9,7 @@
 #include "editor/program_editor_window.h"
 #include "editor/xy_pad_widget.h"
 #include "show/program_file.h"
+#include "tool_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -129,6 +130,7 @@ private slots:
     void xyPadWritesTheTwoChannels();
     void swatchWritesRedGreenBlue();
     void returnAndRunCallTheRootsActions();
+    void dockedInTheMainWindow();
 };
 
 void TestProgramEditorWindow::everyControlHasItsNameAndCaption_data()
@@ -830,6 +832,28 @@ void TestProgramEditorWindow::returnAndRunCallTheRootsActions()
     Rig::click(rig.button(QStringLiteral("Command运行")));
     Rig::click(rig.button(QStringLiteral("Command返回")));
     QCOMPARE(calls, (QStringList{QStringLiteral("run"), QStringLiteral("return")}));
+}
+
+void TestProgramEditorWindow::dockedInTheMainWindow()
+{
+    test::ToolFixture tool;
+    MainWindow &main = tool.start();
+    ProgramEditorWindow &editor = main.programEditorWindow();
+    QCOMPARE(&main.programEditorWindow(), &editor); // created once
+    QVERIFY(!editor.isVisible());
+    main.Fun_DockWindow(&editor);
+    editor.openProgram({QStringLiteral("快拍程序 5"), 5, false});
+    QCOMPARE(main.dockedWindow(), &editor);
+    QCOMPARE(tool.editor.EditorMode, Integer(1));
+    QCOMPARE(tool.editing.CurrentProgram, Integer(5));
+    // The window fits the main window's client area.
+    QVERIFY(editor.width() <= MainWindow::clientSize().width());
+    QVERIFY(editor.height() <= MainWindow::clientSize().height());
+
+    // "返回" leaves the editor: another window in front, no live frame.
+    Rig::click(editor.findChild<QPushButton *>(QStringLiteral("Command返回")));
+    QVERIFY(main.dockedWindow() != &editor);
+    QCOMPARE(tool.editor.EditorMode, Integer(0));
 }
 
 QTEST_MAIN(TestProgramEditorWindow)
