@@ -53,6 +53,8 @@ int main(int argc, char *argv[])
     messages.setOwner(&window);
     fileDialogs.setOwner(&window);
     exitOnQuitRequest(window);
+    // The preview cycle queues its frames on the link, which the link cycle then sends.
+    scheduler.setPreviewCycle([&window] { window.Fun_PreviewCycle(); });
 
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());

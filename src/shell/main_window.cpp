@@ -4,11 +4,13 @@
 #include "common/product.h"
 #include "editor/editor_state.h"
 #include "editor/program_editor_window.h"
+#include "editor/run_window.h"
 #include "link/link.h"
 #include "link/show_download.h"
 #include "scenes/global_settings_window.h"
 #include "shell/dock_area_widget.h"
 #include "shell/download_window.h"
+#include "shell/message_service.h"
 #include "shell/serial_connect_dialog.h"
 #include "shell/settings_file.h"
 #include "shell/settings_location.h"
@@ -64,7 +66,12 @@ QSize MainWindow::clientSize()
 MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     : QMainWindow(parent), parts_(parts), gate_(parts.settings.settingsPath()),
       close_(parts.link.manager(), parts.messages),
-      fileActions_(parts.show, parts.image, parts.fileDialogs, parts.messages)
+      fileActions_(parts.show, parts.image, parts.fileDialogs, parts.messages),
+      editorMode_(parts.editor.EditorMode),
+      preview_(
+          parts.show, parts.editing, editorMode_,
+          [&protocol = parts.link.protocol()](const QString &command) { protocol.Fun_QueueCommand(command); },
+          *this)
 {
     setObjectName(QStringLiteral("MDIForm主窗体"));
     dockArea_ = new DockAreaWidget(parts_.editor.EditorMode, this);
@@ -213,9 +220,10 @@ void MainWindow::CD全局设置_Click()
 
 void MainWindow::CD场景编辑_Click()
 {
-    // The scene window is not part of the tool yet: until it is, the scenes entry shows the
-    // room-wide settings of the show, freshly filled.
-    CD全局设置_Click();
+    parts_.editor.EditorMode = 0;
+    SceneWindow &window = sceneWindow();
+    Fun_DockWindow(&window);
+    window.Fun_进入场景界面();
 }
 
 void MainWindow::CD下载到设备_Click()
@@ -269,6 +277,18 @@ DownloadWindow &MainWindow::downloadWindow()
     return *downloadWindow_;
 }
 
+SceneWindow &MainWindow::sceneWindow()
+{
+    if (!sceneWindow_) {
+        sceneWindow_ = createdHidden(new SceneWindow(parts_.show, parts_.editing, parts_.clock,
+                                                     parts_.settings.sceneRemarkPath(), parts_.messages,
+                                                     dockArea_->surface()));
+        sceneWindow_->setOpenProgramAction(
+            [this](const OpenProgramRequest &request) { Fun_进入程序编辑(request); });
+    }
+    return *sceneWindow_;
+}
+
 ProgramEditorWindow &MainWindow::programEditorWindow()
 {
     if (!programEditorWindow_) {
@@ -277,8 +297,44 @@ ProgramEditorWindow &MainWindow::programEditorWindow()
             parts_.fileDialogs, dockArea_->surface()));
         // "返回" goes back to the scenes, which redraw for the current scene.
         programEditorWindow_->setReturnAction([this] { CD场景编辑_Click(); });
+        programEditorWindow_->setRunAction([this] { preview_.run().Fun_StartRun(); });
+        preview_.live().setButtonFonts(&programEditorWindow_->buttonFonts());
     }
     return *programEditorWindow_;
+}
+
+RunWindow &MainWindow::runWindow()
+{
+    if (!runWindow_)
+        runWindow_ = createdHidden(new RunWindow(preview_.run(), dockArea_->surface()));
+    return *runWindow_;
+}
+
+void MainWindow::Fun_进入程序编辑(const OpenProgramRequest &request)
+{
+    ProgramEditorWindow &editor = programEditorWindow();
+    Fun_DockWindow(&editor);
+    editor.openProgram(request);
+}
+
+void MainWindow::dockRunWindow()
+{
+    Fun_DockWindow(&runWindow());
+}
+
+void MainWindow::dockEditorWindow()
+{
+    Fun_DockWindow(&programEditorWindow());
+}
+
+void MainWindow::showMessage(const QString &text)
+{
+    parts_.messages.information(text);
+}
+
+void MainWindow::showRunDisplay(const RunDisplay &display)
+{
+    runWindow().showRunDisplay(display);
 }
 
 QWidget &MainWindow::closingWindow()

@@ -1,9 +1,13 @@
 // MDIForm主窗体, the frame of the desktop tool: the menu bar with its gating, the caption that
 // shows the link status, the central area into which every other window is docked, the
 // start-up sequence and the close sequence. Each child window is created on first use and
-// lives as long as the main window.
+// lives as long as the main window. It also owns the preview cycle that the scheduler runs (the
+// run display's cycle, then the live frame of the edited step) and is the run display's host.
 #pragma once
 
+#include "editor/editor_mode_access.h"
+#include "editor/preview_cycle.h"
+#include "scenes/scene_window.h"
 #include "shell/close_sequence.h"
 #include "shell/menu_gate.h"
 #include "shell/show_file_actions.h"
@@ -23,6 +27,7 @@ class DockAreaWidget;
 class DownloadWindow;
 class GlobalSettingsWindow;
 class ProgramEditorWindow;
+class RunWindow;
 class SerialConnectDialog;
 class WifiConnectDialog;
 
@@ -31,7 +36,7 @@ QColor menuBarColour();
 // Paints the menu bar of `window` and all its menus in menuBarColour().
 void Fun_ColourMenuBar(QMainWindow &window);
 
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, private RunHost
 {
     Q_OBJECT
 public:
@@ -68,9 +73,20 @@ public:
     SerialConnectDialog &serialDialog();
     WifiConnectDialog &wifiDialog();
     DownloadWindow &downloadWindow();
+    SceneWindow &sceneWindow();
     // Form程序调试; the scene window docks it and opens a program in it.
     ProgramEditorWindow &programEditorWindow();
+    // Form演示DMX512, docked by the editor's "运行".
+    RunWindow &runWindow();
     QWidget &closingWindow();
+
+    // Fun_进入程序编辑: docks the editor, then opens the program in it.
+    void Fun_进入程序编辑(const OpenProgramRequest &request);
+
+    // What the scheduler runs every preview cycle: the run display's cycle (EditorMode 2), then
+    // the live frame (EditorMode 1), each queueing its frame on the link.
+    void Fun_PreviewCycle() { preview_.Fun_PreviewCycle(); }
+    PreviewCycle &previewCycle() { return preview_; }
 
     // The menu entry of that objectName, or nullptr.
     QAction *action(const QString &name) const;
@@ -92,6 +108,12 @@ private:
     QAction *addTopEntry(QMenuBar *bar, const QString &name, const QString &caption);
     void applyGate();
 
+    // The run display's host.
+    void dockRunWindow() override;
+    void dockEditorWindow() override;
+    void showMessage(const QString &text) override;
+    void showRunDisplay(const RunDisplay &display) override;
+
     ToolParts parts_;
     MenuGate gate_;
     CloseSequence close_;
@@ -103,8 +125,13 @@ private:
     SerialConnectDialog *serialDialog_ = nullptr;
     WifiConnectDialog *wifiDialog_ = nullptr;
     DownloadWindow *downloadWindow_ = nullptr;
+    SceneWindow *sceneWindow_ = nullptr;
     ProgramEditorWindow *programEditorWindow_ = nullptr;
+    RunWindow *runWindow_ = nullptr;
     QWidget *closingWindow_ = nullptr;
+
+    EditorModeCell editorMode_;
+    PreviewCycle preview_;
 };
 
 // Ends the application's event loop when `window` asks to quit. It exits rather than quits:

@@ -54,6 +54,7 @@ public:
         scheduler.start();
         window = std::make_unique<MainWindow>(
             ToolParts{clock, *show, editing, image, editor, settings, link, download, messages, dialogs});
+        scheduler.setPreviewCycle([this] { window->Fun_PreviewCycle(); });
         window->show();
         return *window;
     }

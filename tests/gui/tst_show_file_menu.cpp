@@ -43,7 +43,7 @@ private slots:
         const QByteArray bytes = fileBytes(saved);
         QCOMPARE(bytes, tool.image.Fun_BuildImage(*tool.show).image);
 
-        // Edit, load the saved show back: the scenes entry's action shows what was loaded.
+        // Edit, load the saved show back.
         tool.show->FanAddress[2] = 7;
         tool.show->AirConLowLevels[3] = 1;
         window.Fun_DockWindow(&window.downloadWindow());
@@ -53,7 +53,9 @@ private slots:
         QCOMPARE(tool.messages.shown.size(), 1);
         QCOMPARE(tool.show->FanAddress[2], 40);
         QCOMPARE(tool.show->AirConLowLevels[3], 128);
-        QCOMPARE(window.dockedWindow()->objectName(), QStringLiteral("Form全局设置"));
+        // The load ends in the scene window; the global settings show the loaded values.
+        QCOMPARE(window.dockedWindow()->objectName(), QStringLiteral("Form场景选择"));
+        tool.action(QStringLiteral("CD全局设置"))->trigger();
         GlobalSettingsWindow &settings = window.globalSettingsWindow();
         QCOMPARE(settings.comboBox(QStringLiteral("Combo排风2地址"))->currentText(), QStringLiteral("40"));
         QCOMPARE(settings.comboBox(QStringLiteral("Combo空调低风_3"))->currentText(), QStringLiteral("128"));

@@ -172,6 +172,24 @@ private slots:
         QCOMPARE(controller.takeDmxFrameCount(), 0);
     }
 
+    void liveFramesAreLoggedWithTheirTimeWhenAsked()
+    {
+        SimController controller;
+        QVERIFY(controller.handlePayload(QByteArray::fromHex("5107")).events.isEmpty());
+        ManualClock clock(1234);
+        controller.logDmxFrames(&clock);
+        QByteArray levels(512, '\0');
+        levels[6] = char(150);
+        levels[511] = char(255);
+        QCOMPARE(controller.handlePayload(QByteArray(1, char(LiveFrameCode)) + levels).events,
+                 QStringList{QStringLiteral("dmx frame 1234 7=150 512=255")});
+        clock.advance(110);
+        QCOMPARE(controller.handlePayload(QByteArray(1, char(LiveFrameCode)) + QByteArray(512, '\0')).events,
+                 QStringList{QStringLiteral("dmx frame 1344 -")});
+        QVERIFY(parseSimOptions({"tz58-sim", "--dmx-log"}).options.dmxLog);
+        QVERIFY(!parseSimOptions({"tz58-sim"}).options.dmxLog);
+    }
+
     // --- faults ---
 
     void faults_data()

@@ -17,13 +17,13 @@ std::optional<int> numberIn(const QString &text, int low, int high)
     return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
 }
 
-std::optional<DownloadTargetSpec> tcpTarget(const QString &text)
+std::optional<DownloadEndpoint> tcpTarget(const QString &text)
 {
     const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
     if (colon <= 0)
         return std::nullopt;
-    DownloadTargetSpec t;
-    t.kind = DownloadTargetSpec::Kind::Tcp;
+    DownloadEndpoint t;
+    t.kind = DownloadEndpoint::Kind::Tcp;
     t.host = text.left(colon);
     if (t.host.startsWith(QLatin1Char('[')) && t.host.endsWith(QLatin1Char(']')))
         t.host = t.host.mid(1, t.host.size() - 2);
@@ -34,10 +34,10 @@ std::optional<DownloadTargetSpec> tcpTarget(const QString &text)
     return t;
 }
 
-std::optional<DownloadTargetSpec> serialTarget(const QString &text)
+std::optional<DownloadEndpoint> serialTarget(const QString &text)
 {
-    DownloadTargetSpec t;
-    t.kind = DownloadTargetSpec::Kind::Serial;
+    DownloadEndpoint t;
+    t.kind = DownloadEndpoint::Kind::Serial;
     QString port = text;
     const qsizetype at = text.lastIndexOf(QLatin1Char('@'));
     if (at >= 0) {
@@ -60,7 +60,7 @@ std::optional<DownloadTargetSpec> serialTarget(const QString &text)
 
 } // namespace
 
-QString DownloadTargetSpec::label() const
+QString DownloadEndpoint::label() const
 {
     if (kind == Kind::Tcp)
         return QStringLiteral("tcp %1:%2")

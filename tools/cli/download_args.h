@@ -8,7 +8,7 @@
 namespace tz58::cli
 {
 
-struct DownloadTargetSpec {
+struct DownloadEndpoint {
     enum class Kind { Tcp, Serial };
     Kind kind = Kind::Tcp;
     QString host;       // Tcp
@@ -22,7 +22,7 @@ struct DownloadTargetSpec {
 
 struct DownloadArgs {
     QString showFile;
-    QList<DownloadTargetSpec> targets;
+    QList<DownloadEndpoint> targets;
     bool help = false;
     QString error; // a usage error
 };

@@ -75,8 +75,8 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
     SteadyClock clock;
     std::vector<std::unique_ptr<DownloadTarget>> targets;
     std::vector<DownloadTarget *> view;
-    for (const DownloadTargetSpec &spec : parsed.targets) {
-        targets.push_back(std::make_unique<DownloadTarget>(spec, clock, *show, coder));
+    for (const DownloadEndpoint &endpoint : parsed.targets) {
+        targets.push_back(std::make_unique<DownloadTarget>(endpoint, clock, *show, coder));
         view.push_back(targets.back().get());
     }
     DownloadProgressView progress(out, terminal, view);
@@ -115,7 +115,7 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
             continue;
         ++failed;
         writeAll(err, QStringLiteral("tz58-cli: %1: failed at %2\n")
-                          .arg(target->spec().label(), target->failureText()));
+                          .arg(target->endpoint().label(), target->failureText()));
     }
     return failed == 0 ? 0 : 1;
 }

@@ -9,14 +9,14 @@ DownloadProgressView::DownloadProgressView(QIODevice &out, bool terminal,
     : out_(out), terminal_(terminal), targets_(targets)
 {
     for (const DownloadTarget *t : targets_) {
-        labelWidth_ = std::max(labelWidth_, int(t->spec().label().size()));
+        labelWidth_ = std::max(labelWidth_, int(t->endpoint().label().size()));
         printedSteps_ << QString();
     }
 }
 
 QString DownloadProgressView::lineOf(const DownloadTarget &target) const
 {
-    return target.spec().label().leftJustified(labelWidth_) + QStringLiteral("  ") + target.status();
+    return target.endpoint().label().leftJustified(labelWidth_) + QStringLiteral("  ") + target.status();
 }
 
 void DownloadProgressView::update(bool force)
@@ -46,7 +46,7 @@ void DownloadProgressView::update(bool force)
         if (step == printedSteps_[qsizetype(i)])
             continue;
         printedSteps_[qsizetype(i)] = step;
-        write(t.spec().label() + QStringLiteral(": ") + step + QLatin1Char('\n'));
+        write(t.endpoint().label() + QStringLiteral(": ") + step + QLatin1Char('\n'));
     }
 }
 

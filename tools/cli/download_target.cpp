@@ -22,15 +22,15 @@ QString programPortsFolder()
 
 } // namespace
 
-DownloadTarget::DownloadTarget(DownloadTargetSpec spec, const Clock &clock, const ShowData &show,
+DownloadTarget::DownloadTarget(DownloadEndpoint endpoint, const Clock &clock, const ShowData &show,
                                const DeviceImage &coder, QObject *parent)
-    : QObject(parent), spec_(std::move(spec)), clock_(clock), show_(show), coder_(coder)
+    : QObject(parent), endpoint_(std::move(endpoint)), clock_(clock), show_(show), coder_(coder)
 {
     QString ports = programPortsFolder();
-    if (spec_.kind == DownloadTargetSpec::Kind::Serial && !spec_.devicePath.isEmpty()) {
+    if (endpoint_.kind == DownloadEndpoint::Kind::Serial && !endpoint_.devicePath.isEmpty()) {
         portsFolder_ = std::make_unique<QTemporaryDir>();
         ports = portsFolder_->path();
-        QFile::link(QFileInfo(spec_.devicePath).absoluteFilePath(),
+        QFile::link(QFileInfo(endpoint_.devicePath).absoluteFilePath(),
                     QDir(ports).filePath(QStringLiteral("COM1")));
     }
     link_ = std::make_unique<Link>(clock_, SerialPortDirectory(ports));
@@ -61,13 +61,13 @@ void DownloadTarget::start()
     setPhase(Phase::Connecting);
     setStatus(QStringLiteral("connecting"));
     LinkManager &manager = link_->manager();
-    if (spec_.kind == DownloadTargetSpec::Kind::Tcp) {
-        manager.setWifiEndpoint(spec_.host, spec_.port);
+    if (endpoint_.kind == DownloadEndpoint::Kind::Tcp) {
+        manager.setWifiEndpoint(endpoint_.host, endpoint_.port);
         manager.startWifiConnect();
         return;
     }
-    const QString port = QString::number(spec_.devicePath.isEmpty() ? spec_.portNumber : 1);
-    if (!manager.startSerialConnect(port, QString::number(spec_.baud))) {
+    const QString port = QString::number(endpoint_.devicePath.isEmpty() ? endpoint_.portNumber : 1);
+    if (!manager.startSerialConnect(port, QString::number(endpoint_.baud))) {
         fail(QStringLiteral("connect"), manager.serialLog());
         return;
     }

@@ -26,7 +26,7 @@ public:
     enum class Phase { Idle, Connecting, Downloading, Finishing, Succeeded, Failed };
 
     // The clock, the show and the coder must outlive the target.
-    DownloadTarget(DownloadTargetSpec spec, const Clock &clock, const ShowData &show,
+    DownloadTarget(DownloadEndpoint endpoint, const Clock &clock, const ShowData &show,
                    const DeviceImage &coder, QObject *parent = nullptr);
     ~DownloadTarget() override;
 
@@ -35,7 +35,7 @@ public:
     // This target's part of the scheduler's link cycle.
     void linkCycle();
 
-    const DownloadTargetSpec &spec() const { return spec_; }
+    const DownloadEndpoint &endpoint() const { return endpoint_; }
     Phase phase() const { return phase_; }
     bool finished() const { return phase_ == Phase::Succeeded || phase_ == Phase::Failed; }
     // The status line the download window would show ("下载 6%"), or the connect state.
@@ -56,7 +56,7 @@ private:
     void fail(const QString &step, const QString &reason);
     void onDownloadFailed(const ShowDownload::Failure &failure);
 
-    DownloadTargetSpec spec_;
+    DownloadEndpoint endpoint_;
     const Clock &clock_;
     const ShowData &show_;
     const DeviceImage &coder_;

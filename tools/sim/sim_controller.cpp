@@ -54,6 +54,8 @@ ControllerResponse SimController::handlePayload(const QByteArray &payload)
         dmx_ = data.left(DmxChannels);
         dmx_.resize(DmxChannels, '\0');
         ++dmxFrames_;
+        if (dmxClock_)
+            response.events << dmxFrameLine(dmxClock_->nowMs(), dmx_);
         break;
     case RestartCode:
         response.events << QStringLiteral("restart F4");
@@ -114,6 +116,21 @@ void SimController::finishDownload(ControllerResponse &response)
 int SimController::takeDmxFrameCount()
 {
     return std::exchange(dmxFrames_, 0);
+}
+
+QString SimController::dmxFrameLine(qint64 ms, const QByteArray &levels)
+{
+    QString line = QStringLiteral("dmx frame %1").arg(ms);
+    bool any = false;
+    for (qsizetype i = 0; i < levels.size(); ++i) {
+        if (const auto level = static_cast<quint8>(levels.at(i)); level > 0) {
+            line += QStringLiteral(" %1=%2").arg(i + 1).arg(level);
+            any = true;
+        }
+    }
+    if (!any)
+        line += QStringLiteral(" -");
+    return line;
 }
 
 QString describeImage(const QByteArray &image, QString *checkResult)

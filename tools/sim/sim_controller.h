@@ -4,6 +4,7 @@
 // the reply faults (silence after some blocks, one reply code for everything, a dropped line).
 #pragma once
 
+#include "common/clock.h"
 #include "show/device_image.h"
 
 #include <QByteArray>
@@ -53,6 +54,10 @@ public:
     const QByteArray &dmxLevels() const { return dmx_; }
     // Live frames since the last call.
     int takeDmxFrameCount();
+    // With a clock, every live frame also gives an event line: "dmx frame", the clock's
+    // milliseconds, then the channels above 0 as channel=level ("-" when all are 0).
+    void logDmxFrames(const Clock *clock) { dmxClock_ = clock; }
+    static QString dmxFrameLine(qint64 ms, const QByteArray &levels);
 
 private:
     QByteArray replyFrame(quint8 code) const;
@@ -68,6 +73,7 @@ private:
     int downloadsCompleted_ = 0;
     QByteArray dmx_;
     int dmxFrames_ = 0;
+    const Clock *dmxClock_ = nullptr;
 };
 
 // A one-line summary of an image that passed the check: patched fixtures and programs with

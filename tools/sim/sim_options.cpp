@@ -62,6 +62,7 @@ QString simUsage()
         "  --serial PATH         answer on this tty or pseudo-terminal (8N1)\n"
         "  --baud N              baud rate of the serial line (default 115200)\n"
         "  --image-out FILE      write each downloaded image to FILE\n"
+        "  --dmx-log             print each live frame: time in ms and the channels above 0\n"
         "faults:\n"
         "  --no-reply-after N    answer only the first N blocks of each download\n"
         "  --reply-delay MS      wait MS milliseconds before each reply\n"
@@ -87,10 +88,11 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     const QCommandLineOption replyDelay(QStringLiteral("reply-delay"), {}, QStringLiteral("ms"));
     const QCommandLineOption garbage(QStringLiteral("garbage"), {}, QStringLiteral("n"));
     const QCommandLineOption split(QStringLiteral("split"));
+    const QCommandLineOption dmxLog(QStringLiteral("dmx-log"));
     const QCommandLineOption replyCode(QStringLiteral("reply-code"), {}, QStringLiteral("hex"));
     const QCommandLineOption dropAfter(QStringLiteral("drop-after"), {}, QStringLiteral("n"));
-    parser.addOptions(
-        {help, tcp, serial, baud, imageOut, noReplyAfter, replyDelay, garbage, split, replyCode, dropAfter});
+    parser.addOptions({help, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage, split,
+                       replyCode, dropAfter});
 
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
@@ -136,6 +138,7 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     }
     o.baud = baudValue;
     o.line.split = parser.isSet(split);
+    o.dmxLog = parser.isSet(dmxLog);
     if (parser.isSet(replyCode)) {
         o.controller.replyCode = hexCode(parser.value(replyCode));
         if (!o.controller.replyCode) {

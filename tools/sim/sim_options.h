@@ -21,6 +21,8 @@ struct SimOptions {
     QString serialPath;
     qint32 baud = 115200;
     QString imageOut;
+    // One line per live frame with its time and levels.
+    bool dmxLog = false;
     ControllerFaults controller;
     LineFaults line;
 };

@@ -11,6 +11,8 @@ namespace tz58::sim
 SimServer::SimServer(SimOptions options, EventLog log, QObject *parent)
     : QObject(parent), options_(std::move(options)), log_(std::move(log)), controller_(options_.controller)
 {
+    if (options_.dmxLog)
+        controller_.logDmxFrames(&clock_);
     connect(&server_, &QTcpServer::newConnection, this, &SimServer::acceptConnections);
     dmxTimer_.setInterval(1000);
     connect(&dmxTimer_, &QTimer::timeout, this, &SimServer::reportDmxRate);

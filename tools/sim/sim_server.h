@@ -42,6 +42,8 @@ private:
 
     SimOptions options_;
     EventLog log_;
+    // The time of the DMX frame lines.
+    SteadyClock clock_;
     SimController controller_;
     QTcpServer server_;
     QSerialPort serial_;

@@ -1,0 +1,249 @@
+// The cadence of the live frames as the controller sees them: the desktop tool's main window
+// (offscreen) with its scheduler, link and preview cycle, connected over Wi-Fi to
+// tz58-sim --dmx-log, a program open in the editor and fader 1's value box changed every 40 ms
+// as a drag does, for 10 s. Reported from the simulator's own time stamps: the median and the
+// 95th percentile of the intervals between received frames (the tool paces them at 110 to
+// 125 ms), their extremes, and the share of frames that brought a new level.
+#include "common/clock.h"
+#include "editor/editor_state.h"
+#include "editor/program_editor_window.h"
+#include "link/link.h"
+#include "link/show_download.h"
+#include "shell/file_access.h"
+#include "shell/main_window.h"
+#include "shell/message_service.h"
+#include "shell/scheduler.h"
+#include "shell/settings_location.h"
+#include "show/device_image.h"
+#include "show/show_data.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+using namespace tz58;
+
+namespace
+{
+
+constexpr int RunMs = 10000;
+constexpr int WarmUpMs = 500;
+constexpr int DragStepMs = 40;
+
+// tz58-sim on a free loopback port printing every live frame; the frames' time stamps and
+// fader 1's level (channel 1) are collected as the lines come.
+class DmxSim
+{
+public:
+    struct Frame {
+        qint64 ms;
+        int level;
+    };
+
+    DmxSim()
+    {
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { read(); });
+        process_.start(QDir(QStringLiteral(TZ58_BIN_DIR)).filePath(QStringLiteral("tz58-sim")),
+                       {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--dmx-log")});
+        if (!process_.waitForStarted(5000))
+            return;
+        while (port_ == 0 && process_.waitForReadyRead(5000))
+            read();
+    }
+    ~DmxSim()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(3000)) {
+            process_.kill();
+            process_.waitForFinished(3000);
+        }
+    }
+    quint16 port() const { return port_; }
+    const std::vector<Frame> &frames() const { return frames_; }
+
+private:
+    void read()
+    {
+        while (process_.canReadLine()) {
+            const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+            const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (line.startsWith(QLatin1String("listening tcp")))
+                port_ = parts.value(2).section(QLatin1Char(':'), -1).toUShort();
+            if (!line.startsWith(QLatin1String("dmx frame")) || parts.size() < 3)
+                continue;
+            int level = 0;
+            for (const QString &pair : parts.mid(3))
+                if (pair.startsWith(QLatin1String("1=")))
+                    level = pair.mid(2).toInt();
+            frames_.push_back(Frame{parts[2].toLongLong(), level});
+        }
+    }
+
+    QProcess process_;
+    quint16 port_ = 0;
+    std::vector<Frame> frames_;
+};
+
+class SilentMessages final : public MessageService
+{
+public:
+    void information(const QString &) override {}
+    bool askYesNo(const QString &) override { return false; }
+};
+
+class NoFileDialogs final : public FileDialogs
+{
+public:
+    QString Fun_OpenFileDialog(const QString &) override { return {}; }
+    QString Fun_SaveFileDialog(const QString &) override { return {}; }
+};
+
+// Runs the event loop until `done` holds (looked at every millisecond) or `limitMs` pass.
+template <typename Done> bool spin(Done done, int limitMs)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    poll.start();
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+double percentile(std::vector<double> sorted, double p)
+{
+    if (sorted.empty())
+        return 0;
+    const auto rank = std::size_t(p * double(sorted.size() - 1) + 0.5);
+    return sorted[std::min(rank, sorted.size() - 1)];
+}
+
+void BM_LiveFrameCadenceWhileDragging(benchmark::State &state)
+{
+    DmxSim sim;
+    if (sim.port() == 0) {
+        state.SkipWithError("tz58-sim did not start");
+        return;
+    }
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("dev"));
+    {
+        QFile settings(QDir(dir.path()).filePath(QStringLiteral("set.ini")));
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write(
+                QStringLiteral("版本=20160427\r\n串口=1\r\n波特率=9600\r\nIP=127.0.0.1\r\n端口=%1\r\n")
+                    .arg(sim.port())
+                    .toUtf8());
+    }
+    SteadyClock clock;
+    auto show = std::make_unique<ShowData>();
+    show->FixtureStartAddress[1] = 1;
+    show->FixtureChannelCount[1] = 4;
+    EditingContext editing;
+    DeviceImage image;
+    EditorState editor;
+    const SettingsLocation location(dir.path(), dir.path());
+    Link link(clock, SerialPortDirectory(QDir(dir.path()).filePath(QStringLiteral("ports")),
+                                         QDir(dir.path()).filePath(QStringLiteral("dev"))));
+    ShowDownload download(link.protocol(), clock);
+    Scheduler scheduler(clock);
+    SilentMessages messages;
+    NoFileDialogs dialogs;
+    MainWindow window(
+        ToolParts{clock, *show, editing, image, editor, location, link, download, messages, dialogs});
+    scheduler.setLinkCycle([&link] { link.Fun_LinkCycle(); });
+    scheduler.setPreviewCycle([&window] { window.Fun_PreviewCycle(); });
+    scheduler.start();
+    window.show();
+
+    window.CDWifi连接_Click();
+    if (!spin([&] { return link.manager().isConnected() && !link.manager().connectInProgress(); }, 5000)) {
+        state.SkipWithError("no handshake with tz58-sim");
+        return;
+    }
+    window.CD场景编辑_Click();
+    window.Fun_进入程序编辑(OpenProgramRequest{QStringLiteral("无低音程序 1"), 1, false});
+    ProgramEditorWindow &editorWindow = window.programEditorWindow();
+    editorWindow.findChild<QPushButton *>(QStringLiteral("Command加一步"))->click();
+    editorWindow.findChild<QPushButton *>(QStringLiteral("Command灯具_1"))->click();
+    QLineEdit *value = editorWindow.findChild<QLineEdit *>(QStringLiteral("Text数值_1"));
+    if (!value || editor.EditorMode != 1) {
+        state.SkipWithError("the editor did not open the program");
+        return;
+    }
+
+    int level = 0;
+    QTimer drag;
+    drag.setInterval(DragStepMs);
+    QObject::connect(&drag, &QTimer::timeout, [&] {
+        level = (level + 7) % 256;
+        value->setText(QString::number(level));
+    });
+
+    std::vector<double> intervals;
+    qsizetype frames = 0;
+    qsizetype newLevels = 0;
+    for (auto _ : state) {
+        drag.start();
+        const qint64 from = clock.nowMs() + WarmUpMs;
+        const qint64 until = from + RunMs;
+        spin([&] { return clock.nowMs() > until + 300; }, RunMs + WarmUpMs + 2000);
+        drag.stop();
+        const DmxSim::Frame *previous = nullptr;
+        for (const DmxSim::Frame &frame : sim.frames()) {
+            if (frame.ms < from || frame.ms > until)
+                continue;
+            ++frames;
+            if (previous) {
+                intervals.push_back(double(frame.ms - previous->ms));
+                newLevels += frame.level != previous->level;
+            }
+            previous = &frame;
+        }
+        state.SetIterationTime(double(RunMs) / 1000.0);
+    }
+    std::sort(intervals.begin(), intervals.end());
+    const auto inSpan =
+        std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms >= 110 && ms <= 125; });
+    state.counters["frames"] = double(frames);
+    state.counters["median_ms"] = percentile(intervals, 0.5);
+    state.counters["p95_ms"] = percentile(intervals, 0.95);
+    state.counters["min_ms"] = intervals.empty() ? 0 : intervals.front();
+    state.counters["max_ms"] = intervals.empty() ? 0 : intervals.back();
+    state.counters["in_110_125_pct"] =
+        intervals.empty() ? 0 : 100.0 * double(inSpan) / double(intervals.size());
+    state.counters["new_level_pct"] =
+        intervals.empty() ? 0 : 100.0 * double(newLevels) / double(intervals.size());
+}
+BENCHMARK(BM_LiveFrameCadenceWhileDragging)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // No screen is needed: the windows run offscreen unless a platform is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,191 @@
+// Tests of the whole tool from the scene window on: the scene-edit entry docks the scene window,
+// a right press and a double press open the program in the editor, "返回" comes back with the
+// program's button in bold, a single press toggles once the wait is over, the fixed scenes drop
+// their external trigger, and the editor's "运行" plays the program in the run window until
+// "停止" brings the editor back.
+#include "editor/program_editor_window.h"
+#include "editor/run_window.h"
+#include "tool_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace tz58;
+using namespace tz58::test;
+
+namespace
+{
+
+struct Rig {
+    Rig()
+    {
+        // set.ini with the direct-test switch unlocks the gated menu entries.
+        tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
+        window = &tool.start();
+        tool.scheduler.stop(); // the preview cycles run when a test says so
+        tool.action(QStringLiteral("CD场景编辑"))->trigger();
+    }
+    QString docked() const
+    {
+        return window->dockedWindow() ? window->dockedWindow()->objectName() : QString();
+    }
+    SceneWindow &scenes() const { return window->sceneWindow(); }
+    ProgramEditorWindow &editor() const { return window->programEditorWindow(); }
+    QPushButton *programButton(SceneButtonArray array, int n) const
+    {
+        return scenes().programButton({array, n});
+    }
+    template <typename T> T *editorControl(const QString &name) const
+    {
+        T *control = editor().findChild<T *>(name);
+        if (!control)
+            qWarning("no control %s", qPrintable(name));
+        return control;
+    }
+    void clickEditorButton(const QString &name) const
+    {
+        QTest::mouseClick(editorControl<QPushButton>(name), Qt::LeftButton);
+    }
+    // A press and release on a scene button, then the click is over for the click guard too.
+    void rightClick(SceneButtonArray array, int n) const
+    {
+        QPushButton *b = programButton(array, n);
+        QTest::mousePress(b, Qt::RightButton);
+        QTest::mouseRelease(b, Qt::RightButton);
+    }
+
+    ToolFixture tool;
+    MainWindow *window = nullptr;
+};
+
+} // namespace
+
+class TestSceneEditorFlow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void openEditAndReturn()
+    {
+        Rig rig;
+        QCOMPARE(rig.docked(), QStringLiteral("Form场景选择"));
+        QCOMPARE(rig.tool.editor.EditorMode, 0);
+        QCOMPARE(rig.tool.editing.CurrentScene, 1);
+
+        QTest::mouseClick(rig.scenes().sceneButton(4), Qt::LeftButton);
+        rig.rightClick(SceneButtonArray::FastSwitch, 7);
+        QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
+        QCOMPARE(rig.tool.editor.EditorMode, 1);
+        QCOMPARE(rig.tool.editing.CurrentProgram, 57);
+        QCOMPARE(rig.editorControl<QLabel>(QStringLiteral("Label程序"))->text(),
+                 QStringLiteral("快拍程序 7"));
+        QCOMPARE(rig.tool.show->SceneFastSwitch[4][7], 0); // a right press chooses nothing
+
+        rig.clickEditorButton(QStringLiteral("Command加一步"));
+        rig.clickEditorButton(QStringLiteral("Command加一步"));
+        QCOMPARE(rig.tool.show->ProgramStepCount[57], 2);
+
+        rig.clickEditorButton(QStringLiteral("Command返回"));
+        QCOMPARE(rig.docked(), QStringLiteral("Form场景选择"));
+        QCOMPARE(rig.tool.editor.EditorMode, 0);
+        QCOMPARE(rig.tool.editing.CurrentScene, 4); // the scene is kept across the visit
+        QPushButton *button = rig.programButton(SceneButtonArray::FastSwitch, 7);
+        QVERIFY(button->font().bold());
+        QCOMPARE(button->font().pointSize(), 15);
+        QVERIFY(!rig.programButton(SceneButtonArray::FastSwitch, 8)->font().bold());
+        QVERIFY(rig.scenes().sceneButton(4)->palette().color(QPalette::Button) ==
+                SceneWindow::selectionColour());
+    }
+
+    void singleAndDoublePresses()
+    {
+        Rig rig;
+        // One left click: the slot is chosen once the 300 ms are over (the real timer runs it).
+        QPushButton *button = rig.programButton(SceneButtonArray::SlowOverlay, 2);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(rig.tool.show->SceneSlowOverlay[1][2], 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.show->SceneSlowOverlay[1][2], 47, 2000);
+        QCOMPARE(button->palette().color(QPalette::Button), SceneWindow::selectionColour());
+
+        // Two clicks in a row: the editor opens and the choice stays as it was.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
+        QCOMPARE(rig.tool.editing.CurrentProgram, 47);
+        QCOMPARE(rig.editorControl<QLabel>(QStringLiteral("Label程序"))->text(),
+                 QStringLiteral("慢拍程序 叠加 2"));
+        QTest::qWait(2 * int(ScenePressTracker::WaitMs));
+        QCOMPARE(rig.tool.show->SceneSlowOverlay[1][2], 47);
+    }
+
+    void fixedScenesDropTheirTrigger()
+    {
+        Rig rig;
+        rig.tool.show->ProgramTrigger[123] = 2;
+        QTest::mouseClick(rig.programButton(SceneButtonArray::Special, 4), Qt::LeftButton);
+        QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
+        QCOMPARE(rig.tool.editing.CurrentProgram, 123);
+        QCOMPARE(rig.tool.show->ProgramTrigger[123], 0);
+        QCOMPARE(rig.editorControl<QComboBox>(QStringLiteral("Combo外部触发"))->currentIndex(), 0);
+        QCOMPARE(rig.editorControl<QLabel>(QStringLiteral("Label程序"))->text(), QStringLiteral("静音"));
+    }
+
+    void runDisplayPlaysUntilStopped()
+    {
+        Rig rig;
+        ShowData &show = *rig.tool.show;
+        show.FixtureStartAddress[2] = 7;
+        show.FixtureChannelCount[2] = 3;
+        rig.rightClick(SceneButtonArray::NoBassSwitch, 1);
+
+        // Without steps the run refuses and the editor stays.
+        rig.clickEditorButton(QStringLiteral("Command运行"));
+        QCOMPARE(rig.tool.messages.shown, QStringList{QStringLiteral("当前总步数为0，无法演示！")});
+        QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
+        QCOMPARE(rig.tool.editor.EditorMode, 1);
+
+        rig.clickEditorButton(QStringLiteral("Command加一步"));
+        rig.clickEditorButton(QStringLiteral("Command加一步"));
+        show.StepDuration[1][1] = 4;
+        show.StepDuration[1][2] = 3;
+        show.ChannelValue(1, 2, 1, 1) = 200;
+        show.ChannelValue(1, 2, 2, 1) = 100;
+        show.ChannelFade(1, 2, 1, 1) = 1;
+        rig.clickEditorButton(QStringLiteral("Command运行"));
+        QCOMPARE(rig.docked(), QStringLiteral("Form演示DMX512"));
+        QCOMPARE(rig.tool.editor.EditorMode, 2);
+
+        RunWindow &run = rig.window->runWindow();
+        auto *step = run.findChild<QLineEdit *>(QStringLiteral("Text第几步"));
+        auto *time = run.findChild<QLineEdit *>(QStringLiteral("Text时间"));
+        auto *levels = run.findChild<QPlainTextEdit *>(QStringLiteral("Text数值"));
+        const char *expected[][3] = {{"1/2", "2/4", "地址   7 --- 150    0    0  "},
+                                     {"1/2", "3/4", "地址   7 --- 125    0    0  "},
+                                     {"2/2", "1/3", "地址   7 --- 100    0    0  "},
+                                     {"2/2", "2/3", "地址   7 --- 100    0    0  "},
+                                     {"1/2", "1/4", "地址   7 --- 175    0    0  "}};
+        for (const auto &row : expected) {
+            rig.window->Fun_PreviewCycle();
+            QCOMPARE(step->text(), QString::fromUtf8(row[0]));
+            QCOMPARE(time->text(), QString::fromUtf8(row[1]));
+            QCOMPARE(levels->toPlainText(), QString::fromUtf8(row[2]));
+        }
+
+        QTest::mouseClick(run.findChild<QPushButton *>(QStringLiteral("Command直接跳下一步")),
+                          Qt::LeftButton);
+        QCOMPARE(step->text(), QStringLiteral("2/2"));
+        QCOMPARE(time->text(), QStringLiteral("2/3"));
+
+        QTest::mouseClick(run.findChild<QPushButton *>(QStringLiteral("Command停止")), Qt::LeftButton);
+        QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
+        QCOMPARE(rig.tool.editor.EditorMode, 1);
+        rig.window->Fun_PreviewCycle();
+        QCOMPARE(step->text(), QStringLiteral("2/2")); // the run window is left as it was
+    }
+};
+
+QTEST_MAIN(TestSceneEditorFlow)
+#include "tst_scene_editor_flow.moc"
