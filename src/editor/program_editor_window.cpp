@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace tz58
 {
 
@@ -87,13 +89,38 @@ QStringList texts(const auto &array)
     return items;
 }
 
+bool startsWith(const QStringList &list, const QStringList &head)
+{
+    return list.size() >= head.size() && std::equal(head.begin(), head.end(), list.begin());
+}
+
+bool endsWith(const QStringList &list, const QStringList &tail)
+{
+    return list.size() >= tail.size() && std::equal(tail.begin(), tail.end(), list.end() - tail.size());
+}
+
+// Puts `items` into a list that holds `shown`. The step lists change by a few numbers at either
+// end from one step to the next, so only those are added or removed.
 void setItems(ChoiceBoxWidget *box, QStringList &shown, const QStringList &items)
 {
     if (shown == items)
         return;
     const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(items);
+    const auto extra = shown.size() - items.size();
+    if (startsWith(items, shown)) {
+        box->addItems(items.mid(shown.size()));
+    } else if (startsWith(shown, items)) {
+        for (auto i = shown.size(); i > items.size(); --i)
+            box->removeItem(int(i - 1));
+    } else if (endsWith(shown, items)) {
+        for (qsizetype i = 0; i < extra; ++i)
+            box->removeItem(0);
+    } else if (endsWith(items, shown)) {
+        box->insertItems(0, items.mid(0, -extra));
+    } else {
+        box->clear();
+        box->addItems(items);
+    }
     shown = items;
 }
 

@@ -9,6 +9,7 @@
 #include "editor/program_editor_window.h"
 #include "editor/xy_pad_widget.h"
 #include "show/program_file.h"
+#include "tool_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -129,6 +130,7 @@ private slots:
     void xyPadWritesTheTwoChannels();
     void swatchWritesRedGreenBlue();
     void returnAndRunCallTheRootsActions();
+    void dockedInTheMainWindow();
 };
 
 void TestProgramEditorWindow::everyControlHasItsNameAndCaption_data()
@@ -666,6 +668,30 @@ void TestProgramEditorWindow::runModeTriggerAndBassFields()
     QTest::keyClick(bass, Qt::Key_Down);
     QCOMPARE(rig.show->StepBassMode[Program][1], Integer(2));
 
+    // The lists that follow the step: repeat targets 0..step, bass overlay steps behind it.
+    auto *repeatTo = rig.find<QComboBox>(QStringLiteral("Combo重复步数"));
+    auto *overlay = rig.find<QComboBox>(QStringLiteral("Combo低音叠加步数"));
+    const auto items = [](const QComboBox *box) {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    };
+    QCOMPARE(items(repeatTo), (QStringList{"0", "1"}));
+    QCOMPARE(items(overlay), (QStringList{"2", "3"}));
+    Rig::click(rig.button(QStringLiteral("Command下一步")));
+    QCOMPARE(items(repeatTo), (QStringList{"0", "1", "2"}));
+    QCOMPARE(repeatTo->currentText(), QStringLiteral("1")); // step 2 repeats to step 1
+    QCOMPARE(items(overlay), QStringList{"3"});
+    Rig::click(rig.button(QStringLiteral("Command下一步")));
+    QCOMPARE(items(overlay), QStringList());
+    Rig::click(rig.button(QStringLiteral("Command上一步")));
+    Rig::click(rig.button(QStringLiteral("Command上一步")));
+    QCOMPARE(items(repeatTo), (QStringList{"0", "1"}));
+    QCOMPARE(items(overlay), (QStringList{"2", "3"}));
+    // Step 1's overlay index 2 is past the end of its two entries, so none is selected.
+    QCOMPARE(overlay->currentIndex(), -1);
+
     auto *runMode = rig.find<QComboBox>(QStringLiteral("Combo模式"));
     runMode->setFocus();
     QTest::keyClick(runMode, Qt::Key_Down);
@@ -806,6 +832,28 @@ void TestProgramEditorWindow::returnAndRunCallTheRootsActions()
     Rig::click(rig.button(QStringLiteral("Command运行")));
     Rig::click(rig.button(QStringLiteral("Command返回")));
     QCOMPARE(calls, (QStringList{QStringLiteral("run"), QStringLiteral("return")}));
+}
+
+void TestProgramEditorWindow::dockedInTheMainWindow()
+{
+    test::ToolFixture tool;
+    MainWindow &main = tool.start();
+    ProgramEditorWindow &editor = main.programEditorWindow();
+    QCOMPARE(&main.programEditorWindow(), &editor); // created once
+    QVERIFY(!editor.isVisible());
+    main.Fun_DockWindow(&editor);
+    editor.openProgram({QStringLiteral("快拍程序 5"), 5, false});
+    QCOMPARE(main.dockedWindow(), &editor);
+    QCOMPARE(tool.editor.EditorMode, Integer(1));
+    QCOMPARE(tool.editing.CurrentProgram, Integer(5));
+    // The window fits the main window's client area.
+    QVERIFY(editor.width() <= MainWindow::clientSize().width());
+    QVERIFY(editor.height() <= MainWindow::clientSize().height());
+
+    // "返回" leaves the editor: another window in front, no live frame.
+    Rig::click(editor.findChild<QPushButton *>(QStringLiteral("Command返回")));
+    QVERIFY(main.dockedWindow() != &editor);
+    QCOMPARE(tool.editor.EditorMode, Integer(0));
 }
 
 QTEST_MAIN(TestProgramEditorWindow)
