@@ -108,25 +108,25 @@ void FaderBankPanel::buildColumns()
 
 void FaderBankPanel::buildButtons()
 {
-    struct ButtonSpec {
+    struct StepButton {
         const char16_t *name;
         const char16_t *caption;
         int left;
         int width;
         void (FaderController::*action)();
     };
-    const ButtonSpec specs[] = {
+    const StepButton buttons[] = {
         {u"Command所有变0", u"所有灯变0", TrackLeft, 1350, &FaderController::allFixturesToZero},
         {u"Command当前通道归0", u"当前通道变 0", 1920, 1440, &FaderController::currentChannelsToZero},
         {u"Command变255", u"变255", 3420, 960, &FaderController::currentChannelsTo255},
         {u"Command复制当前通道", u"复制通道", 4440, 1080, &FaderController::copyChannels},
         {u"Command粘贴当前通道", u"粘贴通道", 5580, 1080, &FaderController::pasteChannels},
     };
-    for (const ButtonSpec &spec : specs) {
-        auto *button = new QPushButton(QString::fromUtf16(spec.caption), this);
-        button->setObjectName(QString::fromUtf16(spec.name));
-        place(button, spec.left, ButtonTop, spec.width, ButtonHeight);
-        const auto action = spec.action;
+    for (const StepButton &b : buttons) {
+        auto *button = new QPushButton(QString::fromUtf16(b.caption), this);
+        button->setObjectName(QString::fromUtf16(b.name));
+        place(button, b.left, ButtonTop, b.width, ButtonHeight);
+        const auto action = b.action;
         connect(button, &QPushButton::clicked, this,
                 [this, action] { act([&](FaderController &c) { (c.*action)(); }); });
     }
