@@ -1,6 +1,7 @@
 // tz58-cli: command-line companion of the desktop tool (show file info, JSON export and import,
 // download to controllers).
 #include "cli_commands.h"
+#include "common/version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(tz58::VersionText));
     QFile out;
     QFile err;
     if (!out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle) ||
