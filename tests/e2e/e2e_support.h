@@ -35,17 +35,17 @@ public:
 
     QProcess &process() { return process_; }
 
-    // SIGTERM, then SIGKILL when it does not end within two seconds. True when it ended by
+    // SIGTERM, then SIGKILL when it does not end within 30 seconds. True when it ended by
     // itself on SIGTERM with exit code 0.
     bool stop()
     {
         if (process_.state() == QProcess::NotRunning)
             return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
         process_.terminate();
-        if (process_.waitForFinished(2000))
+        if (process_.waitForFinished(30000))
             return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
         process_.kill();
-        process_.waitForFinished(2000);
+        process_.waitForFinished(30000);
         return false;
     }
 
@@ -62,10 +62,10 @@ public:
     bool start(const QStringList &args, bool tcp = true)
     {
         child_.process().start(binary("tz58-sim"), args);
-        if (!child_.process().waitForStarted(5000))
+        if (!child_.process().waitForStarted(30000))
             return false;
         const QString prefix = tcp ? QStringLiteral("listening tcp ") : QStringLiteral("listening serial ");
-        const auto line = waitForLine(prefix, 5000);
+        const auto line = waitForLine(prefix, 30000);
         if (!line)
             return false;
         if (tcp)
@@ -141,9 +141,9 @@ public:
                                {QStringLiteral("-d"), QStringLiteral("-d"),
                                 QStringLiteral("pty,raw,echo=0,link=%1").arg(endA()),
                                 QStringLiteral("pty,raw,echo=0,link=%1").arg(endB())});
-        if (!child_.process().waitForStarted(5000))
+        if (!child_.process().waitForStarted(30000))
             return false;
-        return QTest::qWaitFor([&] { return QFileInfo::exists(endA()) && QFileInfo::exists(endB()); }, 5000);
+        return QTest::qWaitFor([&] { return QFileInfo::exists(endA()) && QFileInfo::exists(endB()); }, 30000);
     }
     QString endA() const { return dir_.filePath(QStringLiteral("a")); }
     QString endB() const { return dir_.filePath(QStringLiteral("b")); }

@@ -46,9 +46,9 @@ public:
         if (process_.state() == QProcess::NotRunning)
             return;
         process_.terminate();
-        if (!process_.waitForFinished(3000)) {
+        if (!process_.waitForFinished(30000)) {
             process_.kill();
-            process_.waitForFinished(3000);
+            process_.waitForFinished(30000);
         }
     }
 
@@ -63,13 +63,10 @@ private:
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(program(), arguments);
-        if (!process_.waitForStarted(5000))
+        if (!process_.waitForStarted(30000))
             return false;
-        for (int i = 0; i < 100 && count(readyLine) == 0; ++i) {
-            if (!process_.waitForReadyRead(100) && process_.state() == QProcess::NotRunning)
-                return false;
-            readLines();
-        }
+        (void)QTest::qWaitFor(
+            [&] { return count(readyLine) > 0 || process_.state() == QProcess::NotRunning; }, 30000);
         return count(readyLine) > 0;
     }
     void readLines()

@@ -50,13 +50,30 @@ public:
     // Starts the scheduler and creates and shows the main window (its start-up runs).
     MainWindow &start()
     {
-        scheduler.setLinkCycle([this] { link.Fun_LinkCycle(); });
+        scheduler.setLinkCycle([this] {
+            link.Fun_LinkCycle();
+            ++linkCycles;
+        });
         scheduler.start();
         window = std::make_unique<MainWindow>(
             ToolParts{clock, *show, editing, image, editor, settings, link, download, messages, dialogs});
-        scheduler.setPreviewCycle([this] { window->Fun_PreviewCycle(); });
+        scheduler.setPreviewCycle([this] {
+            window->Fun_PreviewCycle();
+            ++previewCycles;
+        });
         window->show();
         return *window;
+    }
+
+    // Waits until the scheduler has run `count` more preview cycles and then one more link
+    // cycle, so that whatever those preview cycles queued has been handed to the link.
+    bool waitForPreviewCycles(int count, int timeoutMs = 30000) const
+    {
+        const int previews = previewCycles + count;
+        if (!QTest::qWaitFor([&] { return previewCycles >= previews; }, timeoutMs))
+            return false;
+        const int links = linkCycles + 1;
+        return QTest::qWaitFor([&] { return linkCycles >= links; }, timeoutMs);
     }
 
     QAction *action(const QString &name) const { return window->action(name); }
@@ -82,6 +99,9 @@ public:
     RecordingMessages messages;
     ScriptedFileDialogs dialogs;
     std::unique_ptr<MainWindow> window;
+    // The cycles the scheduler has run since start().
+    int linkCycles = 0;
+    int previewCycles = 0;
 };
 
 } // namespace tz58::test

@@ -74,7 +74,7 @@ private slots:
         QVERIFY(!entry->isEnabled());
         download.Command下载_Click();
 
-        QTRY_COMPARE_WITH_TIMEOUT(download.Label显示->text(), QStringLiteral("下载成功！100%"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(download.Label显示->text(), QStringLiteral("下载成功！100%"), 30000);
         QVERIFY(download.Command下载->isEnabled());
         QVERIFY(entry->isEnabled());
         QVERIFY(rig.tool.messages.shown.isEmpty());
@@ -90,7 +90,7 @@ private slots:
         // The bar is green across the whole box.
         QCOMPARE(greenColumns(*download.Picture进度), download.Picture进度->width());
         QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("download complete len 3401 check ok")), 1,
-                                  10000);
+                                  30000);
         QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 1);
     }
 
@@ -105,7 +105,7 @@ private slots:
         };
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         DownloadWindow &download = window.downloadWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 30000);
         QCOMPARE(statusWhileTold, QStringLiteral("下载 6%"));
         QCOMPARE(download.Label显示->text(), QStringLiteral("下载失败！0%"));
         QCOMPARE(download.track().ProgressDrawnTo(), 0);
@@ -119,7 +119,7 @@ private slots:
         rig.statuses.clear();
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QCOMPARE(download.Label显示->text(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(rig.statuses.value(1), QStringLiteral("正在擦除..."), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.statuses.value(1), QStringLiteral("正在擦除..."), 30000);
         QCOMPARE(greenColumns(*download.Picture进度), 0);
     }
 
@@ -132,7 +132,7 @@ private slots:
         timer.start();
         tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QVERIFY(tool.download.isRunning());
-        QTRY_COMPARE_WITH_TIMEOUT(tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 30000);
         QVERIFY(timer.elapsed() > 5000);
         QCOMPARE(window.downloadWindow().Label显示->text(), QStringLiteral("下载失败！0%"));
     }

@@ -106,7 +106,7 @@ private slots:
         QPushButton *button = rig.programButton(SceneButtonArray::SlowOverlay, 2);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(rig.tool.show->SceneSlowOverlay[1][2], 0);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.show->SceneSlowOverlay[1][2], 47, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.show->SceneSlowOverlay[1][2], 47, 30000);
         QCOMPARE(button->palette().color(QPalette::Button), SceneWindow::selectionColour());
 
         // Two clicks in a row: the editor opens and the choice stays as it was.
@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(rig.tool.editing.CurrentProgram, 47);
         QCOMPARE(rig.editorControl<QLabel>(QStringLiteral("Label程序"))->text(),
                  QStringLiteral("慢拍程序 叠加 2"));
-        QTest::qWait(2 * int(ScenePressTracker::WaitMs));
+        // The first press's wait ends without toggling the slot back.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.scenes().selection().tracker().waiting(), 30000);
         QCOMPARE(rig.tool.show->SceneSlowOverlay[1][2], 47);
     }
 

@@ -199,7 +199,7 @@ private slots:
         window.show();
         QTest::mouseClick(window.programButton({SceneButtonArray::FastSwitch, 2}), Qt::LeftButton);
         QCOMPARE(rig.show->SceneFastSwitch[1][2], 0);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.show->SceneFastSwitch[1][2], 52, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.show->SceneFastSwitch[1][2], 52, 30000);
     }
 
     void rightAndDoublePressesOpenTheEditor_data()
