@@ -9,7 +9,8 @@
 #include <array>
 #include <cstdint>
 
-namespace tz58 {
+namespace tz58
+{
 
 inline constexpr int FixtureCount = 56;
 inline constexpr int ChannelsPerFixture = 20;
@@ -24,6 +25,12 @@ inline constexpr int FullOverlayImagePicks = 5;
 inline constexpr int FanCount = 2;
 inline constexpr int AirConChannelMax = 5;
 
+// The level tables are sized by these bounds; they are declared apart so the table stays a
+// self-contained type.
+static_assert(LevelTable::Programs == ProgramCount && LevelTable::Fixtures == FixtureCount &&
+                  LevelTable::Steps == StepStorageBound && LevelTable::Channels == ChannelsPerFixture,
+              "the level tables must cover every program, fixture, step and channel of the show");
+
 using Integer = std::int16_t;
 using Long = std::int32_t;
 
@@ -36,7 +43,8 @@ template <typename T, int N, int M> using Table2 = std::array<std::array<T, M + 
 using SwitchTable = Table2<Long, SceneCount, SwitchSlots>;
 using OverlayTable = Table2<Long, SceneCount, OverlaySlots>;
 
-class ShowData {
+class ShowData
+{
 public:
     ShowData() = default;
     ShowData(const ShowData &) = delete;
