@@ -45,7 +45,7 @@ GlobalSettingsWindow::GlobalSettingsWindow(ShowData &show, QWidget *parent) : QW
         combo->showText(box.designText);
         connect(combo, &QComboBox::activated, this, [this, &box](int index) { model_.choose(box, index); });
     }
-    model_.Fun_Load();
+    model_.load();
     setFixedSize(sizeHint());
 }
 

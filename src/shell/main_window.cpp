@@ -91,14 +91,14 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     connect(&close_, &CloseSequence::accepted, this, [this] { setEnabled(false); });
     connect(&close_, &CloseSequence::quitRequested, this, &MainWindow::quitRequested);
 
-    Fun_MDIForm主窗体_Load();
+    load();
     menuBar()->ensurePolished();
     resize(clientSize().width(), clientSize().height() + menuBar()->sizeHint().height());
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::Fun_MDIForm主窗体_Load()
+void MainWindow::load()
 {
     fun_检测load文件(parts_.settings.settingsPath(), QString::fromLatin1(SettingsVersion));
     bool enable = false;
