@@ -135,7 +135,7 @@ QString SimController::dmxFrameLine(qint64 ms, const QByteArray &levels)
 
 QString describeImage(const QByteArray &image, QString *checkResult)
 {
-    *checkResult = DeviceImage::Fun_CheckImage(image);
+    *checkResult = DeviceImage::checkImage(image);
     if (!checkResult->isEmpty())
         return {};
     const auto show = std::make_unique<ShowData>();
