@@ -17,7 +17,6 @@ void FrameReceiver::append(QByteArrayView bytes)
 
 std::optional<QByteArray> FrameReceiver::takeFrame()
 {
-    static constexpr unsigned char header[FrameHeaderSize] = {0xAA, 0x55, 0xAA, 0x55, 0xA5};
     const auto *data = reinterpret_cast<const unsigned char *>(buffer_.constData());
     const qsizetype size = buffer_.size();
 
@@ -26,7 +25,7 @@ std::optional<QByteArray> FrameReceiver::takeFrame()
     qsizetype at = 0;
     std::optional<QByteArray> body;
     while (size - at >= FrameHeaderSize + 2) {
-        if (std::memcmp(data + at, header, FrameHeaderSize) != 0) {
+        if (std::memcmp(data + at, FrameHeader.data(), FrameHeaderSize) != 0) {
             ++at;
             continue;
         }

@@ -1,6 +1,8 @@
 // The receive buffer of one link and the step that finds the next frame in it.
 #pragma once
 
+#include "link/frame_codec.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <optional>
@@ -15,7 +17,7 @@ public:
     // empties it.
     static constexpr qsizetype Capacity = 30000;
     // Length fields outside this range cannot belong to a frame that fits the buffer.
-    static constexpr int MinLength = 5;
+    static constexpr int MinLength = FrameLengthExtra + 1;
     static constexpr int MaxLength = Capacity - 5;
 
     void append(QByteArrayView bytes);

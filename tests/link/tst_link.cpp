@@ -40,7 +40,7 @@ private:
             const char code = body->at(2);
             codes << QByteArray(1, code).toHex().toUpper();
             if (quint8(code) == HandshakeCode)
-                device_.write(buildFrame(QByteArray(1, code)));
+                device_.write(Fun_BuildFrame(QByteArray(1, code)));
         }
     }
 

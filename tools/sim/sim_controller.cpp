@@ -15,7 +15,7 @@ SimController::SimController(ControllerFaults faults) : faults_(faults), dmx_(Dm
 
 QByteArray SimController::replyFrame(quint8 code) const
 {
-    return buildFrame(QByteArray(1, static_cast<char>(faults_.replyCode.value_or(code))));
+    return Fun_BuildFrame(QByteArray(1, static_cast<char>(faults_.replyCode.value_or(code))));
 }
 
 ControllerResponse SimController::handlePayload(const QByteArray &payload)
@@ -26,7 +26,7 @@ ControllerResponse SimController::handlePayload(const QByteArray &payload)
     const auto code = static_cast<quint8>(payload.at(0));
     const QByteArray data = payload.mid(1);
 
-    if (payload == QByteArray(3, static_cast<char>(HandshakeCode))) {
+    if (payload == handshakePayload()) {
         response.events << QStringLiteral("handshake");
         response.reply = replyFrame(HandshakeCode);
         return response;
