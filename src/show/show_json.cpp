@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace tz58
@@ -25,6 +26,11 @@ public:
     JsonOut &raw(const char *text)
     {
         buf_.append(text);
+        return *this;
+    }
+    JsonOut &raw(const char *text, qsizetype length)
+    {
+        buf_.append(text, length);
         return *this;
     }
     JsonOut &number(long long value)
@@ -211,14 +217,20 @@ public:
     {
         member(line, key);
         const LevelTable &cells = s_.*table;
+        // ",\n", the indent and the key's opening quote, put together once for all the lines.
+        std::array<char, 40> lead{',', '\n'};
+        const int leadLength = 3 + std::min(frame_.indent + 2, int(lead.size()) - 4);
+        std::fill(lead.begin() + 2, lead.begin() + leadLength - 1, ' ');
+        lead[std::size_t(leadLength - 1)] = '"';
         out_.raw("{");
         bool first = true;
         for (int f = 1; f <= FixtureCount; ++f) {
             if (!s_.isPatched(f))
                 continue;
-            out_.raw(first ? "\n" : ",\n");
+            // The first line has no comma in front.
+            out_.raw(lead.data() + (first ? 1 : 0), leadLength - (first ? 1 : 0));
             first = false;
-            out_.indent(frame_.indent + 2).raw("\"").number(f).raw("\": [");
+            out_.number(f).raw("\": [");
             const int channels = clampCount(s_.FixtureChannelCount[f], ChannelsPerFixture);
             for (int c = 1; c <= channels; ++c) {
                 if (c > 1)
