@@ -202,10 +202,7 @@ void LinkManager::setKind(LinkKind kind)
         protocol_.setTransport(&serial_);
     else if (kind == LinkKind::Wifi)
         protocol_.setTransport(&wifi_);
-    if (kind_ == kind)
-        return;
     kind_ = kind;
-    emit linkKindChanged();
 }
 
 void LinkManager::setCaption(const QString &prefix)

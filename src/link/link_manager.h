@@ -95,7 +95,6 @@ signals:
     void captionChanged(const QString &caption);
     // The controller answered the handshake: the gated menu entries are to be enabled.
     void menusUnlocked();
-    void linkKindChanged();
     // A connect procedure has run to its end (whether or not the controller answered).
     void connectFinished();
     // The serial port has been closed after a restart.

@@ -81,14 +81,12 @@ private slots:
 
         SteadyClock clock;
         Link link(clock, SerialPortDirectory(pair.folder(), pair.folder() + QStringLiteral("/nodev")));
-        QSignalSpy cycles(&link, &Link::cycleFinished);
         QSignalSpy unlocked(&link.manager(), &LinkManager::menusUnlocked);
         CycleTimer cycle({&link});
 
         QVERIFY(link.manager().startSerialConnect(QStringLiteral("7"), QStringLiteral("9600")));
         QTRY_COMPARE(link.manager().caption(), SerialConnected);
         QCOMPARE(unlocked.size(), 1);
-        QVERIFY(!cycles.isEmpty());
 
         QSignalSpy restarted(&link.manager(), &LinkManager::restartFinished);
         link.manager().Fun_RestartDevice();

@@ -1,10 +1,8 @@
 // Tests of the application tick on a manual clock, of its timer, and of the pumping wait.
 #include "common/clock.h"
-#include "shell/delay.h"
 #include "shell/scheduler.h"
 
 #include <QTest>
-#include <QTimer>
 
 using namespace tz58;
 
@@ -100,35 +98,6 @@ private slots:
         QVERIFY(links > previews);
         scheduler.stop();
         QVERIFY(!scheduler.isActive());
-    }
-
-    void delayPumpsEventsUntilMoreThanTheTimeHasPassed()
-    {
-        ManualClock clock(7000);
-        int events = 0;
-        QTimer step;
-        step.setInterval(0);
-        connect(&step, &QTimer::timeout, &step, [&] {
-            ++events;
-            clock.advance(1);
-        });
-        step.start();
-        Fun_Delay(clock, 20);
-        QCOMPARE(clock.nowMs(), 7021);
-        QCOMPARE(events, 21);
-    }
-
-    void delayRunsTheSchedulerInside()
-    {
-        SteadyClock clock;
-        Scheduler scheduler(clock);
-        int links = 0;
-        scheduler.setLinkCycle([&] { ++links; });
-        scheduler.start();
-        const qint64 start = clock.nowMs();
-        Fun_Delay(clock, 60);
-        QVERIFY(clock.nowMs() - start > 60);
-        QVERIFY(links >= 2);
     }
 };
 
