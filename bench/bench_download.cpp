@@ -5,7 +5,7 @@
 #include "common/clock.h"
 #include "link/link.h"
 #include "link/show_download.h"
-#include "shell/scheduler.h"
+#include "common/scheduler.h"
 #include "show/device_image.h"
 #include "show/show_data.h"
 

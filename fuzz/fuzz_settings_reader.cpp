@@ -1,6 +1,6 @@
 // Fuzz target: arbitrary bytes as the contents of set.ini. Reads a few keys, writes one, and
 // checks that the write changed that key alone and kept every other line in its place.
-#include "shell/settings_text.h"
+#include "settings/settings_text.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "e2e_support.h"
 #include "link/link.h"
 #include "link/show_download.h"
-#include "shell/scheduler.h"
+#include "common/scheduler.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "editor/editor_texts.h"
 #include "editor/number_box_rules.h"
 #include "editor_fixture.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <QFile>
 #include <QTest>

@@ -3,14 +3,14 @@
 // with the message boxes and file dialogs replaced by recorders.
 #pragma once
 
-#include "../shell/shell_fakes.h"
+#include "../support/service_fakes.h"
 #include "common/clock.h"
 #include "editor/editor_state.h"
 #include "link/link.h"
 #include "link/show_download.h"
-#include "shell/main_window.h"
-#include "shell/scheduler.h"
-#include "shell/settings_location.h"
+#include "app/main_window.h"
+#include "common/scheduler.h"
+#include "settings/settings_location.h"
 #include "show/device_image.h"
 #include "show/show_data.h"
 

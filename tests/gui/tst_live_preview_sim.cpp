@@ -2,9 +2,9 @@
 // a program open the simulator receives live frames, a level typed into a value box reaches it
 // within one cycle, docking another window stops the frames, and a run sends the faded levels
 // step after step. The simulator stamps each frame on the same monotonic clock as the tool's.
-#include "editor/program_editor_window.h"
-#include "editor/run_window.h"
-#include "sim_process.h"
+#include "editor/widgets/program_editor_window.h"
+#include "editor/widgets/run_window.h"
+#include "../support/sim_process.h"
 #include "tool_fixture.h"
 
 #include <QLineEdit>

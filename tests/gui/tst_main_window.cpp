@@ -1,12 +1,12 @@
 // Tests of the main window: the first start, the menu bar and its gating, docking, and the close
 // sequence answered No and Yes (with the two F4 frames reaching tz58-sim before the end).
-#include "scenes/global_settings_window.h"
-#include "shell/choice_box_widget.h"
-#include "shell/dock_area_widget.h"
-#include "shell/download_window.h"
-#include "shell/settings_file.h"
-#include "shell/settings_text.h"
-#include "sim_process.h"
+#include "scenes/widgets/global_settings_window.h"
+#include "ui/choice_box_widget.h"
+#include "app/dock_area_widget.h"
+#include "app/download_window.h"
+#include "settings/settings_file.h"
+#include "settings/settings_text.h"
+#include "../support/sim_process.h"
 #include "tool_fixture.h"
 
 #include <QMenu>

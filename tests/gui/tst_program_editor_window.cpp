@@ -4,10 +4,10 @@
 // the step buttons and navigation, the duration box, the program file, the XY pad and the
 // colour palette.
 #include "../editor/editor_fixture.h"
-#include "../shell/shell_fakes.h"
-#include "editor/fader_track_widget.h"
-#include "editor/program_editor_window.h"
-#include "editor/xy_pad_widget.h"
+#include "../support/service_fakes.h"
+#include "editor/widgets/fader_track_widget.h"
+#include "editor/widgets/program_editor_window.h"
+#include "editor/widgets/xy_pad_widget.h"
 #include "show/program_file.h"
 #include "tool_fixture.h"
 

@@ -3,8 +3,8 @@
 // program's button in bold, a single press toggles once the wait is over, the fixed scenes drop
 // their external trigger, and the editor's "运行" plays the program in the run window until
 // "停止" brings the editor back.
-#include "editor/program_editor_window.h"
-#include "editor/run_window.h"
+#include "editor/widgets/program_editor_window.h"
+#include "editor/widgets/run_window.h"
 #include "tool_fixture.h"
 
 #include <QComboBox>

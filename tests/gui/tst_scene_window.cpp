@@ -3,8 +3,8 @@
 // presses open the editor), the three toggle rules with the refusal of a fourth full-overlay
 // pick, the fixed and effect scenes opening on release, content marks that change only on a
 // redraw, and the guard that keeps the rest of an opening click from the editor.
-#include "../shell/shell_fakes.h"
-#include "scenes/scene_window.h"
+#include "../support/service_fakes.h"
+#include "scenes/widgets/scene_window.h"
 
 #include <QApplication>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "link/frame_codec.h"
 #include "link/frame_receiver.h"
 #include "link/link.h"
-#include "socat_pair.h"
+#include "../support/socat_pair.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // `b`.
 #include "fake_transport.h"
 #include "link/serial_port.h"
-#include "socat_pair.h"
+#include "../support/socat_pair.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>

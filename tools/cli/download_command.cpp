@@ -5,7 +5,7 @@
 #include "download_args.h"
 #include "download_progress_view.h"
 #include "download_target.h"
-#include "shell/scheduler.h"
+#include "common/scheduler.h"
 #include "show/show_file.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,107 @@
+// The download window.
+#include "app/download_window.h"
+
+#include "link/show_download.h"
+#include "ui/message_service.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace tz58
+{
+
+namespace
+{
+const QColor BarColour(0, 255, 0);
+constexpr int BarPenWidth = 2;
+} // namespace
+
+ProgressPictureWidget::ProgressPictureWidget(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ProgressPictureWidget::clearPicture()
+{
+    picture_.fill(Qt::white);
+    update();
+}
+
+void ProgressPictureWidget::drawColumns(ProgressTrack::Span span)
+{
+    if (span.empty() || picture_.isNull())
+        return;
+    QPainter painter(&picture_);
+    painter.setPen(QPen(BarColour, BarPenWidth, Qt::SolidLine, Qt::FlatCap));
+    const qint64 last = std::min<qint64>(span.last, picture_.width());
+    for (qint64 x = std::max<qint64>(span.first, 0); x <= last; ++x)
+        painter.drawLine(QPointF(double(x), 0.0), QPointF(double(x), double(picture_.height())));
+    update();
+}
+
+void ProgressPictureWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ProgressPictureWidget::resizeEvent(QResizeEvent *)
+{
+    QImage resized(size(), QImage::Format_RGB32);
+    resized.fill(Qt::white);
+    if (!picture_.isNull()) {
+        QPainter painter(&resized);
+        painter.drawImage(0, 0, picture_);
+    }
+    picture_ = resized;
+}
+
+DownloadWindow::DownloadWindow(ShowDownload &download, const ShowData &show, const DeviceImage &image,
+                               MessageService &messages, QWidget *parent)
+    : QWidget(parent), download_(download), show_(show), image_(image), messages_(messages)
+{
+    setObjectName(QStringLiteral("Form下载上传"));
+    setFixedSize(640, 170);
+
+    Picture进度 = new ProgressPictureWidget(this);
+    Picture进度->setObjectName(QStringLiteral("Picture进度"));
+    Picture进度->setGeometry(20, 24, 600, 33);
+
+    Label显示 = new QLabel(this);
+    Label显示->setObjectName(QStringLiteral("Label显示"));
+    Label显示->setGeometry(20, 68, 600, 24);
+
+    Command下载 = new QPushButton(QStringLiteral("下载"), this);
+    Command下载->setObjectName(QStringLiteral("Command下载"));
+    Command下载->setGeometry(20, 108, 110, 36);
+
+    connect(Command下载, &QPushButton::clicked, this, [this] { Command下载_Click(); });
+    connect(&download_, &ShowDownload::statusChanged, Label显示, &QLabel::setText);
+    connect(&download_, &ShowDownload::progressCleared, this, [this] {
+        Picture进度->clearPicture();
+        track_.clear();
+    });
+    connect(&download_, &ShowDownload::progressChanged, this, [this](int, qint64 done, qint64 total) {
+        Picture进度->drawColumns(track_.advance(Picture进度->width(), total, done));
+    });
+    connect(&download_, &ShowDownload::stepChanged, this,
+            [this] { Command下载->setEnabled(!download_.isRunning()); });
+    connect(&download_, &ShowDownload::failed, this,
+            [this](const ShowDownload::Failure &failure) { messages_.information(failure.message); });
+}
+
+void DownloadWindow::Fun_Form下载上传_初始化()
+{
+    Label显示->clear();
+    Picture进度->clearPicture();
+}
+
+void DownloadWindow::Command下载_Click()
+{
+    download_.start(show_, image_);
+}
+
+} // namespace tz58
