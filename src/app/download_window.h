@@ -4,9 +4,9 @@
 // line shows it.
 #pragma once
 
+#include "app/progress_picture_widget.h"
 #include "app/progress_track.h"
 
-#include <QImage>
 #include <QWidget>
 
 class QLabel;
@@ -19,27 +19,6 @@ class DeviceImage;
 class MessageService;
 class ShowData;
 class ShowDownload;
-
-// The picture box of the bar: it keeps what has been drawn on it until it is cleared.
-class ProgressPictureWidget : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ProgressPictureWidget(QWidget *parent = nullptr);
-
-    void clearPicture();
-    // Vertical green lines, 2 pixels wide, from the top to the bottom of the box, at every x of
-    // the span.
-    void drawColumns(ProgressTrack::Span span);
-    const QImage &picture() const { return picture_; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QImage picture_;
-};
 
 class DownloadWindow : public QWidget
 {
