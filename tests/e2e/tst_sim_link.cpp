@@ -2,10 +2,10 @@
 // pseudo-terminal pair, on the steady clock: connect, no controller, the download of the empty
 // show and of a larger one, and every fault the simulator injects.
 #include "common/clock.h"
+#include "common/scheduler.h"
 #include "e2e_support.h"
 #include "link/link.h"
 #include "link/show_download.h"
-#include "common/scheduler.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -110,13 +110,13 @@ private slots:
     void connects()
     {
         QFETCH(bool, serial);
-        if (serial && !PtyPair::available())
+        if (serial && !SocatPair::available())
             QSKIP("socat is not installed");
-        PtyPair pty;
+        SocatPair pty;
         if (serial)
             QVERIFY(pty.start());
-        Sim sim;
-        QVERIFY(serial ? sim.start({"--serial", pty.endB()}, false) : sim.start({"--tcp", "0"}));
+        SimProcess sim;
+        QVERIFY(serial ? sim.startSerial(pty.endB()) : sim.startTcp());
         LinkRig rig(serial ? pty.endA() : QString());
         QSignalSpy unlocked(&rig.manager(), &LinkManager::menusUnlocked);
         serial ? rig.connectSerial() : rig.connectTcp(sim.port());
@@ -148,9 +148,9 @@ private slots:
     void withoutControllerStaysUnconnected()
     {
         QFETCH(bool, serial);
-        if (serial && !PtyPair::available())
+        if (serial && !SocatPair::available())
             QSKIP("socat is not installed");
-        PtyPair pty;
+        SocatPair pty;
         if (serial)
             QVERIFY(pty.start());
         LinkRig rig(serial ? pty.endA() : QString());
@@ -173,13 +173,13 @@ private slots:
     void downloadsTheEmptyShow()
     {
         QFETCH(bool, serial);
-        if (serial && !PtyPair::available())
+        if (serial && !SocatPair::available())
             QSKIP("socat is not installed");
-        PtyPair pty;
+        SocatPair pty;
         if (serial)
             QVERIFY(pty.start());
-        Sim sim;
-        QVERIFY(serial ? sim.start({"--serial", pty.endB()}, false) : sim.start({"--tcp", "0"}));
+        SimProcess sim;
+        QVERIFY(serial ? sim.startSerial(pty.endB()) : sim.startTcp());
         LinkRig rig(serial ? pty.endA() : QString());
         serial ? rig.connectSerial() : rig.connectTcp(sim.port());
         QVERIFY(rig.waitConnectFinished());
@@ -208,17 +208,16 @@ private slots:
     void largerShowArrivesByteIdentical()
     {
         const bool serial = true;
-        if (!PtyPair::available())
+        if (!SocatPair::available())
             QSKIP("socat is not installed");
-        PtyPair pty;
+        SocatPair pty;
         if (serial)
             QVERIFY(pty.start());
         QTemporaryDir out;
         const QString imageFile = out.filePath(QStringLiteral("received.TZ58"));
-        Sim sim;
+        SimProcess sim;
         const QStringList imageOut{"--image-out", imageFile};
-        QVERIFY(serial ? sim.start(QStringList{"--serial", pty.endB()} + imageOut, false)
-                       : sim.start(QStringList{"--tcp", "0"} + imageOut));
+        QVERIFY(serial ? sim.startSerial(pty.endB(), imageOut) : sim.startTcp(imageOut));
         LinkRig rig(serial ? pty.endA() : QString());
         serial ? rig.connectSerial() : rig.connectTcp(sim.port());
         QVERIFY(rig.waitConnectFinished());
@@ -265,11 +264,11 @@ private slots:
              0,
              {}},
         };
-        std::vector<std::unique_ptr<Sim>> sims;
+        std::vector<std::unique_ptr<SimProcess>> sims;
         std::vector<std::unique_ptr<LinkRig>> rigs;
         for (const Case &c : cases) {
-            sims.push_back(std::make_unique<Sim>());
-            QVERIFY2(sims.back()->start(QStringList{"--tcp", "0"} + c.faults), c.name);
+            sims.push_back(std::make_unique<SimProcess>());
+            QVERIFY2(sims.back()->startTcp(c.faults), c.name);
             rigs.push_back(std::make_unique<LinkRig>());
             rigs.back()->connectTcp(sims.back()->port());
         }
@@ -290,7 +289,7 @@ private slots:
         for (qsizetype i = 0; i < cases.size(); ++i) {
             const Case &c = cases[i];
             LinkRig &rig = *rigs[std::size_t(i)];
-            Sim &sim = *sims[std::size_t(i)];
+            SimProcess &sim = *sims[std::size_t(i)];
             const QByteArray name = c.name;
             if (c.succeeds) {
                 QVERIFY2(rig.failures.isEmpty(), name);
