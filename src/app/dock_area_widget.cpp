@@ -1,6 +1,8 @@
 // Docking.
 #include "app/dock_area_widget.h"
 
+#include "editor/editor_state.h"
+
 #include <QEvent>
 
 namespace tz58
@@ -18,7 +20,7 @@ DockAreaWidget::DockAreaWidget(Integer &editorMode, QWidget *parent)
 
 void DockAreaWidget::Fun_DockWindow(QWidget *window)
 {
-    editorMode_ = 0;
+    editorMode_ = EditorModeOther;
     if (!window)
         return;
     if (window->parentWidget() != surface_)

@@ -13,7 +13,6 @@ namespace tz58
 namespace
 {
 
-const QString NotConnected = QStringLiteral("[未连接]");
 const QString ConnectedSerial = QStringLiteral("[已连接-串口]");
 const QString ConnectedWifi = QStringLiteral("[已连接-Wifi]");
 const QString ConnectedText = QStringLiteral("连接成功！");
@@ -45,7 +44,7 @@ QString linkKindText(LinkKind kind)
 LinkManager::LinkManager(const Clock &clock, FrameProtocol &protocol, SerialTransport &serial,
                          WifiTransport &wifi, QObject *parent)
     : QObject(parent), clock_(clock), protocol_(protocol), serial_(serial), wifi_(wifi),
-      caption_(NotConnected + ModelText())
+      caption_(NotConnectedText() + ModelText())
 {
     serialHandler_ = protocol_.addReplyHandler(
         ReplyOrder::SerialHandshake,
@@ -81,7 +80,7 @@ bool LinkManager::startSerialConnect(const QString &portText, const QString &bau
     serialPort_ = *port;
     serialLog_ = QStringLiteral("正在连接串口 ") + portText + QStringLiteral("\r\n");
     emit serialLogChanged(serialLog_);
-    setCaption(NotConnected);
+    setCaption(NotConnectedText());
     serial_.Fun_OpenPort(serialPort_, baudText, QStringLiteral("8"), QStringLiteral("0"),
                          QStringLiteral("0"));
     enter(Step::SerialBeforeHandshake);
@@ -103,7 +102,7 @@ void LinkManager::startWifiConnect()
     wifiResult_.clear();
     wifiLog_ = QStringLiteral("正在连接设备 \r\n");
     emit wifiLogChanged(wifiLog_);
-    setCaption(NotConnected);
+    setCaption(NotConnectedText());
     wifi_.closeSocket();
     enter(Step::WifiBeforeConnect);
 }
@@ -168,7 +167,7 @@ void LinkManager::onLinkCleared()
     const QString restart = bytesToHex(QByteArray(1, static_cast<char>(RestartCode)));
     protocol_.Fun_QueueCommand(restart);
     protocol_.Fun_QueueCommand(restart);
-    setCaption(NotConnected);
+    setCaption(NotConnectedText());
     restart_ = RestartPhase::ClosingPort;
     restartStartMs_ = clock_.nowMs();
 }
@@ -207,7 +206,7 @@ void LinkManager::setKind(LinkKind kind)
 
 void LinkManager::setCaption(const QString &prefix)
 {
-    connected_ = prefix != NotConnected;
+    connected_ = prefix != NotConnectedText();
     caption_ = prefix + ModelText();
     emit captionChanged(caption_);
 }

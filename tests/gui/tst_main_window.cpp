@@ -1,13 +1,13 @@
 // Tests of the main window: the first start, the menu bar and its gating, docking, and the close
 // sequence answered No and Yes (with the two F4 frames reaching tz58-sim before the end).
-#include "scenes/widgets/global_settings_window.h"
-#include "ui/choice_box_widget.h"
+#include "../support/sim_process.h"
 #include "app/dock_area_widget.h"
 #include "app/download_window.h"
+#include "scenes/widgets/global_settings_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
-#include "../support/sim_process.h"
 #include "tool_fixture.h"
+#include "ui/choice_box_widget.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(docked->pos(), QPoint(0, 0));
         // The global settings window's load ran: it wrote the power-on scene's first item.
         QCOMPARE(tool.show->PowerOnScene, 0);
-        QCOMPARE(tool.editor.EditorMode, 0);
+        QCOMPARE(tool.editor.EditorMode, EditorModeOther);
         QCOMPARE(window.dockArea().size(), MainWindow::clientSize());
     }
 
@@ -128,9 +128,9 @@ private slots:
         DownloadWindow &download = window.downloadWindow();
         QVERIFY(!download.isVisible());
 
-        tool.editor.EditorMode = 1;
+        tool.editor.EditorMode = EditorModeEditing;
         window.Fun_DockWindow(&download);
-        QCOMPARE(tool.editor.EditorMode, 0);
+        QCOMPARE(tool.editor.EditorMode, EditorModeOther);
         QCOMPARE(window.dockedWindow(), &download);
         QVERIFY(download.isVisible());
         QVERIFY(!settings.isVisible());
@@ -138,9 +138,9 @@ private slots:
         QCOMPARE(download.parentWidget(), window.dockArea().surface());
 
         // Docking the window in front again keeps it there and resets EditorMode.
-        tool.editor.EditorMode = 2;
+        tool.editor.EditorMode = EditorModeRunning;
         window.Fun_DockWindow(&download);
-        QCOMPARE(tool.editor.EditorMode, 0);
+        QCOMPARE(tool.editor.EditorMode, EditorModeOther);
         QVERIFY(download.isVisible());
 
         window.Fun_DockWindow(&settings);

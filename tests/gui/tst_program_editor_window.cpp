@@ -10,6 +10,7 @@
 #include "editor/widgets/xy_pad_widget.h"
 #include "show/program_file.h"
 #include "tool_fixture.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +57,7 @@ struct Rig {
 
     void open(const QString &title = QStringLiteral("快拍程序 7"), int program = Program)
     {
-        state.EditorMode = 0; // docking leaves it at 0
+        state.EditorMode = EditorModeOther; // docking leaves it there
         window->openProgram({title, program, false});
     }
 
@@ -99,7 +100,7 @@ struct Rig {
 // Track positions in pixels for twips from the top of the track.
 QPoint trackPoint(int twips)
 {
-    return {13, twips / FaderGeometry::TwipsPerPixel};
+    return {13, twips / TwipsPerPixel};
 }
 
 } // namespace
@@ -214,7 +215,7 @@ void TestProgramEditorWindow::openingShowsTheProgramOnItsFirstStep()
     rig.show->ProgramRunMode[Program] = 1;
     rig.open();
 
-    QCOMPARE(rig.state.EditorMode, Integer(1));
+    QCOMPARE(rig.state.EditorMode, EditorModeEditing);
     QCOMPARE(rig.context.CurrentProgram, Integer(Program));
     QCOMPARE(rig.context.CurrentStep, Integer(1));
     QCOMPARE(rig.find<QLabel>(QStringLiteral("Label程序"))->text(), QStringLiteral("快拍程序 7"));
@@ -844,7 +845,7 @@ void TestProgramEditorWindow::dockedInTheMainWindow()
     main.Fun_DockWindow(&editor);
     editor.openProgram({QStringLiteral("快拍程序 5"), 5, false});
     QCOMPARE(main.dockedWindow(), &editor);
-    QCOMPARE(tool.editor.EditorMode, Integer(1));
+    QCOMPARE(tool.editor.EditorMode, EditorModeEditing);
     QCOMPARE(tool.editing.CurrentProgram, Integer(5));
     // The window fits the main window's client area.
     QVERIFY(editor.width() <= MainWindow::clientSize().width());
@@ -853,7 +854,7 @@ void TestProgramEditorWindow::dockedInTheMainWindow()
     // "返回" leaves the editor: another window in front, no live frame.
     Rig::click(editor.findChild<QPushButton *>(QStringLiteral("Command返回")));
     QVERIFY(main.dockedWindow() != &editor);
-    QCOMPARE(tool.editor.EditorMode, Integer(0));
+    QCOMPARE(tool.editor.EditorMode, EditorModeOther);
 }
 
 QTEST_MAIN(TestProgramEditorWindow)

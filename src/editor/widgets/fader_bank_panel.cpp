@@ -1,8 +1,8 @@
 // The fader bank of the program editor.
 #include "editor/widgets/fader_bank_panel.h"
 
-#include "editor/widgets/fader_track_widget.h"
 #include "editor/number_box_rules.h"
+#include "editor/widgets/fader_track_widget.h"
 #include "ui/message_service.h"
 #include "ui/twips.h"
 

@@ -10,7 +10,7 @@ namespace tz58
 
 namespace
 {
-constexpr double Scale = 1.0 / FaderGeometry::TwipsPerPixel;
+constexpr double Scale = 1.0 / TwipsPerPixel;
 // The groove the knob runs in, centred on the track, in twips.
 constexpr double GrooveWidth = 75;
 // Scale marks every 51 levels (0, 51, ..., 255).

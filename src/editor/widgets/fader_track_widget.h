@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/fader_knobs.h"
+#include "ui/twips.h"
 
 #include <QWidget>
 
@@ -37,7 +38,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    static float twips(double pixels) { return float(pixels * FaderGeometry::TwipsPerPixel); }
+    static float twips(double pixels) { return float(pixels * TwipsPerPixel); }
 
     int index_;
     const FaderKnobs &knobs_;

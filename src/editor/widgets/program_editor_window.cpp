@@ -1,11 +1,11 @@
 // The program editor window.
 #include "editor/widgets/program_editor_window.h"
 
-#include "editor/widgets/colour_palette_widget.h"
 #include "editor/editor_texts.h"
+#include "editor/number_box_rules.h"
+#include "editor/widgets/colour_palette_widget.h"
 #include "editor/widgets/fader_bank_panel.h"
 #include "editor/widgets/fixture_panel.h"
-#include "editor/number_box_rules.h"
 #include "editor/widgets/xy_pad_widget.h"
 #include "ui/choice_box_widget.h"
 #include "ui/file_dialogs.h"
