@@ -1,21 +1,22 @@
 // The main window.
 #include "app/main_window.h"
 
+#include "app/dock_area_widget.h"
+#include "app/download_window.h"
+#include "app/serial_connect_dialog.h"
+#include "app/wifi_connect_dialog.h"
 #include "common/product.h"
 #include "editor/editor_state.h"
+#include "editor/preview_cycle.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/run_window.h"
 #include "link/link.h"
 #include "link/show_download.h"
 #include "scenes/widgets/global_settings_window.h"
-#include "app/dock_area_widget.h"
-#include "app/download_window.h"
-#include "ui/message_service.h"
-#include "app/serial_connect_dialog.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
+#include "ui/message_service.h"
 #include "ui/twips.h"
-#include "app/wifi_connect_dialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -27,8 +28,6 @@ namespace tz58
 
 namespace
 {
-const QString NotConnected = QStringLiteral("[未连接]");
-
 // A child window stays hidden until it is docked, also when the main window is shown later.
 template <typename W> W *createdHidden(W *window)
 {
@@ -66,12 +65,7 @@ QSize MainWindow::clientSize()
 MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     : QMainWindow(parent), parts_(parts), gate_(parts.settings.settingsPath()),
       close_(parts.link.manager(), parts.messages),
-      fileActions_(parts.show, parts.image, parts.fileDialogs, parts.messages),
-      editorMode_(parts.editor.EditorMode),
-      preview_(
-          parts.show, parts.editing, editorMode_,
-          [&protocol = parts.link.protocol()](const QString &command) { protocol.Fun_QueueCommand(command); },
-          *this)
+      fileActions_(parts.show, parts.image, parts.fileDialogs, parts.messages)
 {
     setObjectName(QStringLiteral("MDIForm主窗体"));
     dockArea_ = new DockAreaWidget(parts_.editor.EditorMode, this);
@@ -103,7 +97,7 @@ void MainWindow::Fun_MDIForm主窗体_Load()
     fun_检测load文件(parts_.settings.settingsPath(), QString::fromLatin1(SettingsVersion));
     bool enable = false;
     fun_开始不能看界面(enable);
-    setWindowTitle(NotConnected + ModelText());
+    setWindowTitle(NotConnectedText() + ModelText());
     Fun_DockWindow(&globalSettingsWindow());
     Fun_ColourMenuBar(*this);
 }
@@ -212,7 +206,7 @@ void MainWindow::CD重启设备_Click()
 
 void MainWindow::CD全局设置_Click()
 {
-    parts_.editor.EditorMode = 0;
+    parts_.editor.EditorMode = EditorModeOther;
     GlobalSettingsWindow &window = globalSettingsWindow();
     Fun_DockWindow(&window);
     window.Fun_Form全局设置_初始化();
@@ -220,7 +214,7 @@ void MainWindow::CD全局设置_Click()
 
 void MainWindow::CD场景编辑_Click()
 {
-    parts_.editor.EditorMode = 0;
+    parts_.editor.EditorMode = EditorModeOther;
     SceneWindow &window = sceneWindow();
     Fun_DockWindow(&window);
     window.Fun_进入场景界面();
@@ -228,7 +222,7 @@ void MainWindow::CD场景编辑_Click()
 
 void MainWindow::CD下载到设备_Click()
 {
-    parts_.editor.EditorMode = 0;
+    parts_.editor.EditorMode = EditorModeOther;
     DownloadWindow &window = downloadWindow();
     window.Fun_Form下载上传_初始化();
     Fun_DockWindow(&window);
@@ -297,8 +291,8 @@ ProgramEditorWindow &MainWindow::programEditorWindow()
             parts_.fileDialogs, dockArea_->surface()));
         // "返回" goes back to the scenes, which redraw for the current scene.
         programEditorWindow_->setReturnAction([this] { CD场景编辑_Click(); });
-        programEditorWindow_->setRunAction([this] { preview_.run().Fun_StartRun(); });
-        preview_.live().setButtonFonts(&programEditorWindow_->buttonFonts());
+        programEditorWindow_->setRunAction([this] { parts_.preview.run().Fun_StartRun(); });
+        parts_.preview.live().setButtonFonts(&programEditorWindow_->buttonFonts());
     }
     return *programEditorWindow_;
 }
@@ -306,7 +300,7 @@ ProgramEditorWindow &MainWindow::programEditorWindow()
 RunWindow &MainWindow::runWindow()
 {
     if (!runWindow_)
-        runWindow_ = createdHidden(new RunWindow(preview_.run(), dockArea_->surface()));
+        runWindow_ = createdHidden(new RunWindow(parts_.preview.run(), dockArea_->surface()));
     return *runWindow_;
 }
 
@@ -315,26 +309,6 @@ void MainWindow::Fun_进入程序编辑(const OpenProgramRequest &request)
     ProgramEditorWindow &editor = programEditorWindow();
     Fun_DockWindow(&editor);
     editor.openProgram(request);
-}
-
-void MainWindow::dockRunWindow()
-{
-    Fun_DockWindow(&runWindow());
-}
-
-void MainWindow::dockEditorWindow()
-{
-    Fun_DockWindow(&programEditorWindow());
-}
-
-void MainWindow::showMessage(const QString &text)
-{
-    parts_.messages.information(text);
-}
-
-void MainWindow::showRunDisplay(const RunDisplay &display)
-{
-    runWindow().showRunDisplay(display);
 }
 
 QWidget &MainWindow::closingWindow()

@@ -1,17 +1,15 @@
 // MDIForm主窗体, the frame of the desktop tool: the menu bar with its gating, the caption that
 // shows the link status, the central area into which every other window is docked, the
 // start-up sequence and the close sequence. Each child window is created on first use and
-// lives as long as the main window. It also owns the preview cycle that the scheduler runs (the
-// run display's cycle, then the live frame of the edited step) and is the run display's host.
+// lives as long as the main window. The window holds no logic of its own: the composition root
+// (DesktopTool) owns the show, the link and the preview cycle and hands them in.
 #pragma once
 
-#include "editor/editor_mode_access.h"
-#include "editor/preview_cycle.h"
-#include "scenes/widgets/scene_window.h"
 #include "app/close_sequence.h"
 #include "app/menu_gate.h"
 #include "app/show_file_actions.h"
 #include "app/tool_parts.h"
+#include "scenes/widgets/scene_window.h"
 
 #include <QMainWindow>
 #include <map>
@@ -36,7 +34,7 @@ QColor menuBarColour();
 // Paints the menu bar of `window` and all its menus in menuBarColour().
 void Fun_ColourMenuBar(QMainWindow &window);
 
-class MainWindow : public QMainWindow, private RunHost
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -83,11 +81,6 @@ public:
     // Fun_进入程序编辑: docks the editor, then opens the program in it.
     void Fun_进入程序编辑(const OpenProgramRequest &request);
 
-    // What the scheduler runs every preview cycle: the run display's cycle (EditorMode 2), then
-    // the live frame (EditorMode 1), each queueing its frame on the link.
-    void Fun_PreviewCycle() { preview_.Fun_PreviewCycle(); }
-    PreviewCycle &previewCycle() { return preview_; }
-
     // The menu entry of that objectName, or nullptr.
     QAction *action(const QString &name) const;
     const MenuGate &gate() const { return gate_; }
@@ -108,12 +101,6 @@ private:
     QAction *addTopEntry(QMenuBar *bar, const QString &name, const QString &caption);
     void applyGate();
 
-    // The run display's host.
-    void dockRunWindow() override;
-    void dockEditorWindow() override;
-    void showMessage(const QString &text) override;
-    void showRunDisplay(const RunDisplay &display) override;
-
     ToolParts parts_;
     MenuGate gate_;
     CloseSequence close_;
@@ -129,9 +116,6 @@ private:
     ProgramEditorWindow *programEditorWindow_ = nullptr;
     RunWindow *runWindow_ = nullptr;
     QWidget *closingWindow_ = nullptr;
-
-    EditorModeCell editorMode_;
-    PreviewCycle preview_;
 };
 
 // Ends the application's event loop when `window` asks to quit. It exits rather than quits:

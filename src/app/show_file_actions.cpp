@@ -1,9 +1,9 @@
 // The show-file menu actions.
 #include "app/show_file_actions.h"
 
+#include "show/show_file.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_service.h"
-#include "show/show_file.h"
 
 namespace tz58
 {

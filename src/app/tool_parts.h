@@ -1,6 +1,7 @@
 // The objects of the desktop tool that the composition root owns and hands to the main window:
 // the show and its coder, the editing state, where the settings live, the controller link with
-// its download, and the two services that talk to the user (message boxes, file dialogs).
+// its download, the preview cycle, and the two services that talk to the user (message boxes,
+// file dialogs).
 #pragma once
 
 namespace tz58
@@ -11,6 +12,7 @@ class DeviceImage;
 class FileDialogs;
 class Link;
 class MessageService;
+class PreviewCycle;
 class SettingsLocation;
 class ShowData;
 class ShowDownload;
@@ -26,6 +28,7 @@ struct ToolParts {
     const SettingsLocation &settings;
     Link &link;
     ShowDownload &download;
+    PreviewCycle &preview;
     MessageService &messages;
     FileDialogs &fileDialogs;
 };

@@ -1,25 +1,18 @@
-// The desktop tool put together as the composition root does it, in a temporary settings folder
-// (with its own ports folder and an empty device folder, so no real serial device is probed),
-// with the message boxes and file dialogs replaced by recorders.
+// The desktop tool as the program builds it (DesktopTool), in a temporary settings folder (with
+// its own ports folder and an empty device folder, so no real serial device is probed), with the
+// message boxes and file dialogs replaced by recorders.
 #pragma once
 
 #include "../support/service_fakes.h"
-#include "common/clock.h"
-#include "editor/editor_state.h"
-#include "link/link.h"
-#include "link/show_download.h"
+#include "app/desktop_tool.h"
 #include "app/main_window.h"
-#include "common/scheduler.h"
-#include "settings/settings_location.h"
-#include "show/device_image.h"
-#include "show/show_data.h"
+#include "common/clock.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 namespace tz58::test
 {
@@ -47,15 +40,11 @@ public:
                       extra);
     }
 
-    // Starts the scheduler and creates and shows the main window (its start-up runs).
+    // The tool's start-up: the main window is created (its start-up sequence runs), the
+    // scheduler started and the window shown.
     MainWindow &start()
     {
-        scheduler.setLinkCycle([this] { link.Fun_LinkCycle(); });
-        scheduler.start();
-        window = std::make_unique<MainWindow>(
-            ToolParts{clock, *show, editing, image, editor, settings, link, download, messages, dialogs});
-        scheduler.setPreviewCycle([this] { window->Fun_PreviewCycle(); });
-        window->show();
+        window = &desktop.start();
         return *window;
     }
 
@@ -71,17 +60,22 @@ public:
 
     QTemporaryDir dir;
     SteadyClock clock;
-    std::unique_ptr<ShowData> show = std::make_unique<ShowData>();
-    EditingContext editing;
-    DeviceImage image;
-    EditorState editor;
-    SettingsLocation settings{dir.path(), dir.path()};
-    Link link{clock, SerialPortDirectory(portsFolder(), dir.filePath(QStringLiteral("dev")))};
-    ShowDownload download{link.protocol(), clock};
-    Scheduler scheduler{clock};
     RecordingMessages messages;
     ScriptedFileDialogs dialogs;
-    std::unique_ptr<MainWindow> window;
+    DesktopTool desktop{DesktopTool::Environment{
+        clock, SettingsLocation(dir.path(), dir.path()),
+        SerialPortDirectory(portsFolder(), dir.filePath(QStringLiteral("dev"))), messages, dialogs}};
+    // The parts of the tool, by the names the tests use.
+    ShowData *const show = &desktop.show();
+    EditingContext &editing = desktop.editing();
+    DeviceImage &image = desktop.image();
+    EditorState &editor = desktop.editor();
+    const SettingsLocation &settings = desktop.settings();
+    Link &link = desktop.link();
+    ShowDownload &download = desktop.download();
+    Scheduler &scheduler = desktop.scheduler();
+    PreviewCycle &preview = desktop.preview();
+    MainWindow *window = nullptr;
 };
 
 } // namespace tz58::test

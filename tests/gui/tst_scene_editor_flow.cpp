@@ -71,13 +71,13 @@ private slots:
     {
         Rig rig;
         QCOMPARE(rig.docked(), QStringLiteral("Form场景选择"));
-        QCOMPARE(rig.tool.editor.EditorMode, 0);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeOther);
         QCOMPARE(rig.tool.editing.CurrentScene, 1);
 
         QTest::mouseClick(rig.scenes().sceneButton(4), Qt::LeftButton);
         rig.rightClick(SceneButtonArray::FastSwitch, 7);
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
-        QCOMPARE(rig.tool.editor.EditorMode, 1);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
         QCOMPARE(rig.tool.editing.CurrentProgram, 57);
         QCOMPARE(rig.editorControl<QLabel>(QStringLiteral("Label程序"))->text(),
                  QStringLiteral("快拍程序 7"));
@@ -89,7 +89,7 @@ private slots:
 
         rig.clickEditorButton(QStringLiteral("Command返回"));
         QCOMPARE(rig.docked(), QStringLiteral("Form场景选择"));
-        QCOMPARE(rig.tool.editor.EditorMode, 0);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeOther);
         QCOMPARE(rig.tool.editing.CurrentScene, 4); // the scene is kept across the visit
         QPushButton *button = rig.programButton(SceneButtonArray::FastSwitch, 7);
         QVERIFY(button->font().bold());
@@ -145,7 +145,7 @@ private slots:
         rig.clickEditorButton(QStringLiteral("Command运行"));
         QCOMPARE(rig.tool.messages.shown, QStringList{QStringLiteral("当前总步数为0，无法演示！")});
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
-        QCOMPARE(rig.tool.editor.EditorMode, 1);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
 
         rig.clickEditorButton(QStringLiteral("Command加一步"));
         rig.clickEditorButton(QStringLiteral("Command加一步"));
@@ -156,7 +156,7 @@ private slots:
         show.ChannelFade(1, 2, 1, 1) = 1;
         rig.clickEditorButton(QStringLiteral("Command运行"));
         QCOMPARE(rig.docked(), QStringLiteral("Form演示DMX512"));
-        QCOMPARE(rig.tool.editor.EditorMode, 2);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeRunning);
 
         RunWindow &run = rig.window->runWindow();
         auto *step = run.findChild<QLineEdit *>(QStringLiteral("Text第几步"));
@@ -168,7 +168,7 @@ private slots:
                                      {"2/2", "2/3", "地址   7 --- 100    0    0  "},
                                      {"1/2", "1/4", "地址   7 --- 175    0    0  "}};
         for (const auto &row : expected) {
-            rig.window->Fun_PreviewCycle();
+            rig.tool.preview.Fun_PreviewCycle();
             QCOMPARE(step->text(), QString::fromUtf8(row[0]));
             QCOMPARE(time->text(), QString::fromUtf8(row[1]));
             QCOMPARE(levels->toPlainText(), QString::fromUtf8(row[2]));
@@ -181,8 +181,8 @@ private slots:
 
         QTest::mouseClick(run.findChild<QPushButton *>(QStringLiteral("Command停止")), Qt::LeftButton);
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
-        QCOMPARE(rig.tool.editor.EditorMode, 1);
-        rig.window->Fun_PreviewCycle();
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
+        rig.tool.preview.Fun_PreviewCycle();
         QCOMPARE(step->text(), QStringLiteral("2/2")); // the run window is left as it was
     }
 };
