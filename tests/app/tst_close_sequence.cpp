@@ -2,11 +2,11 @@
 // question, No going on, Yes restarting the controller and asking to end only once the two F4
 // frames have left and 644 ms have passed.
 #include "../link/fake_links.h"
+#include "../support/service_fakes.h"
+#include "app/close_sequence.h"
 #include "common/clock.h"
 #include "link/frame_protocol.h"
 #include "link/link_manager.h"
-#include "app/close_sequence.h"
-#include "../support/service_fakes.h"
 
 #include <QSignalSpy>
 #include <QTest>

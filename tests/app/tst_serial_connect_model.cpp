@@ -1,9 +1,9 @@
 // Tests of the connect dialogs' logic: the fields' texts from set.ini, the baud list, a picked
 // port stored at once, the device a port number stands for, and the Wi-Fi address defaults.
 #include "../support/socat_pair.h"
+#include "app/serial_connect_model.h"
 #include "common/clock.h"
 #include "link/link.h"
-#include "app/serial_connect_model.h"
 #include "settings/settings_file.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Tests of the show-file menu actions with the dialogs and the message boxes replaced: what is
 // written and shown after a save, a load, a cancel and each kind of failure.
-#include "app/show_file_actions.h"
 #include "../support/service_fakes.h"
+#include "app/show_file_actions.h"
 #include "show/show_file.h"
 
 #include <QFile>

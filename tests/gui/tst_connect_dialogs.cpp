@@ -1,14 +1,14 @@
 // Tests of the connect dialogs and the device menu against tz58-sim: a Wi-Fi connect from the
 // menu, a serial connect through a socat pseudo-terminal linked as a port number, the restart
 // entry, and the serial dialog's controls (positions, lists, discarded keys, port stored at once).
-#include "../support/socat_pair.h"
-#include "ui/choice_box_widget.h"
-#include "app/serial_connect_dialog.h"
-#include "settings/settings_file.h"
-#include "ui/twips.h"
-#include "app/wifi_connect_dialog.h"
 #include "../support/sim_process.h"
+#include "../support/socat_pair.h"
+#include "app/serial_connect_dialog.h"
+#include "app/wifi_connect_dialog.h"
+#include "settings/settings_file.h"
 #include "tool_fixture.h"
+#include "ui/choice_box_widget.h"
+#include "ui/twips.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Tests of the download window driven from the menu against tz58-sim: the status line with its
 // percentages, the green bar, the button and the menu entry held off while a download runs,
 // "下载成功！" at 100%, and a failure told in a message box before "下载失败！0%".
-#include "link/show_download.h"
-#include "app/download_window.h"
 #include "../support/sim_process.h"
+#include "app/download_window.h"
+#include "link/show_download.h"
 #include "tool_fixture.h"
 
 #include <QLabel>

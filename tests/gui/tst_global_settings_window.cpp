@@ -1,10 +1,10 @@
 // Tests of the global settings window: frames and captions, hidden mic-shake mode controls,
 // design texts, picks written into the show at once, typed keys and the wheel changing nothing,
 // and the fill from the show through the menu entry.
-#include "scenes/widgets/global_settings_window.h"
-#include "ui/choice_box_widget.h"
 #include "app/download_window.h"
+#include "scenes/widgets/global_settings_window.h"
 #include "tool_fixture.h"
+#include "ui/choice_box_widget.h"
 
 #include <QGroupBox>
 #include <QLabel>

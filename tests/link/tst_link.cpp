@@ -1,11 +1,11 @@
 // Tests of whole links on the real transports: a controller stand-in answers the handshake over
 // a socat pseudo-terminal pair and over TCP on 127.0.0.1, while link cycles run every 11 ms on
 // the steady clock.
+#include "../support/socat_pair.h"
 #include "common/clock.h"
 #include "link/frame_codec.h"
 #include "link/frame_receiver.h"
 #include "link/link.h"
-#include "../support/socat_pair.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>
