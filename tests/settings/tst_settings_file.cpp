@@ -1,6 +1,7 @@
 // Tests of set.ini: the line rules of reading and writing, the start-up defaults, the byte forms
 // (GBK/GB18030 and UTF-8), large and failing files, where the file lives, and the one-line
 // text writer.
+#include "common/file_io.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 #include "settings/settings_text.h"
