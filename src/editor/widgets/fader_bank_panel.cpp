@@ -4,7 +4,7 @@
 #include "editor/number_box_rules.h"
 #include "editor/widgets/fader_track_widget.h"
 #include "ui/message_service.h"
-#include "ui/twips.h"
+#include "ui/widget_kit.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -31,11 +31,6 @@ constexpr int PanelWidth = TrackLeft + ChannelsPerFixture * ColumnPitch;
 int columnLeft(int i)
 {
     return TrackLeft + (i - 1) * ColumnPitch;
-}
-
-void place(QWidget *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(twipsRect(left, top, width, height));
 }
 
 QLabel *rowLabel(QWidget *parent, const QString &name, const QString &caption, int top, int height)
@@ -195,20 +190,14 @@ void FaderBankPanel::applyView()
             if (w->isHidden() == column.shown)
                 w->setVisible(column.shown);
         QLineEdit *value = values_[std::size_t(i)];
-        if (value->text() != column.valueText) {
-            const QSignalBlocker block(value);
-            value->setText(column.valueText);
-        }
+        setTextIfDiffers(value, column.valueText);
         QCheckBox *fade = fades_[std::size_t(i)];
         if (fade->isChecked() != column.fadeTicked) {
             const QSignalBlocker block(fade);
             fade->setChecked(column.fadeTicked);
         }
         QLineEdit *remark = remarks_[std::size_t(i)];
-        if (remark->text() != column.remark) {
-            const QSignalBlocker block(remark);
-            remark->setText(column.remark);
-        }
+        setTextIfDiffers(remark, column.remark);
     }
     const bool fullSync = editor_.session().state.FullSync;
     if (fullSync_->isChecked() != fullSync) {

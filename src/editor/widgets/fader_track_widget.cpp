@@ -1,6 +1,8 @@
 // The fader track: painting and mouse.
 #include "editor/widgets/fader_track_widget.h"
 
+#include "ui/widget_kit.h"
+
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,7 +83,7 @@ void FaderTrackWidget::paintEvent(QPaintEvent *)
     font.setPixelSize(11);
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(QColor::fromRgb(FaderGeometry::NumberColour));
+    painter.setPen(colourFromRgb(FaderGeometry::NumberColour));
     const QPointF origin(FaderGeometry::NumberX * Scale, (top + FaderGeometry::NumberDy) * Scale);
     painter.drawText(QRectF(origin, QSizeF(width() - origin.x(), 14)), Qt::AlignLeft | Qt::AlignTop,
                      QString::number(index_));

@@ -3,7 +3,7 @@
 
 #include "editor/number_box_rules.h"
 #include "ui/message_service.h"
-#include "ui/twips.h"
+#include "ui/widget_kit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,18 +32,6 @@ constexpr int BelowButtons = ButtonRows * ButtonPitchY;
 
 constexpr int MaxStartAddress = 512;
 
-void place(QWidget *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(twipsRect(left, top, width, height));
-}
-
-QLabel *label(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 QComboBox *numberList(QWidget *parent, const QString &name, int last)
 {
     auto *box = new QComboBox(parent);
@@ -58,11 +46,6 @@ QComboBox *numberList(QWidget *parent, const QString &name, int last)
     box->addItems(items);
     box->setEditText(QString());
     return box;
-}
-
-QColor qColour(std::uint32_t rgb)
-{
-    return QColor::fromRgb(rgb);
 }
 
 // A fixture button: a caption too long for the button ends in "…" instead of being cut off on
@@ -195,18 +178,16 @@ void FixturePanel::applyView()
         const std::uint32_t colour = marks.colour(f);
         if (shownColours_[std::size_t(f)] != colour) {
             QPalette palette = button->palette();
-            palette.setColor(QPalette::Button, qColour(colour));
-            palette.setColor(QPalette::Window, qColour(colour));
+            palette.setColor(QPalette::Button, colourFromRgb(colour));
+            palette.setColor(QPalette::Window, colourFromRgb(colour));
             palette.setColor(QPalette::ButtonText, marks.mark(f) == FixtureMark::Unpatched
                                                        ? QColor(230, 230, 230)
                                                        : QColor(0, 0, 0));
             button->setPalette(palette);
             shownColours_[std::size_t(f)] = colour;
         }
-        if (button->text() != marks.caption(f)) {
-            button->setText(marks.caption(f));
+        if (setTextIfDiffers(button, marks.caption(f)))
             button->setToolTip(fixtureTip(f, marks.caption(f)));
-        }
     }
     if (addressCaptions_->isChecked() != marks.addressCaptions()) {
         const QSignalBlocker block(addressCaptions_);
@@ -225,10 +206,7 @@ void FixturePanel::applyView()
     };
     showText(startAddress_, patch.startAddress);
     showText(channelCount_, patch.channelCount);
-    if (remark_->text() != patch.remark) {
-        const QSignalBlocker block(remark_);
-        remark_->setText(patch.remark);
-    }
+    setTextIfDiffers(remark_, patch.remark);
 }
 
 bool FixturePanel::isBold(int fixture) const

@@ -10,8 +10,8 @@
 #include "ui/choice_box_widget.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_service.h"
-#include "ui/twips.h"
 #include "ui/wheel_hook.h"
+#include "ui/widget_kit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,11 +40,6 @@ constexpr int PadLeft = 9180;
 constexpr int MicShakeLeft = 3360;
 constexpr int MicShakeTop = 120;
 
-void place(QWidget *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(twipsRect(left, top, width, height));
-}
-
 template <typename W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
@@ -53,7 +48,7 @@ template <typename W> W *named(W *widget, const QString &name)
 
 QLabel *label(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width)
 {
-    auto *l = named(new QLabel(caption, parent), name);
+    QLabel *l = tz58::label(parent, name, caption);
     place(l, left, top, width, 300);
     return l;
 }
@@ -138,12 +133,6 @@ void showField(ChoiceBoxWidget *box, const QString &text)
         const QSignalBlocker block(box);
         box->showText(text);
     }
-}
-
-void setLabel(QLabel *label, const QString &text)
-{
-    if (label->text() != text)
-        label->setText(text);
 }
 
 void setShown(QWidget *widget, bool shown)
@@ -432,7 +421,7 @@ void ProgramEditorWindow::applyView()
 void ProgramEditorWindow::applyStepView()
 {
     const EditorView &view = editor_.view();
-    setLabel(title_, view.programTitle);
+    setTextIfDiffers(title_, view.programTitle);
     setShown(micShakeFrame_, view.micShakeVisible);
     for (const auto &[tick, ticked] :
          {std::pair{micShakeStay_, view.micShakeStay}, std::pair{micShakeOverlay_, view.micShakeOverlay}})
@@ -441,21 +430,18 @@ void ProgramEditorWindow::applyStepView()
             tick->setChecked(ticked);
         }
 
-    setLabel(stepCount_, view.stepCountText);
+    setTextIfDiffers(stepCount_, view.stepCountText);
     setItems(currentStep_, shownStepItems_, view.stepItems);
     showField(currentStep_, view.currentStepText);
     selectIndex(runMode_, view.runModeIndex);
     selectIndex(trigger_, view.triggerIndex);
 
-    if (duration_->text() != view.durationText) {
-        const QSignalBlocker block(duration_);
-        duration_->setText(view.durationText);
-    }
+    setTextIfDiffers(duration_, view.durationText);
     if (durationBar_->value() != view.durationScroll) {
         const QSignalBlocker block(durationBar_);
         durationBar_->setValue(view.durationScroll);
     }
-    setLabel(durationSeconds_, view.durationSeconds);
+    setTextIfDiffers(durationSeconds_, view.durationSeconds);
 
     selectIndex(repeatCount_, view.repeatCountIndex);
     setItems(repeatToStep_, shownRepeatStepItems_, view.repeatStepItems);

@@ -1,5 +1,6 @@
 // The run display window.
 #include "editor/widgets/run_window.h"
+#include "ui/widget_kit.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -76,10 +77,8 @@ RunWindow::RunWindow(RunEngine &run, QWidget *parent) : QWidget(parent), run_(ru
 
 void RunWindow::showRunDisplay(const RunDisplay &display)
 {
-    if (step_->text() != display.stepText)
-        step_->setText(display.stepText);
-    if (time_->text() != display.timeText)
-        time_->setText(display.timeText);
+    setTextIfDiffers(step_, display.stepText);
+    setTextIfDiffers(time_, display.timeText);
     QString listing = display.listing;
     listing.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (listing.endsWith(QLatin1Char('\n')))

@@ -2,6 +2,7 @@
 #include "scenes/widgets/global_settings_window.h"
 
 #include "ui/choice_box_widget.h"
+#include "ui/widget_kit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,13 +18,6 @@ namespace
 
 constexpr int NumberBoxWidth = 72;
 constexpr int TextBoxWidth = 130;
-
-QLabel *label(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 } // namespace
 
@@ -83,10 +77,10 @@ QGroupBox *GlobalSettingsWindow::buildMicShakeFrame()
     auto *frame = new QGroupBox(QStringLiteral("摇麦设置"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto *row = new QHBoxLayout(frame);
-    row->addWidget(label(QStringLiteral("检测时间"), QStringLiteral("Label检测时间"), frame));
+    row->addWidget(label(frame, QStringLiteral("Label检测时间"), QStringLiteral("检测时间")));
     row->addWidget(addBox(QStringLiteral("Combo摇麦时间"), frame));
     row->addSpacing(24);
-    QLabel *modeLabel = label(QStringLiteral("检测模式"), QStringLiteral("Label检测模式"), frame);
+    QLabel *modeLabel = label(frame, QStringLiteral("Label检测模式"), QStringLiteral("检测模式"));
     ChoiceBoxWidget *mode = addBox(QStringLiteral("Combo摇麦模式"), frame);
     // The mode cannot be chosen here: it keeps what the load wrote or what a loaded show holds.
     modeLabel->hide();
@@ -119,7 +113,7 @@ QGroupBox *GlobalSettingsWindow::buildFanFrame()
         for (const char16_t *part : {u"地址", u"上电", u"打开", u"关闭"}) {
             const QString name = prefix + QString::fromUtf16(part);
             const QString text = column == 0 ? name : QString::fromUtf16(part);
-            grid->addWidget(label(text, QStringLiteral("Label") + name, frame), fan - 1, column++,
+            grid->addWidget(label(frame, QStringLiteral("Label") + name, text), fan - 1, column++,
                             Qt::AlignRight);
             grid->addWidget(addBox(QStringLiteral("Combo") + name, frame), fan - 1, column++);
         }
@@ -136,13 +130,13 @@ QGroupBox *GlobalSettingsWindow::buildAirConFrame()
     auto *row = new QHBoxLayout(frame);
 
     auto *left = new QGridLayout;
-    left->addWidget(label(QStringLiteral("空调地址"), QStringLiteral("Label空调地址"), frame), 0, 0,
+    left->addWidget(label(frame, QStringLiteral("Label空调地址"), QStringLiteral("空调地址")), 0, 0,
                     Qt::AlignRight);
     left->addWidget(addBox(QStringLiteral("Combo空调地址"), frame), 0, 1);
-    left->addWidget(label(QStringLiteral("空调通道数"), QStringLiteral("Label空调通道"), frame), 1, 0,
+    left->addWidget(label(frame, QStringLiteral("Label空调通道"), QStringLiteral("空调通道数")), 1, 0,
                     Qt::AlignRight);
     left->addWidget(addBox(QStringLiteral("Combo空调通道"), frame), 1, 1);
-    left->addWidget(label(QStringLiteral("上电状态"), QStringLiteral("Label空调上电状态"), frame), 2, 0,
+    left->addWidget(label(frame, QStringLiteral("Label空调上电状态"), QStringLiteral("上电状态")), 2, 0,
                     Qt::AlignRight);
     left->addWidget(addBox(QStringLiteral("Combo空调上电状态"), frame), 2, 1);
     left->setRowStretch(3, 1);
@@ -153,12 +147,12 @@ QGroupBox *GlobalSettingsWindow::buildAirConFrame()
     grid->setHorizontalSpacing(6);
     for (int channel = 1; channel <= AirConChannelMax; ++channel)
         grid->addWidget(
-            label(QStringLiteral("通道%1").arg(channel), QStringLiteral("Label通道_%1").arg(channel), frame),
+            label(frame, QStringLiteral("Label通道_%1").arg(channel), QStringLiteral("通道%1").arg(channel)),
             0, channel, Qt::AlignHCenter);
     const char16_t *rows[] = {u"关闭", u"低风", u"中风", u"高风"};
     for (int r = 0; r < 4; ++r) {
         const QString state = QString::fromUtf16(rows[r]);
-        grid->addWidget(label(state, QStringLiteral("Label空调行_") + state, frame), r + 1, 0,
+        grid->addWidget(label(frame, QStringLiteral("Label空调行_") + state, state), r + 1, 0,
                         Qt::AlignRight);
         for (int channel = 1; channel <= AirConChannelMax; ++channel)
             grid->addWidget(addBox(QStringLiteral("Combo空调%1_%2").arg(state).arg(channel), frame), r + 1,

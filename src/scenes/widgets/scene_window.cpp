@@ -2,7 +2,7 @@
 #include "scenes/widgets/scene_window.h"
 
 #include "ui/message_service.h"
-#include "ui/twips.h"
+#include "ui/widget_kit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,11 +30,6 @@ constexpr QSize SceneProgramButtonSize(64, 36);
 constexpr int ButtonSpacing = 3;
 constexpr int SwitchColumns = 5;
 
-QColor colourOf(std::uint32_t rgb)
-{
-    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
-}
-
 // A frame whose back colour shows, with text in `text`.
 void colourFrame(QWidget *frame, const QColor &back, const std::optional<QColor> &text = std::nullopt)
 {
@@ -44,13 +39,6 @@ void colourFrame(QWidget *frame, const QColor &back, const std::optional<QColor>
         palette.setColor(QPalette::WindowText, *text);
     frame->setPalette(palette);
     frame->setAutoFillBackground(true);
-}
-
-QLabel *label(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
 }
 
 // A push button whose caption wraps onto a second line when it is wider than the button, as
@@ -87,7 +75,7 @@ constexpr SceneButtonArray OverlayArrays[4] = {SceneButtonArray::NoBassOverlay, 
 
 QColor SceneWindow::selectionColour()
 {
-    return colourOf(SceneSelectionColour);
+    return colourFromRgb(SceneSelectionColour);
 }
 
 SceneWindow::SceneWindow(ShowData &show, EditingContext &context, const Clock &clock,
@@ -105,7 +93,7 @@ SceneWindow::SceneWindow(ShowData &show, EditingContext &context, const Clock &c
     layout->setSpacing(6);
     layout->addWidget(buildSceneFrame());
     layout->addWidget(buildFixedFrames());
-    auto *hint = label(QStringLiteral("双击或者右键编辑程序"), QStringLiteral("Label提示"), this);
+    auto *hint = label(this, QStringLiteral("Label提示"), QStringLiteral("双击或者右键编辑程序"));
     layout->addWidget(hint);
 
     selection_.windowLoaded(remarkPath);
@@ -158,13 +146,13 @@ QWidget *SceneWindow::buildCategoryFrame(int category)
 {
     auto *frame = new QGroupBox(QString::fromUtf8(CategoryCaptions[category]), this);
     frame->setObjectName(QStringLiteral("Frame%1").arg(QString::fromUtf8(CategoryNames[category])));
-    colourFrame(frame, colourOf(SceneCategoryFrameColours[category]), colourOf(SceneCategoryTextColour));
+    colourFrame(frame, colourFromRgb(SceneCategoryFrameColours[category]),
+                colourFromRgb(SceneCategoryTextColour));
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(6, 4, 6, 6);
     column->setSpacing(4);
-    column->addWidget(label(QString::fromUtf8(CategoryHeadings[category]),
-                            QStringLiteral("Label%1").arg(QString::fromUtf8(CategoryNames[category])),
-                            frame));
+    column->addWidget(label(frame, QStringLiteral("Label%1").arg(QString::fromUtf8(CategoryNames[category])),
+                            QString::fromUtf8(CategoryHeadings[category])));
 
     auto *grid = new QGridLayout;
     grid->setSpacing(ButtonSpacing);
@@ -174,9 +162,9 @@ QWidget *SceneWindow::buildCategoryFrame(int category)
                         (n - 1) % SwitchColumns);
     column->addLayout(grid);
 
-    column->addWidget(label(QStringLiteral("叠加程序"),
+    column->addWidget(label(frame,
                             QStringLiteral("Label%1叠加").arg(QString::fromUtf8(CategoryNames[category])),
-                            frame));
+                            QStringLiteral("叠加程序")));
     auto *overlays = new QHBoxLayout;
     overlays->setSpacing(ButtonSpacing);
     const SceneButtonArray overlay = OverlayArrays[category];
@@ -194,11 +182,11 @@ QWidget *SceneWindow::buildLowerFrame(SceneButtonArray array, const QString &lab
     frame->setObjectName(array == SceneButtonArray::FullOverlay ? QStringLiteral("Frame全部叠加")
                                                                 : QStringLiteral("Frame摇麦场景"));
     frame->setFrameShape(QFrame::StyledPanel);
-    colourFrame(frame, colourOf(SceneLowerFrameColour));
+    colourFrame(frame, colourFromRgb(SceneLowerFrameColour));
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(6, 4, 6, 6);
     column->setSpacing(4);
-    column->addWidget(label(caption, labelName, frame));
+    column->addWidget(label(frame, labelName, caption));
     auto *row = new QHBoxLayout;
     row->setSpacing(ButtonSpacing);
     for (int n = 1; n <= sceneButtonCount(array); ++n)
@@ -349,8 +337,7 @@ void SceneWindow::applyView()
     for (int s = 1; s <= SceneCount; ++s) {
         QPushButton *button = sceneButtons_[std::size_t(s)];
         const QString &caption = selection_.sceneCaption(s);
-        if (button->text() != caption)
-            button->setText(caption);
+        setTextIfDiffers(button, caption);
         paintBack(button, selection_.sceneSelected(s));
     }
     for (const ProgramButton &b : programButtons_) {
