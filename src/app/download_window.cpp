@@ -3,6 +3,7 @@
 
 #include "link/show_download.h"
 #include "ui/message_service.h"
+#include "ui/widget_kit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,19 +16,19 @@ DownloadWindow::DownloadWindow(ShowDownload &download, const ShowData &show, con
     : QWidget(parent), download_(download), show_(show), image_(image), messages_(messages)
 {
     setObjectName(QStringLiteral("Form下载上传"));
-    setFixedSize(640, 170);
+    setFixedSize(twipsRect(0, 0, 9600, 2550).size());
 
     Picture进度 = new ProgressPictureWidget(this);
     Picture进度->setObjectName(QStringLiteral("Picture进度"));
-    Picture进度->setGeometry(20, 24, 600, 33);
+    place(Picture进度, 300, 360, 9000, 495);
 
     Label显示 = new QLabel(this);
     Label显示->setObjectName(QStringLiteral("Label显示"));
-    Label显示->setGeometry(20, 68, 600, 24);
+    place(Label显示, 300, 1020, 9000, 360);
 
     Command下载 = new QPushButton(QStringLiteral("下载"), this);
     Command下载->setObjectName(QStringLiteral("Command下载"));
-    Command下载->setGeometry(20, 108, 110, 36);
+    place(Command下载, 300, 1620, 1650, 540);
 
     connect(Command下载, &QPushButton::clicked, this, [this] { Command下载_Click(); });
     connect(&download_, &ShowDownload::statusChanged, Label显示, &QLabel::setText);

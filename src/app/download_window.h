@@ -35,16 +35,15 @@ public:
 
     const ProgressTrack &track() const { return track_; }
 
-    ProgressPictureWidget *Picture进度 = nullptr;
-    QLabel *Label显示 = nullptr;
-    QPushButton *Command下载 = nullptr;
-
 private:
     ShowDownload &download_;
     const ShowData &show_;
     const DeviceImage &image_;
     MessageService &messages_;
     ProgressTrack track_;
+    ProgressPictureWidget *Picture进度 = nullptr;
+    QLabel *Label显示 = nullptr;
+    QPushButton *Command下载 = nullptr;
 };
 
 } // namespace tz58

@@ -188,7 +188,7 @@ void MainWindow::CD串口连接_Click()
 {
     SerialConnectDialog &dialog = serialDialog();
     Fun_DockWindow(&dialog);
-    dialog.Frame串口->setVisible(true);
+    dialog.showFrame();
     dialog.Command串口连接_Click();
 }
 

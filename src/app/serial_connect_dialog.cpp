@@ -4,7 +4,7 @@
 #include "link/link.h"
 #include "ui/choice_box_widget.h"
 #include "ui/log_text.h"
-#include "ui/twips.h"
+#include "ui/widget_kit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -46,37 +46,37 @@ SerialConnectDialog::SerialConnectDialog(const QString &settingsPath, Link &link
 
     Frame串口 = new QGroupBox(this);
     Frame串口->setObjectName(QStringLiteral("Frame串口"));
-    Frame串口->setGeometry(twipsRect(240, 240, 8055, 3735));
+    place(Frame串口, 240, 240, 8055, 3735);
     Frame串口->hide();
 
     auto *portLabel = new QLabel(QStringLiteral("选择串口"), Frame串口);
     portLabel->setObjectName(QStringLiteral("Label1_0"));
-    portLabel->setGeometry(twipsRect(360, 520, 975, 255));
+    place(portLabel, 360, 520, 975, 255);
     Combo串口 = new ChoiceBoxWidget(Frame串口);
     Combo串口->setObjectName(QStringLiteral("Combo串口"));
-    Combo串口->setGeometry(twipsRect(1200, 480, 1455, 300));
+    place(Combo串口, 1200, 480, 1455, 300);
     Combo串口->setItemDelegate(new PortItemDelegate(Combo串口));
 
     auto *baudLabel = new QLabel(QStringLiteral("选择波特率"), Frame串口);
     baudLabel->setObjectName(QStringLiteral("Label1_1"));
-    baudLabel->setGeometry(twipsRect(240, 1120, 975, 255));
+    place(baudLabel, 240, 1120, 975, 255);
     Combo波特率 = new ChoiceBoxWidget(Frame串口);
     Combo波特率->setObjectName(QStringLiteral("Combo波特率"));
-    Combo波特率->setGeometry(twipsRect(1200, 1080, 1455, 300));
+    place(Combo波特率, 1200, 1080, 1455, 300);
 
     Command串口连接 = new QPushButton(QStringLiteral("连接"), Frame串口);
     Command串口连接->setObjectName(QStringLiteral("Command串口连接"));
-    Command串口连接->setGeometry(twipsRect(1200, 2040, 1455, 375));
+    place(Command串口连接, 1200, 2040, 1455, 375);
 
     Label设备 = new QLabel(Frame串口);
     Label设备->setObjectName(QStringLiteral("Label设备"));
-    Label设备->setGeometry(twipsRect(240, 2640, 2880, 600));
+    place(Label设备, 240, 2640, 2880, 600);
     Label设备->setWordWrap(true);
     Label设备->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Text串口显示 = new QPlainTextEdit(Frame串口);
     Text串口显示->setObjectName(QStringLiteral("Text串口显示"));
-    Text串口显示->setGeometry(twipsRect(3240, 360, 4095, 3015));
+    place(Text串口显示, 3240, 360, 4095, 3015);
     Text串口显示->setReadOnly(true);
     Text串口显示->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -109,6 +109,11 @@ void SerialConnectDialog::Combo串口_Click()
 {
     model_.portPicked(Combo串口->currentText());
     showDevice();
+}
+
+void SerialConnectDialog::showFrame()
+{
+    Frame串口->setVisible(true);
 }
 
 void SerialConnectDialog::Command串口连接_Click()

@@ -26,13 +26,8 @@ public:
 
     // The button's action: the serial connect with the fields' texts.
     void Command串口连接_Click();
-
-    QGroupBox *Frame串口 = nullptr;
-    ChoiceBoxWidget *Combo串口 = nullptr;
-    ChoiceBoxWidget *Combo波特率 = nullptr;
-    QPushButton *Command串口连接 = nullptr;
-    QPlainTextEdit *Text串口显示 = nullptr;
-    QLabel *Label设备 = nullptr;
+    // Shows the frame with the fields, which stays hidden until the menu entry shows it.
+    void showFrame();
 
 private:
     void Form_Load();
@@ -40,6 +35,12 @@ private:
     void showDevice();
 
     SerialConnectModel model_;
+    QGroupBox *Frame串口 = nullptr;
+    ChoiceBoxWidget *Combo串口 = nullptr;
+    ChoiceBoxWidget *Combo波特率 = nullptr;
+    QPushButton *Command串口连接 = nullptr;
+    QPlainTextEdit *Text串口显示 = nullptr;
+    QLabel *Label设备 = nullptr;
 };
 
 } // namespace tz58

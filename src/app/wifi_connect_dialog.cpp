@@ -3,7 +3,7 @@
 
 #include "link/link.h"
 #include "ui/log_text.h"
-#include "ui/twips.h"
+#include "ui/widget_kit.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,16 +20,16 @@ WifiConnectDialog::WifiConnectDialog(const QString &settingsPath, Link &link, QW
 
     Label地址 = new QLabel(this);
     Label地址->setObjectName(QStringLiteral("Label地址"));
-    Label地址->setGeometry(twipsRect(600, 2160, 5160, 300));
+    place(Label地址, 600, 2160, 5160, 300);
     Label地址->setText(QStringLiteral("设备地址：%1  端口：%2").arg(endpoint_.host, endpoint_.port));
 
     Commandtcp连接 = new QPushButton(QStringLiteral("Wifi连接"), this);
     Commandtcp连接->setObjectName(QStringLiteral("Commandtcp连接"));
-    Commandtcp连接->setGeometry(twipsRect(3840, 3480, 1695, 615));
+    place(Commandtcp连接, 3840, 3480, 1695, 615);
 
     Text串口显示 = new QPlainTextEdit(this);
     Text串口显示->setObjectName(QStringLiteral("Text串口显示"));
-    Text串口显示->setGeometry(twipsRect(6000, 2160, 4095, 3015));
+    place(Text串口显示, 6000, 2160, 4095, 3015);
     Text串口显示->setReadOnly(true);
     Text串口显示->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

@@ -28,13 +28,12 @@ public:
 
     const WifiEndpoint &endpoint() const { return endpoint_; }
 
-    QPlainTextEdit *Text串口显示 = nullptr;
-    QPushButton *Commandtcp连接 = nullptr;
-    QLabel *Label地址 = nullptr;
-
 private:
     Link &link_;
     WifiEndpoint endpoint_;
+    QPlainTextEdit *Text串口显示 = nullptr;
+    QPushButton *Commandtcp连接 = nullptr;
+    QLabel *Label地址 = nullptr;
 };
 
 } // namespace tz58

@@ -17,6 +17,16 @@
 namespace tz58::test
 {
 
+// The control of `window` with that objectName (windows keep their controls private; tests find
+// them as any tool would); a warning names one that is missing.
+template <typename T> T *control(const QObject &window, const QString &name)
+{
+    T *found = window.findChild<T *>(name);
+    if (!found)
+        qWarning("no control %s", qPrintable(name));
+    return found;
+}
+
 class ToolFixture
 {
 public:

@@ -68,14 +68,16 @@ private slots:
         DownloadWindow &download = window.downloadWindow();
         QCOMPARE(window.dockedWindow(), &download);
         QCOMPARE(download.objectName(), QStringLiteral("Form下载上传"));
-        QCOMPARE(download.Command下载->text(), QStringLiteral("下载"));
+        QCOMPARE(control<QPushButton>(download, QStringLiteral("Command下载"))->text(),
+                 QStringLiteral("下载"));
         // Held off while it runs, so no second download can start.
-        QVERIFY(!download.Command下载->isEnabled());
+        QVERIFY(!control<QPushButton>(download, QStringLiteral("Command下载"))->isEnabled());
         QVERIFY(!entry->isEnabled());
         download.Command下载_Click();
 
-        QTRY_COMPARE_WITH_TIMEOUT(download.Label显示->text(), QStringLiteral("下载成功！100%"), 15000);
-        QVERIFY(download.Command下载->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(download, QStringLiteral("Label显示"))->text(),
+                                  QStringLiteral("下载成功！100%"), 15000);
+        QVERIFY(control<QPushButton>(download, QStringLiteral("Command下载"))->isEnabled());
         QVERIFY(entry->isEnabled());
         QVERIFY(rig.tool.messages.shown.isEmpty());
 
@@ -88,7 +90,8 @@ private slots:
         QCOMPARE(rig.statuses.at(2), QStringLiteral("下载 6%"));
 
         // The bar is green across the whole box.
-        QCOMPARE(greenColumns(*download.Picture进度), download.Picture进度->width());
+        QCOMPARE(greenColumns(*control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"))),
+                 control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"))->width());
         QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("download complete len 3401 check ok")), 1,
                                   10000);
         QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 1);
@@ -101,26 +104,27 @@ private slots:
         MainWindow &window = *rig.tool.window;
         QString statusWhileTold;
         rig.tool.messages.onInformation = [&](const QString &) {
-            statusWhileTold = window.downloadWindow().Label显示->text();
+            statusWhileTold = control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text();
         };
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         DownloadWindow &download = window.downloadWindow();
         QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 15000);
         QCOMPARE(statusWhileTold, QStringLiteral("下载 6%"));
-        QCOMPARE(download.Label显示->text(), QStringLiteral("下载失败！0%"));
+        QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(),
+                 QStringLiteral("下载失败！0%"));
         QCOMPARE(download.track().ProgressDrawnTo(), 0);
         // The bar keeps what it had drawn: 0..35 of 600 after the first block.
-        QCOMPARE(greenColumns(*download.Picture进度), 36);
-        QVERIFY(download.Command下载->isEnabled());
+        QCOMPARE(greenColumns(*control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"))), 36);
+        QVERIFY(control<QPushButton>(download, QStringLiteral("Command下载"))->isEnabled());
         QVERIFY(rig.tool.action(QStringLiteral("CD下载到设备"))->isEnabled());
 
         // The menu entry starts again from a cleared window.
         rig.tool.messages.shown.clear();
         rig.statuses.clear();
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
-        QCOMPARE(download.Label显示->text(), QString());
+        QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(rig.statuses.value(1), QStringLiteral("正在擦除..."), 5000);
-        QCOMPARE(greenColumns(*download.Picture进度), 0);
+        QCOMPARE(greenColumns(*control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"))), 0);
     }
 
     void withoutALinkTheFirstWaitFails()
@@ -134,7 +138,8 @@ private slots:
         QVERIFY(tool.download.isRunning());
         QTRY_COMPARE_WITH_TIMEOUT(tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 10000);
         QVERIFY(timer.elapsed() > 5000);
-        QCOMPARE(window.downloadWindow().Label显示->text(), QStringLiteral("下载失败！0%"));
+        QCOMPARE(control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text(),
+                 QStringLiteral("下载失败！0%"));
     }
 };
 
