@@ -3,7 +3,6 @@
 
 #include "link/link_manager.h"
 #include "link/serial_port.h"
-#include "link/wifi_client.h"
 #include "settings/settings_file.h"
 
 namespace tz58
@@ -58,16 +57,6 @@ void SerialConnectModel::portPicked(const QString &portText)
 bool SerialConnectModel::Command串口连接_Click(const QString &portText, const QString &baudText)
 {
     return manager_.startSerialConnect(portText, baudText);
-}
-
-WifiEndpoint WifiEndpoint::fromSettings(const QString &settingsPath)
-{
-    WifiEndpoint endpoint{Fun_ReadSetting(settingsPath, HostKey()), Fun_ReadSetting(settingsPath, PortKey())};
-    if (endpoint.host.isEmpty())
-        endpoint.host = WifiClient::defaultHost();
-    if (endpoint.port.isEmpty())
-        endpoint.port = WifiClient::defaultPort();
-    return endpoint;
 }
 
 } // namespace tz58

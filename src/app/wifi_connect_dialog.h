@@ -2,7 +2,7 @@
 // it connects to (read from set.ini when the dialog loads).
 #pragma once
 
-#include "app/serial_connect_model.h"
+#include "app/wifi_endpoint.h"
 
 #include <QWidget>
 

@@ -2,6 +2,7 @@
 // port stored at once, the device a port number stands for, and the Wi-Fi address defaults.
 #include "../support/socat_pair.h"
 #include "app/serial_connect_model.h"
+#include "app/wifi_endpoint.h"
 #include "common/clock.h"
 #include "link/link.h"
 #include "settings/settings_file.h"
