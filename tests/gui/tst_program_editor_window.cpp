@@ -24,7 +24,10 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 using namespace tz58;
 using testing::buildProgram;
@@ -86,6 +89,13 @@ struct Rig {
     {
         QTest::mouseClick(w, b, {}, w->rect().center());
     }
+    // Input as the platform delivers it: to the window, which hands a click or a wheel turn to the
+    // control under the pointer and a key to the control with the focus.
+    QPoint inWindow(const QWidget *w) const { return w->mapTo(window.get(), w->rect().center()); }
+    void clickInWindow(const QWidget *w) const
+    {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow(w));
+    }
     // Empties a box with Delete (a key that types no character) and types `text`.
     static void retype(QLineEdit *box, const QString &text)
     {
@@ -122,6 +132,8 @@ private slots:
     void valueBoxKeysAndClipboard();
     void fadeTicksAndLinksFollowEdits();
     void stepButtonsAddDeleteAndSwitch();
+    void insertAndDeleteMoveWholeSteps_data();
+    void insertAndDeleteMoveWholeSteps();
     void deleteAllAsksFirst();
     void durationBoxKeysAndWheel();
     void commaAndPeriodStepThroughTheProgram();
@@ -552,6 +564,110 @@ void TestProgramEditorWindow::stepButtonsAddDeleteAndSwitch()
     QCOMPARE(rig.level(1, 1, 3), std::int16_t(22));
     QCOMPARE(rig.level(1, 1, 4), std::int16_t(22));
     QCOMPARE(steps->count(), 4);
+}
+
+namespace
+{
+// Repeat targets of the six steps that insertAndDeleteMoveWholeSteps starts from: step 1 has
+// none, steps 2 and 3 return to step 1, step 4 to 3, step 5 to 4, step 6 to 5.
+constexpr int SixStepTargets[] = {0, 0, 1, 1, 3, 4, 5};
+
+// Step o (1..6) of that program: every field and the levels and fades of two fixtures differ
+// from those of every other step.
+void buildSixSteps(ShowData &show)
+{
+    show.ProgramStepCount[Program] = 6;
+    for (int o = 1; o <= 6; ++o) {
+        show.StepDuration[Program][o] = Integer(10 + o);
+        show.StepRepeatToStep[Program][o] = Integer(SixStepTargets[o]);
+        show.StepRepeatCount[Program][o] = Integer(o);
+        show.StepBassMode[Program][o] = Integer(o % 4);
+        show.StepBassOverlayIndex[Program][o] = Integer(o % 3);
+        show.ChannelValue(Program, 1, o, 1) = std::int16_t(10 * o);
+        show.ChannelFade(Program, 1, o, 2) = std::int16_t(o % 2);
+        show.ChannelValue(Program, 56, o, 20) = std::int16_t(200 + o);
+        show.ChannelFade(Program, 56, o, 20) = std::int16_t((o + 1) % 2);
+    }
+}
+} // namespace
+
+void TestProgramEditorWindow::insertAndDeleteMoveWholeSteps_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("current");
+    // Where each step afterwards comes from: o = the former step o, 0 = a new empty step, -o = a
+    // new copy of step o.
+    QTest::addColumn<QList<int>>("origins");
+    QTest::addColumn<QList<int>>("targets"); // repeat targets afterwards
+    QTest::addColumn<int>("newCurrent");
+
+    const QString add = QStringLiteral("Command加一步");
+    const QString copyAdd = QStringLiteral("Command复制并加一步");
+    const QString remove = QStringLiteral("Command删除一步");
+    // Inserting behind step n: targets up to n stay, targets naming n + 1 or later follow their
+    // step. Deleting step n: targets before n stay, a target naming n names the step that took
+    // its number, later ones follow their step.
+    QTest::newRow("加一步 on the first step")
+        << add << 1 << QList<int>{1, 0, 2, 3, 4, 5, 6} << QList<int>{0, 0, 1, 1, 4, 5, 6} << 2;
+    QTest::newRow("加一步 in the middle")
+        << add << 3 << QList<int>{1, 2, 3, 0, 4, 5, 6} << QList<int>{0, 1, 1, 0, 3, 5, 6} << 4;
+    QTest::newRow("加一步 on the last step")
+        << add << 6 << QList<int>{1, 2, 3, 4, 5, 6, 0} << QList<int>{0, 1, 1, 3, 4, 5, 0} << 7;
+    QTest::newRow("复制并加一步 in the middle")
+        << copyAdd << 3 << QList<int>{1, 2, 3, -3, 4, 5, 6} << QList<int>{0, 1, 1, 0, 3, 5, 6} << 4;
+    QTest::newRow("删除一步 on the first step")
+        << remove << 1 << QList<int>{2, 3, 4, 5, 6} << QList<int>{1, 1, 2, 3, 4} << 1;
+    QTest::newRow("删除一步 in the middle")
+        << remove << 3 << QList<int>{1, 2, 4, 5, 6} << QList<int>{0, 1, 3, 3, 4} << 2;
+    QTest::newRow("删除一步 on the last step")
+        << remove << 6 << QList<int>{1, 2, 3, 4, 5} << QList<int>{0, 1, 1, 3, 4} << 5;
+}
+
+void TestProgramEditorWindow::insertAndDeleteMoveWholeSteps()
+{
+    QFETCH(QString, button);
+    QFETCH(int, current);
+    QFETCH(QList<int>, origins);
+    QFETCH(QList<int>, targets);
+    QFETCH(int, newCurrent);
+
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildSixSteps(*rig.show);
+    rig.open();
+    for (int s = 1; s < current; ++s)
+        rig.clickInWindow(rig.button(QStringLiteral("Command下一步")));
+    QCOMPARE(rig.context.CurrentStep, Integer(current));
+    rig.clickInWindow(rig.button(button));
+
+    const int count = int(origins.size());
+    QCOMPARE(rig.show->ProgramStepCount[Program], Integer(count));
+    QCOMPARE(rig.context.CurrentStep, Integer(newCurrent));
+    const int shownDuration = 10 + current; // a new step takes the duration last shown
+    for (int s = 1; s <= count; ++s) {
+        const int origin = origins[s - 1];
+        const int levels = std::abs(origin); // whose levels and bass fields the step carries
+        const bool added = origin <= 0;
+        const auto p = Program;
+        QCOMPARE(std::pair(s, int(rig.show->StepDuration[p][s])),
+                 std::pair(s, added ? shownDuration : 10 + origin));
+        QCOMPARE(std::pair(s, int(rig.show->StepRepeatToStep[p][s])), std::pair(s, targets[s - 1]));
+        QCOMPARE(std::pair(s, int(rig.show->StepRepeatCount[p][s])), std::pair(s, added ? 0 : origin));
+        QCOMPARE(std::pair(s, int(rig.show->StepBassMode[p][s])), std::pair(s, levels % 4));
+        QCOMPARE(std::pair(s, int(rig.show->StepBassOverlayIndex[p][s])), std::pair(s, levels % 3));
+        QCOMPARE(std::pair(s, int(rig.show->ChannelValue(p, 1, s, 1))), std::pair(s, 10 * levels));
+        QCOMPARE(std::pair(s, int(rig.show->ChannelFade(p, 1, s, 2))), std::pair(s, levels % 2));
+        QCOMPARE(std::pair(s, int(rig.show->ChannelValue(p, 56, s, 20))),
+                 std::pair(s, levels ? 200 + levels : 0));
+        QCOMPARE(std::pair(s, int(rig.show->ChannelFade(p, 56, s, 20))),
+                 std::pair(s, levels ? (levels + 1) % 2 : 0));
+    }
+    // The window shows the step it is on, with that step's own duration.
+    const int shownOrigin = origins[newCurrent - 1];
+    QCOMPARE(rig.find<QLineEdit>(QStringLiteral("Text时长"))->text(),
+             QString::number(shownOrigin <= 0 ? shownDuration : 10 + shownOrigin));
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("Combo重复步数"))->currentText(),
+             QString::number(targets[newCurrent - 1]));
 }
 
 void TestProgramEditorWindow::deleteAllAsksFirst()
