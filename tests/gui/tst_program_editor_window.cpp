@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 #include <cstdlib>
 #include <memory>
@@ -96,6 +97,24 @@ struct Rig {
     {
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow(w));
     }
+    void keyInWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+    void wheelInWindow(const QWidget *w, int delta) const
+    {
+        const QPointF at = inWindow(w);
+        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->windowHandle(), &wheel);
+    }
+    // Selects the whole text of the focused box with the keys a user would press.
+    void selectAllInWindow() const
+    {
+        keyInWindow(Qt::Key_End);
+        keyInWindow(Qt::Key_Home, Qt::ShiftModifier);
+    }
+
     // Empties a box with Delete (a key that types no character) and types `text`.
     static void retype(QLineEdit *box, const QString &text)
     {
@@ -134,6 +153,8 @@ private slots:
     void stepButtonsAddDeleteAndSwitch();
     void insertAndDeleteMoveWholeSteps_data();
     void insertAndDeleteMoveWholeSteps();
+    void wheelOnAnEmptyBoxChangesNothing_data();
+    void wheelOnAnEmptyBoxChangesNothing();
     void deleteAllAsksFirst();
     void durationBoxKeysAndWheel();
     void commaAndPeriodStepThroughTheProgram();
@@ -668,6 +689,51 @@ void TestProgramEditorWindow::insertAndDeleteMoveWholeSteps()
              QString::number(shownOrigin <= 0 ? shownDuration : 10 + shownOrigin));
     QCOMPARE(rig.find<QComboBox>(QStringLiteral("Combo重复步数"))->currentText(),
              QString::number(targets[newCurrent - 1]));
+}
+
+void TestProgramEditorWindow::wheelOnAnEmptyBoxChangesNothing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("before"); // what the box holds and the step stores
+    QTest::newRow("duration box") << QStringLiteral("Text时长") << 40;
+    QTest::newRow("fader value box") << QStringLiteral("Text数值_2") << 70;
+}
+
+void TestProgramEditorWindow::wheelOnAnEmptyBoxChangesNothing()
+{
+    QFETCH(QString, box);
+    QFETCH(int, before);
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.show->StepDuration[Program][1] = 40;
+    rig.show->ChannelValue(Program, 2, 1, 2) = 70;
+    rig.open();
+    patchFixture(*rig.show, 2, 1, 3);
+    rig.clickInWindow(rig.fixture(2));
+    auto *edit = rig.find<QLineEdit>(box);
+    const bool isDuration = edit->objectName() == QStringLiteral("Text时长");
+    const auto stored = [&] {
+        return isDuration ? int(rig.show->StepDuration[Program][1]) : int(rig.level(2, 2));
+    };
+    QCOMPARE(edit->text(), QString::number(before));
+
+    // The wheel reaches the box the pointer is over once a click has given it the focus.
+    rig.clickInWindow(edit);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    rig.wheelInWindow(edit, 120);
+    QCOMPARE(edit->text(), QString::number(before + 1));
+    QCOMPARE(stored(), before + 1);
+
+    // Emptied, the box holds no number: neither way does a notch write anything.
+    rig.selectAllInWindow();
+    rig.keyInWindow(Qt::Key_Delete);
+    QCOMPARE(edit->text(), QString());
+    rig.wheelInWindow(edit, 120);
+    QCOMPARE(edit->text(), QString());
+    rig.wheelInWindow(edit, -120);
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(stored(), before + 1);
 }
 
 void TestProgramEditorWindow::deleteAllAsksFirst()
