@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <vector>
+
 namespace tz58
 {
 
@@ -104,6 +106,18 @@ void FaderBankPanel::buildColumns()
         });
         remarks_[std::size_t(i)] = remark;
     }
+    // Tab goes along a row, not down a column: from one channel's value box to the next
+    // channel's, so a row of levels is typed in one go; then the fade ticks, then the remarks.
+    // Hidden columns are skipped.
+    std::vector<QWidget *> chain;
+    for (int i = 1; i <= ChannelsPerFixture; ++i)
+        chain.push_back(values_[std::size_t(i)]);
+    for (int i = 1; i <= ChannelsPerFixture; ++i)
+        chain.push_back(fades_[std::size_t(i)]);
+    for (int i = 1; i <= ChannelsPerFixture; ++i)
+        chain.push_back(remarks_[std::size_t(i)]);
+    for (std::size_t k = 1; k < chain.size(); ++k)
+        setTabOrder(chain[k - 1], chain[k]);
 }
 
 void FaderBankPanel::buildButtons()

@@ -101,6 +101,11 @@ struct Rig {
     {
         QTest::keyClick(window->windowHandle(), key, modifiers);
     }
+    void typeInWindow(const QString &text) const
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window->windowHandle(), c.toLatin1());
+    }
     void wheelInWindow(const QWidget *w, int delta) const
     {
         const QPointF at = inWindow(w);
@@ -155,6 +160,7 @@ private slots:
     void insertAndDeleteMoveWholeSteps();
     void wheelOnAnEmptyBoxChangesNothing_data();
     void wheelOnAnEmptyBoxChangesNothing();
+    void tabGoesAlongTheRowOfValueBoxes();
     void deleteAllAsksFirst();
     void durationBoxKeysAndWheel();
     void commaAndPeriodStepThroughTheProgram();
@@ -734,6 +740,35 @@ void TestProgramEditorWindow::wheelOnAnEmptyBoxChangesNothing()
     rig.wheelInWindow(edit, -120);
     QCOMPARE(edit->text(), QString());
     QCOMPARE(stored(), before + 1);
+}
+
+void TestProgramEditorWindow::tabGoesAlongTheRowOfValueBoxes()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    patchFixture(*rig.show, 4, 1, 4);
+    rig.clickInWindow(rig.fixture(4));
+
+    rig.clickInWindow(rig.valueBox(1));
+    rig.selectAllInWindow();
+    rig.typeInWindow(QStringLiteral("11"));
+    for (int i = 2; i <= 4; ++i) {
+        rig.keyInWindow(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rig.valueBox(i));
+        rig.typeInWindow(QString::number(11 * i)); // Tab selected the box's text
+    }
+    for (int c = 1; c <= 4; ++c)
+        QCOMPARE(rig.level(4, c), std::int16_t(11 * c));
+
+    // Behind the last shown channel come the fade ticks; Shift+Tab goes back along the row.
+    rig.keyInWindow(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), rig.find<QCheckBox>(QStringLiteral("Check渐变_1")));
+    rig.keyInWindow(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), rig.valueBox(4));
+    rig.keyInWindow(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), rig.valueBox(3));
 }
 
 void TestProgramEditorWindow::deleteAllAsksFirst()
