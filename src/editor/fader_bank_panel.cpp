@@ -5,6 +5,7 @@
 #include "editor/number_box_rules.h"
 #include "shell/message_service.h"
 #include "shell/twips.h"
+#include "show/device_image.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -101,6 +102,7 @@ void FaderBankPanel::buildColumns()
         fades_[std::size_t(i)] = fade;
 
         QLineEdit *remark = columnBox(this, QStringLiteral("Text通道备注"), i, RemarkTop);
+        remark->setMaxLength(DeviceImage::RemarkLength); // what the show file keeps of a channel remark
         connect(remark, &QLineEdit::textChanged, this, [this, i](const QString &text) {
             act([&](FaderController &c) { c.remarkEdited(i, text); });
         });

@@ -27,7 +27,7 @@ constexpr qsizetype StepRecordLength = 10;
 constexpr qsizetype FixtureAddressLength = 3 * FixtureCount;
 constexpr qsizetype FullOverlayPicksLength = FullOverlayImagePicks * SceneCount;
 constexpr qsizetype FullOverlayLength = FullOverlayPicksLength + 3 * SceneCount;
-constexpr int LabelUnits = 10;     // a stored label keeps its first 10 UTF-16 code units
+constexpr int LabelUnits = DeviceImage::RemarkLength;
 constexpr int MaskedChannels = 16; // channels 1..16 are coded with masks, 17..20 as they are
 constexpr int MaxRecordLength = 1 + 2 + 2 + 2 * MaskedChannels + 3 * (ChannelsPerFixture - MaskedChannels);
 

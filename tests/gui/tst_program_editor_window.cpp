@@ -8,6 +8,7 @@
 #include "editor/fader_track_widget.h"
 #include "editor/program_editor_window.h"
 #include "editor/xy_pad_widget.h"
+#include "show/device_image.h"
 #include "show/program_file.h"
 #include "tool_fixture.h"
 
@@ -161,6 +162,7 @@ private slots:
     void wheelOnAnEmptyBoxChangesNothing_data();
     void wheelOnAnEmptyBoxChangesNothing();
     void tabGoesAlongTheRowOfValueBoxes();
+    void remarkBoxesHoldWhatTheShowKeeps();
     void deleteAllAsksFirst();
     void durationBoxKeysAndWheel();
     void commaAndPeriodStepThroughTheProgram();
@@ -769,6 +771,39 @@ void TestProgramEditorWindow::tabGoesAlongTheRowOfValueBoxes()
     QCOMPARE(QApplication::focusWidget(), rig.valueBox(4));
     rig.keyInWindow(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), rig.valueBox(3));
+}
+
+void TestProgramEditorWindow::remarkBoxesHoldWhatTheShowKeeps()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    patchFixture(*rig.show, 3, 1, 2);
+    rig.clickInWindow(rig.fixture(3));
+
+    // Twelve characters typed; the boxes take what the show file keeps of a remark.
+    rig.clickInWindow(rig.remarkBox(1));
+    rig.typeInWindow(QStringLiteral("ABCDEFGHIJKL"));
+    QCOMPARE(rig.remarkBox(1)->text(), QStringLiteral("ABCDEFGHIJ"));
+    QCOMPARE(rig.show->ChannelRemark[3][1], QStringLiteral("ABCDEFGHIJ"));
+    auto *fixtureRemark = rig.find<QLineEdit>(QStringLiteral("Text灯具备注"));
+    rig.clickInWindow(fixtureRemark);
+    rig.typeInWindow(QStringLiteral("MNOPQRSTUVWX"));
+    QCOMPARE(fixtureRemark->text(), QStringLiteral("MNOPQRSTUV"));
+    rig.clickInWindow(rig.button(QStringLiteral("Command设定地址")));
+    QVERIFY(rig.messages.shown.isEmpty());
+    QCOMPARE(rig.show->FixtureRemark[3], QStringLiteral("MNOPQRSTUV"));
+
+    // What the boxes show is what a saved show brings back.
+    DeviceImage image;
+    const ImageBuildResult built = image.Fun_BuildImage(*rig.show);
+    QVERIFY2(built.ok(), qPrintable(built.error));
+    QCOMPARE(DeviceImage::Fun_CheckImage(built.image), QString());
+    auto reloaded = std::make_unique<ShowData>();
+    image.Fun_ParseImage(built.image, *reloaded);
+    QCOMPARE(reloaded->ChannelRemark[3][1], rig.remarkBox(1)->text());
+    QCOMPARE(reloaded->FixtureRemark[3], fixtureRemark->text());
 }
 
 void TestProgramEditorWindow::deleteAllAsksFirst()
