@@ -27,6 +27,7 @@ void FrameProtocol::Fun_ClearLink()
 
 void FrameProtocol::poll()
 {
+    receiver_.dropStalledFrame(clock_.nowMs());
     if (!clearing_ || clock_.nowMs() - clearStartMs_ <= ClearLinkMs)
         return;
     queue_.clear();
@@ -72,7 +73,9 @@ void FrameProtocol::Fun_ReceiveText(const QString &hex)
 
 void FrameProtocol::receiveBytes(QByteArrayView bytes)
 {
-    receiver_.append(bytes);
+    const qint64 now = clock_.nowMs();
+    receiver_.dropStalledFrame(now);
+    receiver_.append(bytes, now);
     // One frame per delivery: a second complete frame waits for the next delivery.
     if (const auto body = receiver_.takeFrame())
         handleFrameBody(*body);

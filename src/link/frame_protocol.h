@@ -34,7 +34,8 @@ public:
     // passed (checked by poll()) the queue and the receive buffer are emptied, sending resumes
     // and linkCleared() is emitted. A second call while clearing starts the wait again.
     void Fun_ClearLink();
-    // Finishes a clear that is due. The link cycle calls it first on every run.
+    // Finishes a clear that is due and drops an incomplete received frame that has stalled
+    // (see FrameReceiver::SilenceLimitMs). The link cycle calls it first on every run.
     void poll();
     bool clearing() const { return clearing_; }
 
@@ -47,7 +48,8 @@ public:
     void linkSend(const QByteArray &frame);
 
     // Takes received bytes (hex text with or without blanks, or bytes), appends them to the
-    // receive buffer and handles at most one complete frame from it.
+    // receive buffer and handles at most one complete frame from it. A stalled incomplete frame
+    // is dropped before the new bytes are appended, so they cannot complete it.
     void Fun_ReceiveText(const QString &hex);
     void receiveBytes(QByteArrayView bytes);
 
