@@ -37,6 +37,15 @@ void FrameProtocol::poll()
     emit linkCleared();
 }
 
+void FrameProtocol::resetLink()
+{
+    queue_.clear();
+    receiver_.clear();
+    clearing_ = false;
+    sendBusy_ = false;
+    emit linkReset();
+}
+
 void FrameProtocol::Fun_SendNext()
 {
     poll();

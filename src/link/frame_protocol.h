@@ -39,6 +39,13 @@ public:
     void poll();
     bool clearing() const { return clearing_; }
 
+    // Starts the link afresh for a connect: the send queue and the receive buffer are emptied at
+    // once, a clear in progress ends without linkCleared(), and linkReset() tells whatever still
+    // relies on the earlier link (a running download) that it is gone.
+    void resetLink();
+    // Empties the send queue only.
+    void dropQueued() { queue_.clear(); }
+
     // Sends the oldest queued command as one frame, if sending is not held off and the
     // transport is ready for it.
     void Fun_SendNext();
@@ -81,6 +88,8 @@ signals:
     // A reply was dispatched.
     void replyReceived(const QString &code, const QString &data);
     void linkCleared();
+    // resetLink() has emptied the link for a new connect.
+    void linkReset();
 
 private:
     const Clock &clock_;
