@@ -1,7 +1,7 @@
 // End-to-end tests of the real link and download against tz58-sim over TCP and over a socat
 // pseudo-terminal pair, on the steady clock: connect, no controller, the download of the empty
-// show and of a larger one, stale commands, a false frame header, and every fault the simulator
-// injects.
+// show and of a larger one, stale commands, a connect during a download, a false frame header,
+// and every fault the simulator injects.
 #include "common/clock.h"
 #include "e2e_support.h"
 #include "link/link.h"
@@ -295,6 +295,45 @@ private slots:
         QVERIFY(rig.link_->protocol().Fun_QueueCommand(Marker));
         QVERIFY(sim.waitForLine(MarkerEvent, 5000));
         QCOMPARE(commandEvents(sim.lines()), (QStringList{QStringLiteral("handshake"), MarkerEvent}));
+    }
+
+    // A connect to another controller while a download runs ends the download with its message;
+    // none of its blocks goes to the new controller.
+    void connectDuringADownloadEndsIt()
+    {
+        if (!PtyPair::available())
+            QSKIP("socat is not installed");
+        PtyPair pty;
+        QVERIFY(pty.start());
+        Sim wifiSim;
+        QVERIFY(wifiSim.start({"--tcp", "0"}));
+        Sim serialSim;
+        QVERIFY(serialSim.start({"--serial", pty.endB()}, false));
+        LinkRig rig(pty.endA());
+        rig.connectTcp(wifiSim.port());
+        QVERIFY(rig.waitConnectFinished());
+        QVERIFY(rig.manager().isConnected());
+
+        const auto show = std::make_unique<ShowData>();
+        QSignalSpy progress(rig.download.get(), &ShowDownload::progressChanged);
+        QVERIFY(rig.download->start(*show, rig.coder));
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), 10000); // the first block is in
+        rig.connectSerial();
+        QCOMPARE(rig.failures.size(), 1);
+        QCOMPARE(rig.failures.first().step, Step::WriteBlocks);
+        QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
+        QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
+        QVERIFY(!rig.download->isRunning());
+
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 10000);
+        QVERIFY(rig.waitConnectFinished());
+        QCOMPARE(rig.manager().caption(), "[已连接-串口]" + Model);
+        QVERIFY(rig.link_->protocol().Fun_QueueCommand(Marker));
+        QVERIFY(serialSim.waitForLine(MarkerEvent, 5000));
+        QCOMPARE(commandEvents(serialSim.lines()), (QStringList{QStringLiteral("handshake"), MarkerEvent}));
+        QCOMPARE(rig.download->step(), Step::Failed);
+        QCOMPARE(wifiSim.count("download complete"), 0);
+        QCOMPARE(serialSim.count("download complete"), 0);
     }
 
     // A controller that puts a false header (announcing 0x7000 bytes) behind each handshake
