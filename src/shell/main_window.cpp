@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace tz58
 {
@@ -178,6 +179,13 @@ void MainWindow::applyGate()
     action(QStringLiteral("CD保存到电脑"))->setEnabled(gate_.isEnabled(E::SaveShowFile));
     action(QStringLiteral("CD下载到设备"))->setEnabled(gate_.isEnabled(E::Download));
     action(QStringLiteral("CD场景编辑"))->setEnabled(gate_.isEnabled(E::SceneEdit));
+    const bool connect = gate_.connectEnabled();
+    action(QStringLiteral("CD串口连接"))->setEnabled(connect);
+    action(QStringLiteral("CDWifi连接"))->setEnabled(connect);
+    if (serialDialog_)
+        serialDialog_->Command串口连接->setEnabled(connect);
+    if (wifiDialog_)
+        wifiDialog_->Commandtcp连接->setEnabled(connect);
 }
 
 void MainWindow::Fun_DockWindow(QWidget *window)
@@ -255,17 +263,21 @@ GlobalSettingsWindow &MainWindow::globalSettingsWindow()
 
 SerialConnectDialog &MainWindow::serialDialog()
 {
-    if (!serialDialog_)
+    if (!serialDialog_) {
         serialDialog_ = createdHidden(
             new SerialConnectDialog(parts_.settings.settingsPath(), parts_.link, dockArea_->surface()));
+        applyGate();
+    }
     return *serialDialog_;
 }
 
 WifiConnectDialog &MainWindow::wifiDialog()
 {
-    if (!wifiDialog_)
+    if (!wifiDialog_) {
         wifiDialog_ = createdHidden(
             new WifiConnectDialog(parts_.settings.settingsPath(), parts_.link, dockArea_->surface()));
+        applyGate();
+    }
     return *wifiDialog_;
 }
 
