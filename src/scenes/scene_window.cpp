@@ -304,15 +304,16 @@ bool SceneWindow::eventFilter(QObject *watched, QEvent *event)
             continue;
         const auto *mouse = static_cast<const QMouseEvent *>(event);
         const QPoint place = mouse->globalPosition().toPoint();
+        // Qt hands the second press of a double click to widgets as a double-click event
+        // instead of a press, so both are presses here.
+        const bool press = type != QEvent::MouseButtonRelease;
         if (isSceneProgramArray(b.id.array)) {
-            if (type == QEvent::MouseButtonRelease)
+            if (!press)
                 sceneProgramReleased(b.id, place);
-        } else if (type == QEvent::MouseButtonPress && programPressed(b.id, mouse->button(), place)) {
+        } else if (press && programPressed(b.id, mouse->button(), place)) {
             // The window is no longer in front: the button must not stay pressed down.
             return true;
         }
-        // The second press of a double click arrives as a press and then a double click; only
-        // the press counts.
         break;
     }
     return QWidget::eventFilter(watched, event);
