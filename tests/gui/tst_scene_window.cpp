@@ -4,6 +4,7 @@
 // pick, the fixed and effect scenes opening on release, content marks that change only on a
 // redraw, and the guard that keeps the rest of an opening click from the editor.
 #include "../shell/shell_fakes.h"
+#include "scenes/scene_caption_widget.h"
 #include "scenes/scene_window.h"
 
 #include <QApplication>
@@ -159,6 +160,39 @@ private slots:
         QCOMPARE(rig.window->sceneButton(2)->text(), QStringLiteral("2包房"));
         QCOMPARE(rig.window->sceneButton(7)->text(), QStringLiteral("7生日"));
         QCOMPARE(rig.window->sceneButton(13)->text(), QStringLiteral("13"));
+    }
+
+    void longCaptionsKeepTheirNumber_data()
+    {
+        QTest::addColumn<int>("scene");
+        QTest::addColumn<QString>("remark");
+        QTest::newRow("Chinese") << 3 << QStringLiteral("非常非常长的场景备注文字");
+        QTest::newRow("Latin word") << 11 << QStringLiteral("Karaokenightparty");
+        QTest::newRow("Latin words") << 12 << QStringLiteral("Late night karaoke party room");
+    }
+    void longCaptionsKeepTheirNumber()
+    {
+        QFETCH(int, scene);
+        QFETCH(QString, remark);
+        Rig rig(
+            QStringLiteral("场景%1=%2\r\n场景10=浪漫\r\n").arg(scene, 2, 10, QLatin1Char('0')).arg(remark));
+        const QString caption = QString::number(scene) + remark;
+        auto *button = qobject_cast<SceneCaptionButton *>(rig.window->sceneButton(scene));
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->toolTip(), caption);
+        const QStringList lines = button->shownLines();
+        QVERIFY2(lines.first().startsWith(QString::number(scene)), qPrintable(lines.join('/')));
+        QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(lines.join('/')));
+        const QFontMetrics metrics(button->font());
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) < button->width(), qPrintable(line));
+        QVERIFY(lines.size() * metrics.lineSpacing() <= button->height());
+
+        // A caption that fits is shown whole.
+        auto *fits = qobject_cast<SceneCaptionButton *>(rig.window->sceneButton(10));
+        QCOMPARE(fits->shownLines().join(QString()), QStringLiteral("10浪漫"));
+        QCOMPARE(fits->toolTip(), QStringLiteral("10浪漫"));
     }
 
     void singlePressTogglesWhenTheWaitEnds_data()
