@@ -1,6 +1,7 @@
 // Tests of the main window: the first start, the whole window on a small screen, the menu bar and
-// its gating, docking (every control in reach of the scroll bars), and the close sequence
-// answered No and Yes (with the two F4 frames reaching tz58-sim before the end).
+// its gating, docking (every control in reach of the scroll bars, every window shown from its
+// top-left corner), and the close sequence answered No and Yes (with the two F4 frames reaching
+// tz58-sim before the end).
 #include "editor/program_editor_window.h"
 #include "scenes/global_settings_window.h"
 #include "shell/choice_box_widget.h"
@@ -119,6 +120,31 @@ private slots:
                                                            .arg(area.viewport()->height())));
         }
         QVERIFY(someLarger); // the screen is small enough to need the scroll bars
+    }
+
+    void everyDockStartsAtTheTopLeftCorner()
+    {
+        ToolFixture tool;
+        MainWindow &window = tool.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A frame smaller than both windows, whatever the screen.
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(500, 400);
+        DockAreaWidget &area = window.dockArea();
+        QTRY_VERIFY(area.viewport()->width() < 500);
+        QWidget &scenes = window.sceneWindow();
+        QWidget &editor = window.programEditorWindow();
+        for (QWidget *from : {&scenes, &editor}) {
+            QWidget *to = from == &scenes ? &editor : &scenes;
+            window.Fun_DockWindow(from);
+            area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
+            area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+            QVERIFY(area.horizontalScrollBar()->value() > 0 || area.verticalScrollBar()->value() > 0);
+            window.Fun_DockWindow(to);
+            QCOMPARE(to->mapTo(area.viewport(), QPoint(0, 0)), QPoint(0, 0));
+            QCOMPARE(area.horizontalScrollBar()->value(), 0);
+            QCOMPARE(area.verticalScrollBar()->value(), 0);
+        }
     }
 
     void directTestValue_data()
