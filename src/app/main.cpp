@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QTranslator>
 #include <memory>
 
@@ -56,8 +55,6 @@ int main(int argc, char *argv[])
     // The preview cycle queues its frames on the link, which the link cycle then sends.
     scheduler.setPreviewCycle([&window] { window.Fun_PreviewCycle(); });
 
-    if (const QScreen *screen = window.screen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
     scheduler.start();
     window.show();
     return QApplication::exec();

@@ -24,6 +24,7 @@ namespace tz58
 {
 
 class MessageService;
+class SceneCaptionButton;
 
 // Keeps the rest of a click that opened the editor from the widgets now under the mouse: drops
 // that click's release, and a press at the same place within the double-click time (the
@@ -115,7 +116,7 @@ private:
     ClickGuard clickGuard_;
     QColor faceColour_;
 
-    std::array<QPushButton *, SceneCount + 1> sceneButtons_{};
+    std::array<SceneCaptionButton *, SceneCount + 1> sceneButtons_{};
     std::vector<ProgramButton> programButtons_;
 };
 

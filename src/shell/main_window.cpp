@@ -11,6 +11,7 @@
 #include "shell/dock_area_widget.h"
 #include "shell/download_window.h"
 #include "shell/message_service.h"
+#include "shell/screen_fit.h"
 #include "shell/serial_connect_dialog.h"
 #include "shell/settings_file.h"
 #include "shell/settings_location.h"
@@ -22,6 +23,8 @@
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 
 namespace tz58
 {
@@ -94,7 +97,25 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
 
     Fun_MDIForm主窗体_Load();
     menuBar()->ensurePolished();
-    resize(clientSize().width(), clientSize().height() + menuBar()->sizeHint().height());
+    fitToScreen();
+}
+
+void MainWindow::fitToScreen()
+{
+    const QSize design(clientSize().width(), clientSize().height() + menuBar()->sizeHint().height());
+    const QScreen *screen = this->screen();
+    if (!screen) {
+        resize(design);
+        return;
+    }
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const ScreenFit fit = fitOnScreen(screen->availableGeometry(), design, frame);
+    resize(fit.clientSize);
+    move(fit.framePosition);
+    // The frame's size is known only once the window is shown; a window manager fits a
+    // maximised window into the screen with it.
+    if (fit.shrunk)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 MainWindow::~MainWindow() = default;
