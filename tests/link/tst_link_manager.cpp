@@ -41,6 +41,14 @@ struct Rig {
             cycleAt(clock.nowMs() - start + 11);
     }
     int handshakesSent(const QByteArrayList &frames) const { return int(frames.count(handshakeFrame())); }
+    // A serial connect to port 1 at 9600 baud, or a Wi-Fi connect.
+    void startConnect(bool serial)
+    {
+        if (serial)
+            manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
+        else
+            manager.startWifiConnect();
+    }
 
     const qint64 start = 100000;
     ManualClock clock{start};
@@ -328,8 +336,7 @@ private slots:
             rig.protocol.Fun_QueueCommand(QStringLiteral("91 00"));
         }
         const qint64 connectAt = rig.clock.nowMs() - rig.start;
-        serial ? void(rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600")))
-               : rig.manager.startWifiConnect();
+        rig.startConnect(serial);
         for (qint64 t = connectAt + 1; t <= connectAt + 1000; ++t) {
             if (t == connectAt + queuedAtMs)
                 rig.protocol.Fun_QueueCommand("51" + QString(1024, QLatin1Char('0')));
@@ -371,8 +378,7 @@ private slots:
         // A false header whose length announces 0x7000 bytes would swallow the handshake reply.
         rig.protocol.receiveBytes(QByteArray::fromHex("AA55AA55A57000"));
         QVERIFY(!rig.protocol.ReceiveBuffer().isEmpty());
-        serial ? void(rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600")))
-               : rig.manager.startWifiConnect();
+        rig.startConnect(serial);
         QVERIFY(rig.protocol.ReceiveBuffer().isEmpty());
         rig.runUntil(400);
         QCOMPARE(rig.manager.caption(), serial ? SerialConnected : WifiConnected);
