@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QTranslator>
 
 namespace tz58
@@ -48,8 +47,6 @@ public:
         messages.setOwner(&window);
         fileDialogs.setOwner(&window);
         exitOnQuitRequest(window);
-        if (const QScreen *screen = window.screen())
-            window.move(screen->availableGeometry().center() - window.rect().center());
     }
 
     SteadyClock clock;
