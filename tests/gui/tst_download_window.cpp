@@ -154,13 +154,22 @@ private slots:
         QVERIFY(control<QPushButton>(download, QStringLiteral("Command下载"))->isEnabled());
         QVERIFY(rig.tool.action(QStringLiteral("CD下载到设备"))->isEnabled());
 
-        // The menu entry starts again from a cleared window.
+        // The menu entry starts again from a cleared window. The bar is looked at when the erase
+        // begins: on a loaded machine the first block may be answered before a poll would look.
         rig.tool.messages.shown.clear();
         rig.statuses.clear();
+        const auto *picture = control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"));
+        int greenWhenErasing = -1;
+        const auto erasing = QObject::connect(
+            &rig.tool.download, &ShowDownload::statusChanged, &download, [&](const QString &text) {
+                if (text == QStringLiteral("正在擦除...") && greenWhenErasing < 0)
+                    greenWhenErasing = greenColumns(*picture);
+            });
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(rig.statuses.value(1), QStringLiteral("正在擦除..."), 5000);
-        QCOMPARE(greenColumns(*control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"))), 0);
+        QObject::disconnect(erasing);
+        QCOMPARE(greenWhenErasing, 0);
     }
 
     void withoutALinkTheFirstWaitFails()
