@@ -2,6 +2,7 @@
 // location, the controller link with its download, the scheduler and the main window, and hands
 // references down. Nothing else in the tool holds process-wide state.
 #include "common/clock.h"
+#include "common/file_io.h"
 #include "editor/editor_state.h"
 #include "link/link.h"
 #include "link/show_download.h"
@@ -25,6 +26,7 @@ using namespace tz58;
 
 int main(int argc, char *argv[])
 {
+    ignoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tz58-config"));
     // Qt's own dialogs and buttons in Chinese like the rest of the tool, when the translation

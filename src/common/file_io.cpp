@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <csignal>
 
-namespace tz58 {
+namespace tz58
+{
 
 FileReadResult readRegularFile(const QString &path, qint64 maxBytes, Oversize oversize)
 {
@@ -42,6 +44,13 @@ FileWriteStatus writeFileAtomically(const QString &path, const QByteArray &bytes
         return FileWriteStatus::WriteFailed;
     }
     return file.commit() ? FileWriteStatus::Written : FileWriteStatus::WriteFailed;
+}
+
+void ignoreFileSizeLimitSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 } // namespace tz58
