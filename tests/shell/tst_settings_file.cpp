@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 using namespace tz58;
 using namespace tz58::testing;
 
@@ -142,9 +141,11 @@ private slots:
             << GbFullSync + "=1\r\n" + GbVersion + "=1\r\n"
             << "版本"
             << "中文" << GbFullSync + "=1\r\n" + GbVersion + "=" + GbChinese + "\r\n";
-        QTest::newRow("UTF-8 file written as GB18030")
-            << QStringLiteral("版本=中文\n").toUtf8() << "串口"
-            << "2" << GbVersion + "=" + GbChinese + "\r\n" + GbSerial + "=2\r\n";
+        QTest::newRow("UTF-8 file stays UTF-8") << QStringLiteral("版本=中文\n").toUtf8() << "串口"
+                                                << "2" << QStringLiteral("版本=中文\r\n串口=2\r\n").toUtf8();
+        QTest::newRow("ASCII file gets GBK lines") << QByteArray("IP=1\r\n") << "版本"
+                                                   << "1"
+                                                   << "IP=1\r\n" + GbVersion + "=1\r\n";
         QTest::newRow("character beyond GBK survives")
             << QByteArray() << "k" << QStringLiteral("€😀") << QByteArray("k=\xA2\xE3\x94\x39\xFC\x36\r\n");
     }
@@ -249,27 +250,96 @@ private slots:
         QVERIFY(QFileInfo(path(dir)).isDir());
     }
 
+    // Every line but the ones written comes back byte for byte, also where its bytes are no
+    // valid GB18030 or UTF-8; the lines written take the encoding the file is read in.
+    void untouchedLinesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray utf8Remark = QStringLiteral("备注=中文说明").toUtf8();
+        QTest::newRow("bytes GB18030 cannot decode")
+            << GbVersion + "=1\r\nx=\xFF\x80\r\n" + GbSerial + "=3\r\n"
+            << "串口"
+            << "5" << GbVersion + "=1\r\nx=\xFF\x80\r\n" + GbSerial + "=5\r\n";
+        QTest::newRow("UTF-8 line in a GBK file")
+            << GbFullSync + "=1\r\n" + utf8Remark + "\r\n" + GbVersion + "=1\r\n"
+            << "版本"
+            << "20160427" << GbFullSync + "=1\r\n" + utf8Remark + "\r\n" + GbVersion + "=20160427\r\n";
+        QTest::newRow("UTF-8 line appended to")
+            << GbChinese + "=1\r\n" + utf8Remark + "\r\n"
+            << "IP"
+            << "10.0.0.2" << GbChinese + "=1\r\n" + utf8Remark + "\r\nIP=10.0.0.2\r\n";
+        QTest::newRow("sequence cut at the line end") << QByteArray("a=\xB0\r\nb=\xD6\nIP=1\n") << "IP"
+                                                      << "2" << QByteArray("a=\xB0\r\nb=\xD6\r\nIP=2\r\n");
+        QTest::newRow("stray bytes before a key") << QByteArray("\x81IP=1\r\n\xFFIP=2\r\n") << "IP"
+                                                  << "3" << QByteArray("\x81IP=1\r\n\xFFIP=2\r\nIP=3\r\n");
+        QTest::newRow("NUL and control bytes") << QByteArray("a=\x00\x01\x7F\r\nIP=1\r\n", 13) << "IP"
+                                               << "2" << QByteArray("a=\x00\x01\x7F\r\nIP=2\r\n", 13);
+        QTest::newRow("UTF-8 file with byte-order mark")
+            << "\xEF\xBB\xBF" + QStringLiteral("版本=1\r\n备注=中文\r\n").toUtf8() << "版本"
+            << "2"
+            << "\xEF\xBB\xBF" + QStringLiteral("版本=2\r\n备注=中文\r\n").toUtf8();
+        QTest::newRow("byte-order mark in a GBK file")
+            << "\xEF\xBB\xBF" + GbVersion + "=1\r\n" + GbChinese + "=2\r\n"
+            << "中文"
+            << "3"
+            << "\xEF\xBB\xBF" + GbVersion + "=1\r\n" + GbChinese + "=3\r\n";
+    }
+    void untouchedLinesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        QVERIFY(writeAll(path(dir), before));
+        QVERIFY(Fun_WriteSetting(path(dir), key, value));
+        QCOMPARE(readAll(path(dir)), after);
+        QCOMPARE(Fun_ReadSetting(path(dir), key), value);
+    }
+
+    // At start-up a file of an older version gets the defaults; lines it cannot decode survive.
+    void startupCheckKeepsUndecodableLines()
+    {
+        QTemporaryDir dir;
+        const QByteArray utf8Remark = QStringLiteral("备注=中文").toUtf8();
+        QVERIFY(writeAll(path(dir), gb("版本=20150101\r\n") + utf8Remark + "\r\nx=\xFF\x80\r\n" +
+                                        gb("IP=10.0.0.9\r\n联动是完全同步=1\r\n")));
+        QVERIFY(fun_检测load文件(path(dir), QStringLiteral("20160427")));
+        QCOMPARE(readAll(path(dir)),
+                 gb("版本=20160427\r\n") + utf8Remark + "\r\nx=\xFF\x80\r\n" +
+                     gb("IP=192.168.1.219\r\n联动是完全同步=1\r\n串口=1\r\n波特率=9600\r\n"
+                        "端口=3219\r\n直接测试=8\r\n"));
+    }
+
     void splitLines_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("empty") << "" << QStringList{};
-        QTest::newRow("one break") << "\r\n" << QStringList{""};
-        QTest::newRow("CR CR LF") << "a\r\r\nb" << QStringList{"a", "", "b"};
-        QTest::newRow("LF CR is two breaks") << "a\n\rb" << QStringList{"a", "", "b"};
-        QTest::newRow("final break closes") << "a\nb\n" << QStringList{"a", "b"};
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::newRow("empty") << QByteArray() << QList<QByteArray>{};
+        QTest::newRow("one break") << QByteArray("\r\n") << QList<QByteArray>{""};
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QList<QByteArray>{"a", "", "b"};
+        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QList<QByteArray>{"a", "", "b"};
+        QTest::newRow("final break closes") << QByteArray("a\nb\n") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("GBK trail bytes are no breaks")
+            << QByteArray("b=\xB0\xE6\nb=\x81\x30\x81\x30")
+            << QList<QByteArray>{"b=\xB0\xE6", "b=\x81\x30\x81\x30"};
     }
     void splitLines()
     {
-        QFETCH(QString, text);
-        QFETCH(QStringList, lines);
-        QCOMPARE(splitSettingLines(text), lines);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QByteArray>, lines);
+        QCOMPARE(SettingFileLines(bytes).lines(), lines);
         // Reading and splitting agree on what a line is.
         QString lastValue;
-        for (const QString &line : lines)
-            if (settingLineMatches(line, u"b"))
-                lastValue = line.mid(2);
-        QCOMPARE(readSettingFromText(text, u"b"), lastValue);
+        for (const QByteArray &line : lines) {
+            const QString text = decodeSettingBytes(line);
+            if (settingLineMatches(text, u"b"))
+                lastValue = text.mid(2);
+        }
+        QCOMPARE(readSettingFromText(decodeSettingBytes(bytes), u"b"), lastValue);
     }
 
     void location_data()
