@@ -57,11 +57,12 @@ FileWriteStatus writeFileAtomically(const QString &path, const QByteArray &bytes
     // final flush is dropped silently and commit() still succeeds with a cut file. Written
     // directly, write() returns the short count and the save is cancelled.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        // No temporary file could be made beside the target (a folder the user may not write
-        // to). An existing file that may be written is then replaced in place, as a plain save
-        // would do it.
+        // No temporary file could be made beside the target. When that is because the user may
+        // not add files to its folder, an existing file that may be written is replaced in
+        // place, as a plain save would do it. Any other cause (a full disk) keeps the old file.
         const QFileInfo target(path);
-        if (target.isFile() && target.isWritable())
+        if (target.isFile() && target.isWritable() &&
+            !QFileInfo(QFileInfo(target.canonicalFilePath()).absolutePath()).isWritable())
             return writeInPlace(path, bytes);
         return FileWriteStatus::CannotCreate;
     }

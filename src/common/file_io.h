@@ -25,10 +25,10 @@ FileReadResult readRegularFile(const QString &path, qint64 maxBytes, Oversize ov
 enum class FileWriteStatus { Written, CannotCreate, WriteFailed };
 
 // Replaces the file with `bytes` through a QSaveFile: on any failure the old file stays as it
-// was and no temporary file is left behind. When the temporary file cannot be created beside an
-// existing file that may be written (a folder the user may not write to), the file is written in
-// place instead (truncated, written, flushed and synced); a failure then is still reported as
-// WriteFailed, but the old content is gone.
+// was and no temporary file is left behind. An existing file that may be written but whose
+// folder may not (so no temporary file can be made beside it) is written in place instead
+// (truncated, written, flushed and synced); a failure then is still reported as WriteFailed,
+// but the old content is gone.
 FileWriteStatus writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 // Lets a write past the file-size limit (ulimit -f) fail with an error instead of ending the
