@@ -13,16 +13,21 @@ using namespace tz58;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString text = decodeSettingBytes(bytes);
+    const SettingFileLines original(bytes);
 
     const QString key = QStringLiteral("串口");
     const QString others[] = {QStringLiteral("版本"), QStringLiteral("IP"), QStringLiteral("直接测试"),
                               QStringLiteral("联动是完全同步")};
     QString before[4];
     for (int i = 0; i < 4; ++i)
-        before[i] = readSettingFromText(text, others[i]);
+        before[i] = original.value(others[i]);
+    // The whole-file reader of the remark file agrees wherever the bytes are valid text.
+    const QString text = decodeSettingBytes(bytes);
+    if (!text.contains(QChar::ReplacementCharacter))
+        for (int i = 0; i < 4; ++i)
+            if (readSettingFromText(text, others[i]) != before[i])
+                std::abort();
 
-    const SettingFileLines original(bytes);
     SettingFileLines lines(bytes);
     const bool replaced = lines.setValue(key, QStringLiteral("5"));
     const QByteArray replacement =
@@ -40,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The bytes that would be stored, read back as the next start would read them.
     const QByteArray written = lines.toBytes();
-    if (SettingFileLines(written).lines() != lines.lines())
+    const SettingFileLines stored(written);
+    if (stored.lines() != lines.lines())
         std::abort();
-    const QString stored = decodeSettingBytes(written);
-    if (readSettingFromText(stored, key) != QStringLiteral("5"))
+    if (stored.value(key) != QStringLiteral("5"))
         std::abort();
     for (int i = 0; i < 4; ++i)
-        if (readSettingFromText(stored, others[i]) != before[i])
+        if (stored.value(others[i]) != before[i])
             std::abort();
     return 0;
 }

@@ -59,7 +59,7 @@ QString Fun_ReadSetting(const QString &path, const QString &key)
     const FileBytes file = readWholeFile(path);
     if (file.status != FileBytes::Read)
         return {};
-    return readSettingFromText(decodeSettingBytes(file.bytes), key);
+    return SettingFileLines(file.bytes).value(key);
 }
 
 bool Fun_WriteSetting(const QString &path, const QString &key, const QString &value)

@@ -82,7 +82,11 @@ QByteArray encodeSettingText(const QString &text)
 }
 
 SettingFileLines::SettingFileLines(QByteArrayView bytes)
-    : legacy_(LegacyEncoding, QStringDecoder::Flag::Stateless)
+    // A byte-order mark is taken off the file's start only; one that begins a later line is a
+    // character of that line, as it is for decodeSettingBytes().
+    : utf8Decoder_(QStringDecoder::Utf8,
+                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom),
+      legacy_(LegacyEncoding, QStringDecoder::Flag::Stateless)
 {
     // The same choice as decodeSettingBytes() makes for the whole file, except that a file of
     // plain ASCII gets GB18030 lines: it reads the same either way, and GBK is the tool's form.
@@ -104,6 +108,16 @@ SettingFileLines::SettingFileLines(QByteArrayView bytes)
     }
     if (start < n)
         lines_.append(bytes.sliced(start).toByteArray());
+}
+
+QString SettingFileLines::value(QStringView key) const
+{
+    for (auto line = lines_.crbegin(); line != lines_.crend(); ++line) {
+        const QString text = decode(*line);
+        if (settingLineMatches(text, key))
+            return text.mid(key.size() + 1);
+    }
+    return {};
 }
 
 bool SettingFileLines::setValue(const QString &key, const QString &value)
@@ -138,7 +152,7 @@ QByteArray SettingFileLines::toBytes() const
 QString SettingFileLines::decode(const QByteArray &line) const
 {
     if (utf8_ || !legacy_.isValid())
-        return QString::fromUtf8(line);
+        return utf8Decoder_.decode(line);
     return legacy_.decode(line);
 }
 

@@ -29,18 +29,23 @@ QString decodeSettingBytes(const QByteArray &bytes);
 // Text to file bytes in GB18030.
 QByteArray encodeSettingText(const QString &text);
 
-// A settings file held as its lines of bytes, for rewriting keys. Lines are decoded only to
-// compare their keys, so every line that is not rewritten comes back byte for byte, also when
-// its bytes are no valid text in the file's encoding (a UTF-8 line in a GBK file, stray bytes).
-// The lines written take the file's encoding, so that the file reads back as before: UTF-8 for a
-// file whose bytes are valid UTF-8 and go beyond ASCII (or start with a byte-order mark, which
-// is kept), GB18030 otherwise, also for an empty or new file.
+// A settings file held as its lines of bytes, for reading and rewriting keys. Lines are decoded
+// only to compare their keys and to read values, so every line that is not rewritten comes back byte for
+// byte, also when its bytes are no valid text in the file's encoding (a UTF-8 line in a GBK file, stray
+// bytes). The lines written take the file's encoding, so that the file reads back as before: UTF-8 for a file
+// whose bytes are valid UTF-8 and go beyond ASCII (or start with a byte-order mark, which is kept), GB18030
+// otherwise, also for an empty or new file.
 class SettingFileLines
 {
 public:
     // A line ends at CR LF, LF or CR; a line break at the very end closes the last line rather
     // than opening an empty one.
     explicit SettingFileLines(QByteArrayView bytes);
+
+    // The value of the last line that matches `key`: everything after the "=" that follows the
+    // key. Empty when no line matches. Each line is decoded on its own, so a line reads the same
+    // before and after the file is rewritten, also where its bytes are no valid text.
+    QString value(QStringView key) const;
 
     // Replaces every line that matches `key` by key "=" value; when none matches, appends that
     // line. Returns true when a line was replaced.
@@ -59,7 +64,8 @@ private:
     QByteArray byteOrderMark_;
     QList<QByteArray> lines_;
     bool utf8_ = false;
-    // Stateless, so one decoder serves every line.
+    // Stateless, so one decoder of each serves every line.
+    mutable QStringDecoder utf8Decoder_;
     mutable QStringDecoder legacy_;
 };
 

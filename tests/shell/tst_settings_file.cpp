@@ -98,6 +98,9 @@ private slots:
                                     << "中文";
         QTest::newRow("UTF-8 with BOM") << "\xEF\xBB\xBF" + QStringLiteral("版本=1\n").toUtf8() << "版本"
                                         << "1";
+        QTest::newRow("byte-order mark starting a later line")
+            << QByteArray("IP=\xC3\xA9\r\nk=2\r\n\xEF\xBB\xBFk=1\r\n") << "k"
+            << "2";
         QTest::newRow("not a line start") << GbChinese + GbVersion + "=1\r\n"
                                           << "版本"
                                           << "";
@@ -298,6 +301,28 @@ private slots:
         QVERIFY(Fun_WriteSetting(path(dir), key, value));
         QCOMPARE(readAll(path(dir)), after);
         QCOMPARE(Fun_ReadSetting(path(dir), key), value);
+    }
+
+    // A line reads the same before and after another key is written, also where its bytes are
+    // no valid text.
+    void otherKeysReadTheSameAfterAWrite_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("sequence cut at the end of the file") << QByteArray("IP=1\r\nk=v\x81\x30") << "k";
+        QTest::newRow("lead byte before the line end") << QByteArray("k=v\xB0\r\nIP=1") << "k";
+    }
+    void otherKeysReadTheSameAfterAWrite()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, other);
+        QTemporaryDir dir;
+        QVERIFY(writeAll(path(dir), before));
+        const QString value = Fun_ReadSetting(path(dir), other);
+        QVERIFY(!value.isEmpty());
+        QVERIFY(Fun_WriteSetting(path(dir), QStringLiteral("IP"), QStringLiteral("2")));
+        QCOMPARE(Fun_ReadSetting(path(dir), other), value);
+        QCOMPARE(Fun_ReadSetting(path(dir), QStringLiteral("IP")), QStringLiteral("2"));
     }
 
     // At start-up a file of an older version gets the defaults; lines it cannot decode survive.
