@@ -15,7 +15,6 @@
 #include "show/show_data.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -42,8 +41,9 @@ int main(int argc, char *argv[])
     DeviceImage image;
     EditorState editor;
     const SettingsLocation settings = SettingsLocation::forApplication();
-    // Port numbers stand for the devices linked in the ports folder beside set.ini.
-    Link link(clock, SerialPortDirectory(QDir(settings.folder()).filePath(QStringLiteral("ports"))));
+    // Port numbers stand for the devices linked in the ports folders beside the program and
+    // beside set.ini.
+    Link link(clock, SerialPortDirectory(settings.portsFolders()));
     ShowDownload download(link.protocol(), clock);
     Scheduler scheduler(clock);
     scheduler.setLinkCycle([&link] { link.Fun_LinkCycle(); });

@@ -32,6 +32,8 @@ QByteArray gb(const QString &text)
     return encoder.encode(text);
 }
 
+// A set.ini of the current version as an installer might place it beside the program.
+const QByteArray Preset = gb("版本=20160427\r\nIP=10.1.2.3\r\n直接测试=47\r\n");
 
 } // namespace
 
@@ -386,6 +388,92 @@ private slots:
         QCOMPARE(QFileInfo::exists(config), !beside);
         QCOMPARE(location.settingsPath(), QDir(expectedFolder).filePath(QStringLiteral("set.ini")));
         QCOMPARE(location.sceneRemarkPath(), QDir(expectedFolder).filePath(QStringLiteral("场景备注.txt")));
+        QStringList ports{QDir(exe).filePath(QStringLiteral("ports"))};
+        if (!beside)
+            ports << QDir(config).filePath(QStringLiteral("ports"));
+        QCOMPARE(location.portsFolders(), ports);
+    }
+
+    // A program in a folder it may not write to, with a set.ini placed beside it: that file's
+    // settings count, and what the tool writes goes to a copy in the config folder, also over
+    // defaults an earlier start left there.
+    void settingsBesideReadOnlyProgram_data()
+    {
+        QTest::addColumn<bool>("earlierDefaults");
+        QTest::newRow("first start") << false;
+        QTest::newRow("defaults of an earlier start in the config folder") << true;
+    }
+    void settingsBesideReadOnlyProgram()
+    {
+        QFETCH(bool, earlierDefaults);
+        QTemporaryDir dir;
+        const QString exe = dir.filePath(QStringLiteral("bin"));
+        const QString config = dir.filePath(QStringLiteral("config"));
+        QVERIFY(QDir().mkpath(exe));
+        const QString programFile = QDir(exe).filePath(QStringLiteral("set.ini"));
+        const QString configFile = QDir(config).filePath(QStringLiteral("set.ini"));
+        QVERIFY(writeAll(programFile, Preset));
+        if (earlierDefaults) {
+            QVERIFY(QDir().mkpath(config));
+            QVERIFY(fun_检测load文件(configFile, QStringLiteral("20160427")));
+        }
+        QStringList asked;
+        const SettingsLocation location(exe, config, [&](const QString &folder) {
+            asked << folder;
+            return false;
+        });
+        QCOMPARE(asked, QStringList{exe});
+        QCOMPARE(location.settingsPath(), configFile);
+        QCOMPARE(location.folder(), config);
+        QCOMPARE(readAll(configFile), Preset);
+        QVERIFY(fun_检测load文件(location.settingsPath(), QStringLiteral("20160427")));
+        QCOMPARE(Fun_ReadSetting(location.settingsPath(), QStringLiteral("IP")), QStringLiteral("10.1.2.3"));
+        QCOMPARE(Fun_ReadSetting(location.settingsPath(), QStringLiteral("直接测试")), QStringLiteral("47"));
+        QVERIFY(Fun_WriteSetting(location.settingsPath(), QStringLiteral("串口"), QStringLiteral("7")));
+        QCOMPARE(readAll(configFile), Preset + GbSerial + "=7\r\n");
+        QCOMPARE(readAll(programFile), Preset);
+        QCOMPARE(location.portsFolders(), (QStringList{QDir(exe).filePath(QStringLiteral("ports")),
+                                                       QDir(config).filePath(QStringLiteral("ports"))}));
+    }
+
+    // When no copy can be made, the program's set.ini is still read.
+    void settingsBesideReadOnlyProgramWithoutConfigFolder()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(exe));
+        const QString programFile = QDir(exe).filePath(QStringLiteral("set.ini"));
+        QVERIFY(writeAll(programFile, Preset));
+        const QString notAFolder = dir.filePath(QStringLiteral("config"));
+        QVERIFY(writeAll(notAFolder, "x"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be copied"));
+        const SettingsLocation location(exe, notAFolder, [](const QString &) { return false; });
+        QCOMPARE(location.settingsPath(), programFile);
+        QCOMPARE(Fun_ReadSetting(location.settingsPath(), QStringLiteral("IP")), QStringLiteral("10.1.2.3"));
+        QCOMPARE(location.portsFolders(), QStringList{QDir(exe).filePath(QStringLiteral("ports"))});
+    }
+
+    // The same with real folder permissions and the program's own check of them.
+    void settingsBesideReadOnlyProgramWithRealPermissions()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(exe));
+        const QString programFile = QDir(exe).filePath(QStringLiteral("set.ini"));
+        QVERIFY(writeAll(programFile, Preset));
+        PermissionsBind bind(dir.path());
+        if (!bind.ok())
+            QSKIP("cannot run as a user whom permissions stop");
+        ReadOnlyFolder locked(exe);
+        QVERIFY(locked.ok());
+        QVERIFY(!locked.takesNewFiles());
+
+        const SettingsLocation location(exe, dir.filePath(QStringLiteral("config")));
+        QVERIFY(fun_检测load文件(location.settingsPath(), QStringLiteral("20160427")));
+        QCOMPARE(Fun_ReadSetting(location.settingsPath(), QStringLiteral("IP")), QStringLiteral("10.1.2.3"));
+        QVERIFY(Fun_WriteSetting(location.settingsPath(), QStringLiteral("串口"), QStringLiteral("7")));
+        QCOMPARE(Fun_ReadSetting(location.settingsPath(), QStringLiteral("串口")), QStringLiteral("7"));
+        QCOMPARE(readAll(programFile), Preset);
     }
 
     void locationFallsBackWhenExecutableFolderIsAFile()
