@@ -2,6 +2,7 @@
 // location, the controller link with its download, the scheduler and the main window, and hands
 // references down. Nothing else in the tool holds process-wide state.
 #include "common/clock.h"
+#include "common/file_io.h"
 #include "editor/editor_state.h"
 #include "link/link.h"
 #include "link/show_download.h"
@@ -14,7 +15,6 @@
 #include "show/show_data.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -24,6 +24,7 @@ using namespace tz58;
 
 int main(int argc, char *argv[])
 {
+    ignoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tz58-config"));
     // Qt's own dialogs and buttons in Chinese like the rest of the tool, when the translation
@@ -39,8 +40,9 @@ int main(int argc, char *argv[])
     DeviceImage image;
     EditorState editor;
     const SettingsLocation settings = SettingsLocation::forApplication();
-    // Port numbers stand for the devices linked in the ports folder beside set.ini.
-    Link link(clock, SerialPortDirectory(QDir(settings.folder()).filePath(QStringLiteral("ports"))));
+    // Port numbers stand for the devices linked in the ports folders beside the program and
+    // beside set.ini.
+    Link link(clock, SerialPortDirectory(settings.portsFolders()));
     ShowDownload download(link.protocol(), clock);
     Scheduler scheduler(clock);
     scheduler.setLinkCycle([&link] { link.Fun_LinkCycle(); });

@@ -14,7 +14,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 namespace tz58::e2e
 {
@@ -22,6 +24,19 @@ namespace tz58::e2e
 inline QString binary(const char *name)
 {
     return QDir(QStringLiteral(TZ58_BIN_DIR)).filePath(QLatin1String(name));
+}
+
+// Starts `process` under a file-size limit (ulimit -f) with SIGXFSZ at its default action, which
+// ends a program that does not ignore it, as a shell started with that limit would.
+inline void runUnderFileSizeLimit(QProcess &process, rlim_t bytes)
+{
+    process.setChildProcessModifier([bytes] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
 }
 
 // A child process that is always ended and waited for, also when a test fails half-way.
@@ -72,6 +87,8 @@ public:
             port_ = line->section(QLatin1Char(':'), -1).toUShort();
         return true;
     }
+    // Call before start().
+    void limitFileSize(rlim_t bytes) { runUnderFileSizeLimit(child_.process(), bytes); }
     quint16 port() const { return port_; }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
 

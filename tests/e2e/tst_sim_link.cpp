@@ -374,6 +374,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rig.link_->protocol().ReceiveBuffer().isEmpty(), 10000);
     }
 
+    // A received image that the file-size limit (ulimit -f) cuts short is reported, and the
+    // simulator carries on instead of being ended by SIGXFSZ.
+    void imageWritePastTheFileSizeLimitIsReported()
+    {
+        QTemporaryDir out;
+        const QString imageFile = out.filePath(QStringLiteral("received.TZ58"));
+        Sim sim;
+        sim.limitFileSize(1024);
+        QVERIFY(sim.start({"--tcp", "0", "--image-out", imageFile}));
+        LinkRig rig;
+        rig.connectTcp(sim.port());
+        QVERIFY(rig.waitConnectFinished());
+        const auto show = std::make_unique<ShowData>();
+        QVERIFY(rig.runDownload(*show, 10000));
+        QCOMPARE(rig.download->step(), Step::Succeeded);
+        QVERIFY(sim.waitForLine("image write failed " + imageFile, 3000));
+        QVERIFY(!QFileInfo::exists(imageFile));
+        QVERIFY(sim.stop());
+    }
+
     // Every fault mode against a simulator of its own, all side by side (as the command line
     // downloads to many controllers at once), so that the waits for the time limits overlap.
     void faultsEndAsSpecified()

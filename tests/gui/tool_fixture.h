@@ -1,6 +1,6 @@
 // The desktop tool put together as the composition root does it, in a temporary settings folder
-// (with its own ports folder and an empty device folder, so no real serial device is probed),
-// with the message boxes and file dialogs replaced by recorders.
+// or in the folders given (with the ports folders they imply and an empty device folder, so no
+// real serial device is probed), with the message boxes and file dialogs replaced by recorders.
 #pragma once
 
 #include "../shell/shell_fakes.h"
@@ -28,6 +28,12 @@ class ToolFixture
 {
 public:
     ToolFixture() { QDir(dir.path()).mkpath(QStringLiteral("dev")); }
+    // With the settings where `location` puts them; the serial ports are looked up in its ports
+    // folders.
+    explicit ToolFixture(SettingsLocation location) : settings(std::move(location))
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("dev"));
+    }
 
     QString settingsPath() const { return settings.settingsPath(); }
     QString portsFolder() const { return dir.filePath(QStringLiteral("ports")); }
@@ -76,7 +82,7 @@ public:
     DeviceImage image;
     EditorState editor;
     SettingsLocation settings{dir.path(), dir.path()};
-    Link link{clock, SerialPortDirectory(portsFolder(), dir.filePath(QStringLiteral("dev")))};
+    Link link{clock, SerialPortDirectory(settings.portsFolders(), dir.filePath(QStringLiteral("dev")))};
     ShowDownload download{link.protocol(), clock};
     Scheduler scheduler{clock};
     RecordingMessages messages;
