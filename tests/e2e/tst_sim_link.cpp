@@ -269,13 +269,13 @@ private slots:
     {
         QFETCH(bool, serial);
         QFETCH(bool, download);
-        if (serial && !PtyPair::available())
+        if (serial && !SocatPair::available())
             QSKIP("socat is not installed");
-        PtyPair pty;
+        SocatPair pty;
         if (serial)
             QVERIFY(pty.start());
-        Sim sim;
-        QVERIFY(serial ? sim.start({"--serial", pty.endB()}, false) : sim.start({"--tcp", "0"}));
+        SimProcess sim;
+        QVERIFY(serial ? sim.startSerial(pty.endB()) : sim.startTcp());
         LinkRig rig(serial ? pty.endA() : QString());
         if (download) {
             const auto show = std::make_unique<ShowData>();
@@ -300,14 +300,14 @@ private slots:
     // none of its blocks goes to the new controller.
     void connectDuringADownloadEndsIt()
     {
-        if (!PtyPair::available())
+        if (!SocatPair::available())
             QSKIP("socat is not installed");
-        PtyPair pty;
+        SocatPair pty;
         QVERIFY(pty.start());
-        Sim wifiSim;
-        QVERIFY(wifiSim.start({"--tcp", "0"}));
-        Sim serialSim;
-        QVERIFY(serialSim.start({"--serial", pty.endB()}, false));
+        SimProcess wifiSim;
+        QVERIFY(wifiSim.startTcp());
+        SimProcess serialSim;
+        QVERIFY(serialSim.startSerial(pty.endB()));
         LinkRig rig(pty.endA());
         rig.connectTcp(wifiSim.port());
         QVERIFY(rig.waitConnectFinished());
@@ -351,12 +351,12 @@ private slots:
     {
         QFETCH(bool, firstSerial);
         QFETCH(bool, secondSerial);
-        if (!PtyPair::available())
+        if (!SocatPair::available())
             QSKIP("socat is not installed");
-        PtyPair pty;
+        SocatPair pty;
         QVERIFY(pty.start());
-        Sim sim;
-        QVERIFY(sim.start({"--tcp", "0", "--serial", pty.endB(), "--false-header"}));
+        SimProcess sim;
+        QVERIFY(sim.startTcp({"--serial", pty.endB(), "--false-header"}));
         QVERIFY(sim.waitForLine("listening serial", 5000));
         LinkRig rig(pty.endA());
         const auto connect = [&](bool serial) {
@@ -371,6 +371,26 @@ private slots:
                      QStringLiteral("连接成功！"));
         QVERIFY(sim.count("false header after the handshake reply") >= 2);
         QTRY_VERIFY_WITH_TIMEOUT(rig.link_->protocol().ReceiveBuffer().isEmpty(), 10000);
+    }
+
+    // A received image that the file-size limit (ulimit -f) cuts short is reported, and the
+    // simulator carries on instead of being ended by SIGXFSZ.
+    void imageWritePastTheFileSizeLimitIsReported()
+    {
+        QTemporaryDir out;
+        const QString imageFile = out.filePath(QStringLiteral("received.TZ58"));
+        SimProcess sim;
+        sim.setChildProcessModifier(fileSizeLimit(1024));
+        QVERIFY(sim.startTcp({"--image-out", imageFile}));
+        LinkRig rig;
+        rig.connectTcp(sim.port());
+        QVERIFY(rig.waitConnectFinished());
+        const auto show = std::make_unique<ShowData>();
+        QVERIFY(rig.runDownload(*show, 10000));
+        QCOMPARE(rig.download->step(), Step::Succeeded);
+        QVERIFY(sim.waitForLine("image write failed " + imageFile, 3000));
+        QVERIFY(!QFileInfo::exists(imageFile));
+        QVERIFY(sim.stop());
     }
 
     // Every fault mode against a simulator of its own, all side by side (as the command line
