@@ -177,10 +177,13 @@ private slots:
         ToolFixture tool(SettingsLocation(bin, config, [](const QString &) { return false; }));
         MainWindow &window = tool.start();
         QVERIFY(tool.gatedEntriesEnabled(true));
-        QCOMPARE(window.wifiDialog().Label地址->text(), QStringLiteral("设备地址：10.1.2.3  端口：4000"));
+        QCOMPARE(control<QLabel>(window.wifiDialog(), QStringLiteral("Label地址"))->text(),
+                 QStringLiteral("设备地址：10.1.2.3  端口：4000"));
         SerialConnectDialog &serial = window.serialDialog();
-        QCOMPARE(serial.Combo串口->currentText(), QStringLiteral("7"));
-        QCOMPARE(serial.Label设备->text(), QStringLiteral("串口7：") + QFileInfo(device).canonicalFilePath());
+        QCOMPARE(control<ChoiceBoxWidget>(serial, QStringLiteral("Combo串口"))->currentText(),
+                 QStringLiteral("7"));
+        QCOMPARE(control<QLabel>(serial, QStringLiteral("Label设备"))->text(),
+                 QStringLiteral("串口7：") + QFileInfo(device).canonicalFilePath());
 
         QVERIFY(Fun_WriteSetting(tool.settingsPath(), QStringLiteral("联动是完全同步"), QStringLiteral("1")));
         QCOMPARE(tool.settingsPath(), QDir(config).filePath(QStringLiteral("set.ini")));
