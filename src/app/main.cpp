@@ -5,7 +5,6 @@
 
 int main(int argc, char *argv[])
 {
-    ignoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tz58-config"));
     tz58::DesktopTool tool;
