@@ -1,7 +1,7 @@
 // Fuzz target for the frame protocol: arbitrary bytes arrive as received data in arbitrary
-// chunk splits or as frame bodies, mixed with queued commands, sends, clears and clock steps.
-// Dispatch must never crash, the buffers stay within their caps, and every frame sent parses
-// back to the payload that was queued.
+// chunk splits or as frame bodies, mixed with queued commands, sends, clears, resets and clock
+// steps. Dispatch must never crash, the buffers stay within their caps, and every frame sent
+// parses back to the payload that was queued.
 #include "common/clock.h"
 #include "common/hex_text.h"
 #include "link/frame_codec.h"
@@ -109,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 7:
             if (op & 0x80)
                 protocol.Fun_ClearLink();
+            else if (op & 0x40)
+                protocol.resetLink();
             else
                 protocol.receiveBytes({});
             break;

@@ -83,7 +83,7 @@ struct SettingsField {
 // ShowData for the reader, const ShowData for the builder.
 template <typename Show, typename Visit> void forEachSetting(Show &s, Visit &&visit)
 {
-    visit(SettingsField{.byte = 1, .max = 60}, s.MicShakeDetectTime);
+    visit(SettingsField{.byte = 1, .max = MicShakeDetectTimeMax}, s.MicShakeDetectTime);
     visit(SettingsField{.byte = 2, .max = 1}, s.MicShakeMode);
     visit(SettingsField{.byte = 3, .max = 14}, s.PowerOnScene);
     for (int i = 1; i <= FanCount; ++i) {
@@ -187,7 +187,7 @@ constexpr int MaxRecordLength = 1 + 2 + 2 + 2 * MaskedChannels + 3 * (ChannelsPe
 // Labels: the first LabelUnits UTF-16 code units, 2 bytes each, high byte first. The fixture
 // labels ("DengJu_miaoshu") start with one length byte per fixture (in code units); each channel
 // label ("TongDao_miaoshu") has its own length byte (in bytes).
-constexpr int LabelUnits = 10;
+constexpr int LabelUnits = DeviceImage::RemarkLength;
 
 // Full overlay and mic shake ("Quandiejia"): per scene its full-overlay picks, then per scene one
 // byte for each of MicShakeBytes.

@@ -30,6 +30,8 @@ public:
     static constexpr std::uint32_t Magic = 0x20160524;
     static constexpr int ReservedSettingsFirst = 38; // settings bytes 38..100 are carried
     static constexpr int ReservedSettingsCount = 63;
+    // A fixture or channel remark keeps its first this many UTF-16 code units in the image.
+    static constexpr int RemarkLength = 10;
 
     // Builds the image of `show` without changing it. A show that does not fit (image, step data
     // or a program's first-step offset beyond its limit) gives an error and no image.

@@ -4,6 +4,7 @@
 // checked without files.
 #pragma once
 
+#include "show/editing_context.h"
 #include "show/show_data.h"
 
 #include <QByteArray>

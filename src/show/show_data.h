@@ -1,5 +1,5 @@
 // ShowData: every table of the show (fixture patch, programs, steps, levels and fades, scene
-// assignment, global settings) at its full fixed size, plus the editing context. Tables are
+// assignment, global settings) at its full fixed size. Tables are
 // 1-based; index 0 exists and is never used. Integer cells are 16-bit, Long cells 32-bit.
 #pragma once
 
@@ -24,6 +24,8 @@ inline constexpr int FullOverlayStorageBound = 10;
 inline constexpr int FullOverlayImagePicks = 5;
 inline constexpr int FanCount = 2;
 inline constexpr int AirConChannelMax = 5;
+// The longest mic-shake detection time, in seconds, that the device image holds.
+inline constexpr int MicShakeDetectTimeMax = 60;
 
 // The level tables are sized by these bounds; they are declared apart so the table stays a
 // self-contained type.
@@ -111,14 +113,6 @@ public:
     // other step fields, the switch and overlay slots, the mic-shake ticks and the global
     // settings stay as they are.
     void Fun_ClearShow();
-};
-
-// What is being edited; shared by the scene window and the editor windows. Not part of the show.
-struct EditingContext {
-    Integer CurrentScene = 0;
-    Integer CurrentProgram = 0;
-    Integer CurrentStep = 0;    // 0 = the program has no step
-    Integer CurrentFixture = 0; // 0 = none
 };
 
 } // namespace tz58

@@ -2,9 +2,9 @@
 // a program open the simulator receives live frames, a level typed into a value box reaches it
 // within one cycle, docking another window stops the frames, and a run sends the faded levels
 // step after step. The simulator stamps each frame on the same monotonic clock as the tool's.
-#include "editor/program_editor_window.h"
-#include "editor/run_window.h"
-#include "sim_process.h"
+#include "../support/sim_process.h"
+#include "editor/widgets/program_editor_window.h"
+#include "editor/widgets/run_window.h"
 #include "tool_fixture.h"
 
 #include <QLineEdit>
@@ -74,7 +74,7 @@ struct Rig {
     std::vector<DmxFrame> framesAfter(qint64 ms) const
     {
         std::vector<DmxFrame> after;
-        for (const DmxFrame &f : dmxFrames(sim.lines))
+        for (const DmxFrame &f : dmxFrames(sim.lines()))
             if (f.ms > ms)
                 after.push_back(f);
         return after;
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(rig.framesAfter(scenes + 20).empty());
 
         rig.openProgramOne();
-        QCOMPARE(rig.tool.editor.EditorMode, 1);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
         rig.click(QStringLiteral("Command加一步"));
         rig.click(QStringLiteral("Command灯具_1"));
         QCOMPARE(rig.tool.editing.CurrentFixture, 1);
@@ -132,7 +132,7 @@ private slots:
 
         // Docking another window stops the stream: only a frame already queued may still come.
         rig.tool.action(QStringLiteral("CD全局设置"))->trigger();
-        QCOMPARE(rig.tool.editor.EditorMode, 0);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeOther);
         const qint64 docked = rig.tool.clock.nowMs();
         QTest::qWait(600);
         QVERIFY(rig.framesAfter(docked).size() <= 1);
@@ -165,7 +165,7 @@ private slots:
         show.ChannelValue(1, 1, 2, 2) = 9;
         QTest::qWait(300); // the live frames carry it too by now
         rig.click(QStringLiteral("Command运行"));
-        QCOMPARE(rig.tool.editor.EditorMode, 2);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeRunning);
         QCOMPARE(rig.window->dockedWindow()->objectName(), QStringLiteral("Form演示DMX512"));
         const qint64 started = rig.tool.clock.nowMs();
 
@@ -188,7 +188,7 @@ private slots:
 
         QTest::mouseClick(rig.window->runWindow().findChild<QPushButton *>(QStringLiteral("Command停止")),
                           Qt::LeftButton);
-        QCOMPARE(rig.tool.editor.EditorMode, 1);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
         const qint64 stopped = rig.tool.clock.nowMs();
         QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(stopped).size() >= 2, 10000);
         // The live frame of the edited step again.

@@ -1,9 +1,9 @@
 // Tests of the serial port on a real QSerialPort over a socat pseudo-terminal pair: the port
 // under test opens end `a` through a COM7 link, a plain QSerialPort plays the controller on end
 // `b`.
+#include "../support/socat_pair.h"
 #include "fake_transport.h"
 #include "link/serial_port.h"
-#include "socat_pair.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>
