@@ -2,18 +2,17 @@
 // it (Link, Scheduler with its 5-ms tick, ShowDownload on the steady clock): the empty show and
 // a show of about 1 MB, reported per block and as a ratio to the 10-ms link cycle. Also the CPU
 // time that the idle scheduler costs per second.
+#include "../tests/support/sim_process.h"
 #include "common/clock.h"
+#include "common/scheduler.h"
 #include "link/link.h"
 #include "link/show_download.h"
-#include "shell/scheduler.h"
 #include "show/device_image.h"
 #include "show/show_data.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -23,36 +22,6 @@ using namespace tz58;
 
 namespace
 {
-
-// tz58-sim on a free loopback port, ended when this goes out of scope.
-class SimChild
-{
-public:
-    SimChild()
-    {
-        process_.start(QDir(QStringLiteral(TZ58_BIN_DIR)).filePath(QStringLiteral("tz58-sim")),
-                       {QStringLiteral("--tcp"), QStringLiteral("0")});
-        if (!process_.waitForStarted(5000))
-            return;
-        QByteArray line;
-        while (!line.contains('\n') && process_.waitForReadyRead(5000))
-            line += process_.readAllStandardOutput();
-        port_ = line.left(line.indexOf('\n')).split(':').last().toUShort();
-    }
-    ~SimChild()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
-    quint16 port() const { return port_; }
-
-private:
-    QProcess process_;
-    quint16 port_ = 0;
-};
 
 // Runs the event loop until `done` holds (looked at every millisecond) or `limitMs` pass.
 template <typename Done> bool spin(Done done, int limitMs)
@@ -98,8 +67,8 @@ void downloadBench(benchmark::State &state, int programs)
 {
     const auto show = showOfPrograms(programs);
     const DeviceImage coder;
-    SimChild sim;
-    if (sim.port() == 0) {
+    test::SimProcess sim;
+    if (!sim.startTcp()) {
         state.SkipWithError("tz58-sim did not start");
         return;
     }

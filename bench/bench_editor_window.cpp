@@ -2,9 +2,9 @@
 // in a 200-step program, so all 20 fader columns show. One iteration is a click on ">" or "<",
 // which runs the editor refresh and applies the view to the window's controls; the painting
 // variant also lets the window repaint what changed. Runs offscreen; reports µs per refresh.
-#include "editor/program_editor_window.h"
-#include "shell/file_access.h"
-#include "shell/message_service.h"
+#include "editor/widgets/program_editor_window.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_service.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,34 +1,28 @@
-// The cadence of the live frames as the controller sees them: the desktop tool's main window
-// (offscreen) with its scheduler, link and preview cycle, connected over Wi-Fi to
+// The cadence of the live frames as the controller sees them: the desktop tool (DesktopTool, as
+// the program builds it, offscreen) with its scheduler, link and preview cycle, connected over Wi-Fi to
 // tz58-sim --dmx-log, a program open in the editor and fader 1's value box changed every 40 ms
 // as a drag does, for 10 s. Reported from the simulator's own time stamps: the median and the
 // 95th percentile of the intervals between received frames (the tool paces them at 110 to
 // 125 ms), their extremes, and the share of frames that brought a new level.
+#include "../tests/support/sim_process.h"
+#include "app/desktop_tool.h"
+#include "app/main_window.h"
 #include "common/clock.h"
-#include "editor/editor_state.h"
-#include "editor/program_editor_window.h"
-#include "link/link.h"
-#include "link/show_download.h"
-#include "shell/file_access.h"
-#include "shell/main_window.h"
-#include "shell/message_service.h"
-#include "shell/scheduler.h"
-#include "shell/settings_location.h"
-#include "show/device_image.h"
-#include "show/show_data.h"
+#include "editor/widgets/program_editor_window.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_service.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <memory>
+#include <optional>
 #include <vector>
 
 using namespace tz58;
@@ -40,59 +34,22 @@ constexpr int RunMs = 10000;
 constexpr int WarmUpMs = 500;
 constexpr int DragStepMs = 40;
 
-// tz58-sim on a free loopback port printing every live frame; the frames' time stamps and
-// fader 1's level (channel 1) are collected as the lines come.
-class DmxSim
-{
-public:
-    struct Frame {
-        qint64 ms;
-        int level;
-    };
-
-    DmxSim()
-    {
-        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { read(); });
-        process_.start(QDir(QStringLiteral(TZ58_BIN_DIR)).filePath(QStringLiteral("tz58-sim")),
-                       {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--dmx-log")});
-        if (!process_.waitForStarted(5000))
-            return;
-        while (port_ == 0 && process_.waitForReadyRead(5000))
-            read();
-    }
-    ~DmxSim()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
-    quint16 port() const { return port_; }
-    const std::vector<Frame> &frames() const { return frames_; }
-
-private:
-    void read()
-    {
-        while (process_.canReadLine()) {
-            const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-            const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (line.startsWith(QLatin1String("listening tcp")))
-                port_ = parts.value(2).section(QLatin1Char(':'), -1).toUShort();
-            if (!line.startsWith(QLatin1String("dmx frame")) || parts.size() < 3)
-                continue;
-            int level = 0;
-            for (const QString &pair : parts.mid(3))
-                if (pair.startsWith(QLatin1String("1=")))
-                    level = pair.mid(2).toInt();
-            frames_.push_back(Frame{parts[2].toLongLong(), level});
-        }
-    }
-
-    QProcess process_;
-    quint16 port_ = 0;
-    std::vector<Frame> frames_;
+// fader 1's level (channel 1) of every live frame tz58-sim --dmx-log prints, with its time stamp.
+struct DmxFrame {
+    qint64 ms;
+    int level;
 };
+std::optional<DmxFrame> dmxFrame(const QString &line)
+{
+    const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!line.startsWith(QLatin1String("dmx frame")) || parts.size() < 3)
+        return std::nullopt;
+    int level = 0;
+    for (const QString &pair : parts.mid(3))
+        if (pair.startsWith(QLatin1String("1=")))
+            level = pair.mid(2).toInt();
+    return DmxFrame{parts[2].toLongLong(), level};
+}
 
 class SilentMessages final : public MessageService
 {
@@ -135,8 +92,13 @@ double percentile(std::vector<double> sorted, double p)
 
 void BM_LiveFrameCadenceWhileDragging(benchmark::State &state)
 {
-    DmxSim sim;
-    if (sim.port() == 0) {
+    std::vector<DmxFrame> received; // before the simulator, whose last lines may still come
+    test::SimProcess sim;
+    sim.onLine([&received](const QString &line) {
+        if (const auto frame = dmxFrame(line))
+            received.push_back(*frame);
+    });
+    if (!sim.startTcp({QStringLiteral("--dmx-log")})) {
         state.SkipWithError("tz58-sim did not start");
         return;
     }
@@ -151,25 +113,17 @@ void BM_LiveFrameCadenceWhileDragging(benchmark::State &state)
                     .toUtf8());
     }
     SteadyClock clock;
-    auto show = std::make_unique<ShowData>();
-    show->FixtureStartAddress[1] = 1;
-    show->FixtureChannelCount[1] = 4;
-    EditingContext editing;
-    DeviceImage image;
-    EditorState editor;
-    const SettingsLocation location(dir.path(), dir.path());
-    Link link(clock, SerialPortDirectory(QDir(dir.path()).filePath(QStringLiteral("ports")),
-                                         QDir(dir.path()).filePath(QStringLiteral("dev"))));
-    ShowDownload download(link.protocol(), clock);
-    Scheduler scheduler(clock);
     SilentMessages messages;
     NoFileDialogs dialogs;
-    MainWindow window(
-        ToolParts{clock, *show, editing, image, editor, location, link, download, messages, dialogs});
-    scheduler.setLinkCycle([&link] { link.Fun_LinkCycle(); });
-    scheduler.setPreviewCycle([&window] { window.Fun_PreviewCycle(); });
-    scheduler.start();
-    window.show();
+    DesktopTool tool(
+        DesktopTool::Environment{clock, SettingsLocation(dir.path(), dir.path()),
+                                 SerialPortDirectory(QDir(dir.path()).filePath(QStringLiteral("ports")),
+                                                     QDir(dir.path()).filePath(QStringLiteral("dev"))),
+                                 messages, dialogs});
+    tool.show().FixtureStartAddress[1] = 1;
+    tool.show().FixtureChannelCount[1] = 4;
+    MainWindow &window = tool.start();
+    Link &link = tool.link();
 
     window.CDWifi连接_Click();
     if (!spin([&] { return link.manager().isConnected() && !link.manager().connectInProgress(); }, 5000)) {
@@ -182,7 +136,7 @@ void BM_LiveFrameCadenceWhileDragging(benchmark::State &state)
     editorWindow.findChild<QPushButton *>(QStringLiteral("Command加一步"))->click();
     editorWindow.findChild<QPushButton *>(QStringLiteral("Command灯具_1"))->click();
     QLineEdit *value = editorWindow.findChild<QLineEdit *>(QStringLiteral("Text数值_1"));
-    if (!value || editor.EditorMode != 1) {
+    if (!value || tool.editor().EditorMode != EditorModeEditing) {
         state.SkipWithError("the editor did not open the program");
         return;
     }
@@ -204,8 +158,8 @@ void BM_LiveFrameCadenceWhileDragging(benchmark::State &state)
         const qint64 until = from + RunMs;
         spin([&] { return clock.nowMs() > until + 300; }, RunMs + WarmUpMs + 2000);
         drag.stop();
-        const DmxSim::Frame *previous = nullptr;
-        for (const DmxSim::Frame &frame : sim.frames()) {
+        const DmxFrame *previous = nullptr;
+        for (const DmxFrame &frame : received) {
             if (frame.ms < from || frame.ms > until)
                 continue;
             ++frames;

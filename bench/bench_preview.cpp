@@ -54,7 +54,7 @@ std::unique_ptr<ShowData> fullShow()
 struct Setup {
     std::unique_ptr<ShowData> show = fullShow();
     EditingContext context{1, Program, 1, 0};
-    Integer modeCell = EditorModeAccess::Editing;
+    Integer modeCell = EditorModeEditing;
     EditorModeCell mode{modeCell};
     ManualClock clock;
     FrameProtocol protocol{clock};

@@ -1,25 +1,12 @@
 # Helpers shared by the CMake files of the project.
-#
-# Every folder below src/ holds logic files and widget files side by side. A file whose name ends
-# in _window, _dialog, _widget or _panel holds a widget; everything else is logic that must build
-# against QtCore (and QtNetwork/QtSerialPort) alone.
 
-set(TZ58_WIDGET_PATTERN "_(window|dialog|widget|panel)\\.(h|cpp)$")
-
-# tz58_sources(<out-logic> <out-widgets> <dir>): the .h/.cpp files of <dir>, split into logic and widgets.
-function(tz58_sources out_logic out_widgets dir)
-  file(GLOB all CONFIGURE_DEPENDS "${dir}/*.h" "${dir}/*.cpp")
-  set(logic "")
-  set(widgets "")
-  foreach(f IN LISTS all)
-    if(f MATCHES "${TZ58_WIDGET_PATTERN}")
-      list(APPEND widgets "${f}")
-    else()
-      list(APPEND logic "${f}")
-    endif()
-  endforeach()
-  set(${out_logic} "${logic}" PARENT_SCOPE)
-  set(${out_widgets} "${widgets}" PARENT_SCOPE)
+# tz58_library(<name> SOURCES <files...> LIBS <libs...>): a static library of the listed files of
+# the calling folder. Its users include its headers as "<folder>/<file>.h" from src/.
+function(tz58_library name)
+  cmake_parse_arguments(L "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${L_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${L_LIBS})
 endfunction()
 
 # tz58_add_qtest(<source> LIBS <libs...> LABEL <label> [TIMEOUT <s>]): one QtTest executable, one CTest test.
@@ -48,25 +35,4 @@ function(tz58_add_qtests)
   foreach(t IN LISTS tests)
     tz58_add_qtest("${t}" LIBS ${T_LIBS} LABEL ${T_LABEL} TIMEOUT ${T_TIMEOUT})
   endforeach()
-endfunction()
-
-# tz58_logic_library(<name> <dir> LIBS <libs...>): static library of the logic files of <dir>
-# (an interface library while the folder has none yet). Appends the widget files of <dir> to
-# the global property TZ58_WIDGET_SOURCES for the UI library.
-function(tz58_logic_library name dir)
-  cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
-  tz58_sources(logic widgets "${dir}")
-  list(FILTER logic INCLUDE REGEX "\\.cpp$|\\.h$")
-  set(cpp "${logic}")
-  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
-  if(cpp)
-    add_library(${name} STATIC ${logic})
-    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC ${L_LIBS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
-    target_link_libraries(${name} INTERFACE ${L_LIBS})
-  endif()
-  set_property(GLOBAL APPEND PROPERTY TZ58_WIDGET_SOURCES ${widgets})
 endfunction()

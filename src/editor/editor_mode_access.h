@@ -1,8 +1,10 @@
-// Access to EditorMode, which decides what the preview cycle sends: 0 nothing, 1 the live frame
-// of the edited step, 2 the frames of the run display. The editor state owns the value; the
+// Access to EditorMode, which decides what the preview cycle sends: nothing (EditorModeOther),
+// the live frame of the edited step (EditorModeEditing) or the frames of the run display
+// (EditorModeRunning). The editor state owns the value; the
 // preview and the run engine read it, and the run engine sets it when a run starts or stops.
 #pragma once
 
+#include "editor/editor_state.h"
 #include "show/show_data.h"
 
 namespace tz58
@@ -11,11 +13,6 @@ namespace tz58
 class EditorModeAccess
 {
 public:
-    // The three values of EditorMode.
-    static constexpr int OtherWindow = 0;
-    static constexpr int Editing = 1;
-    static constexpr int Running = 2;
-
     virtual ~EditorModeAccess() = default;
     virtual int editorMode() const = 0;
     virtual void setEditorMode(int mode) = 0;

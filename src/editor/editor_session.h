@@ -9,6 +9,7 @@
 #include "editor/editor_view.h"
 #include "editor/fader_knobs.h"
 #include "editor/fixture_marks.h"
+#include "show/editing_context.h"
 #include "show/show_data.h"
 #include "show/step_record.h"
 

@@ -3,7 +3,7 @@
 
 #include "editor/editor_texts.h"
 #include "editor/number_box_rules.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace tz58
 {

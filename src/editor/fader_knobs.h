@@ -15,7 +15,6 @@ namespace tz58
 
 struct FaderGeometry {
     static constexpr int Count = ChannelsPerFixture;
-    static constexpr int TwipsPerPixel = 15;
     static constexpr int TrackWidth = 405;
     static constexpr int TrackHeight = 3000;
     static constexpr int KnobWidth = 400;

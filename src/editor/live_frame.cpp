@@ -14,7 +14,7 @@ LiveFrame::LiveFrame(const ShowData &show, const EditingContext &context, const 
 
 bool LiveFrame::Fun_LiveFrame()
 {
-    if (mode_.editorMode() != EditorModeAccess::Editing)
+    if (mode_.editorMode() != EditorModeEditing)
         return false;
     buildFrame();
     if (fonts_)

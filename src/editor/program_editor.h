@@ -18,14 +18,6 @@
 namespace tz58
 {
 
-// A request to open a program in the editor, as the scene window makes it. Fixed and effect
-// scenes ask for the program's external trigger to be reset to 0 after opening.
-struct OpenProgramRequest {
-    QString title;
-    int program = 0;
-    bool resetTrigger = false;
-};
-
 class ProgramEditor
 {
 public:

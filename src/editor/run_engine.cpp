@@ -60,7 +60,7 @@ void RunEngine::Fun_StartRun()
         host_.showMessage(noStepsText());
     } else {
         host_.dockRunWindow();
-        mode_.setEditorMode(EditorModeAccess::Running);
+        mode_.setEditorMode(EditorModeRunning);
         runStep_ = 1;
         runTick_ = 1;
     }
@@ -95,7 +95,7 @@ void RunEngine::Fun_NextStep()
 
 bool RunEngine::Fun_RunCycle()
 {
-    if (mode_.editorMode() != EditorModeAccess::Running)
+    if (mode_.editorMode() != EditorModeRunning)
         return false;
     const int steps = playableSteps();
     if (steps <= 0)
@@ -147,7 +147,7 @@ void RunEngine::jumpToNextStep()
 void RunEngine::stopRun()
 {
     host_.dockEditorWindow();
-    mode_.setEditorMode(EditorModeAccess::Editing);
+    mode_.setEditorMode(EditorModeEditing);
 }
 
 Integer RunEngine::Fun_FadeLevel(Integer from, Integer to, Long tick, Long duration)

@@ -6,6 +6,7 @@
 
 #include "editor/editor_mode_access.h"
 #include "editor/preview_frame.h"
+#include "show/editing_context.h"
 #include "show/show_data.h"
 
 #include <QString>

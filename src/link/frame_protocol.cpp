@@ -27,6 +27,7 @@ void FrameProtocol::Fun_ClearLink()
 
 void FrameProtocol::poll()
 {
+    receiver_.dropStalledFrame(clock_.nowMs());
     if (!clearing_ || clock_.nowMs() - clearStartMs_ <= ClearLinkMs)
         return;
     queue_.clear();
@@ -34,6 +35,15 @@ void FrameProtocol::poll()
     clearing_ = false;
     sendBusy_ = false;
     emit linkCleared();
+}
+
+void FrameProtocol::resetLink()
+{
+    queue_.clear();
+    receiver_.clear();
+    clearing_ = false;
+    sendBusy_ = false;
+    emit linkReset();
 }
 
 void FrameProtocol::Fun_SendNext()
@@ -46,17 +56,11 @@ void FrameProtocol::Fun_SendNext()
     sendBusy_ = true;
     const auto payload = queue_.takeFirst();
     if (payload)
-        linkSend(buildFrame(*payload));
+        Fun_LinkSend(Fun_BuildFrame(*payload));
     sendBusy_ = false;
 }
 
-void FrameProtocol::Fun_LinkSend(const QString &frameHex)
-{
-    if (const auto frame = hexToBytes(frameHex))
-        linkSend(*frame);
-}
-
-void FrameProtocol::linkSend(const QByteArray &frame)
+void FrameProtocol::Fun_LinkSend(const QByteArray &frame)
 {
     if (!transport_ || frame.isEmpty())
         return;
@@ -64,36 +68,22 @@ void FrameProtocol::linkSend(const QByteArray &frame)
     emit frameSent(frame);
 }
 
-void FrameProtocol::Fun_ReceiveText(const QString &hex)
-{
-    if (const auto bytes = hexToBytes(hex))
-        receiveBytes(*bytes);
-}
-
 void FrameProtocol::receiveBytes(QByteArrayView bytes)
 {
-    receiver_.append(bytes);
+    const qint64 now = clock_.nowMs();
+    receiver_.dropStalledFrame(now);
+    receiver_.append(bytes, now);
     // One frame per delivery: a second complete frame waits for the next delivery.
     if (const auto body = receiver_.takeFrame())
-        handleFrameBody(*body);
+        Fun_HandleFrame(*body);
 }
 
-void FrameProtocol::Fun_HandleFrame(const QString &bodyHex)
+void FrameProtocol::Fun_HandleFrame(const QByteArray &body)
 {
-    if (const auto body = hexToBytes(bodyHex))
-        handleFrameBody(*body);
-}
-
-void FrameProtocol::handleFrameBody(const QByteArray &body)
-{
-    if (body.size() < FrameReceiver::MinLength)
+    const std::optional<QByteArray> payload = framePayload(body);
+    if (!payload)
         return;
-    const int length = (static_cast<quint8>(body[0]) << 8) | static_cast<quint8>(body[1]);
-    if (length < FrameReceiver::MinLength || length > body.size())
-        return;
-    const QString code = bytesToHex(body.mid(2, 1));
-    const QString data = bytesToHex(body.mid(3, length - FrameReceiver::MinLength));
-    Fun_DispatchReply(code, data);
+    Fun_DispatchReply(bytesToHex(payload->left(1)), bytesToHex(payload->mid(1)));
 }
 
 void FrameProtocol::Fun_DispatchReply(const QString &code, const QString &data)

@@ -15,7 +15,6 @@ Link::Link(const Clock &clock, SerialPortDirectory ports, QObject *parent)
 void Link::Fun_LinkCycle()
 {
     manager_.Fun_LinkCycle();
-    emit cycleFinished();
 }
 
 } // namespace tz58

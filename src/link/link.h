@@ -27,13 +27,8 @@ public:
     LinkManager &manager() { return manager_; }
     const Clock &clock() const { return clock_; }
 
-    // The link cycle (the scheduler runs it when more than 10 ms have passed); emits
-    // cycleFinished() afterwards, so that other state machines of this link (the download)
-    // can advance on the same cadence.
+    // The link cycle (the scheduler runs it when more than 10 ms have passed).
     void Fun_LinkCycle();
-
-signals:
-    void cycleFinished();
 
 private:
     const Clock &clock_;

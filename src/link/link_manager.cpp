@@ -1,7 +1,7 @@
 // The link manager's procedures and link cycle.
 #include "link/link_manager.h"
 
-#include "common/hex_text.h"
+#include "common/command_codes.h"
 #include "common/product.h"
 #include "link/frame_codec.h"
 #include "link/frame_protocol.h"
@@ -13,7 +13,6 @@ namespace tz58
 namespace
 {
 
-const QString NotConnected = QStringLiteral("[未连接]");
 const QString ConnectedSerial = QStringLiteral("[已连接-串口]");
 const QString ConnectedWifi = QStringLiteral("[已连接-Wifi]");
 const QString ConnectedText = QStringLiteral("连接成功！");
@@ -45,7 +44,7 @@ QString linkKindText(LinkKind kind)
 LinkManager::LinkManager(const Clock &clock, FrameProtocol &protocol, SerialTransport &serial,
                          WifiTransport &wifi, QObject *parent)
     : QObject(parent), clock_(clock), protocol_(protocol), serial_(serial), wifi_(wifi),
-      caption_(NotConnected + ModelText())
+      caption_(NotConnectedText() + ModelText())
 {
     serialHandler_ = protocol_.addReplyHandler(
         ReplyOrder::SerialHandshake,
@@ -76,12 +75,13 @@ bool LinkManager::startSerialConnect(const QString &portText, const QString &bau
     restart_ = RestartPhase::None;
 
     setKind(LinkKind::Serial);
+    protocol_.resetLink();
     serialResult_.clear();
     serialPortText_ = portText;
     serialPort_ = *port;
     serialLog_ = QStringLiteral("正在连接串口 ") + portText + QStringLiteral("\r\n");
     emit serialLogChanged(serialLog_);
-    setCaption(NotConnected);
+    setCaption(NotConnectedText());
     serial_.Fun_OpenPort(serialPort_, baudText, QStringLiteral("8"), QStringLiteral("0"),
                          QStringLiteral("0"));
     enter(Step::SerialBeforeHandshake);
@@ -100,18 +100,18 @@ void LinkManager::startWifiConnect()
     restart_ = RestartPhase::None;
 
     setKind(LinkKind::Wifi);
+    protocol_.resetLink();
     wifiResult_.clear();
     wifiLog_ = QStringLiteral("正在连接设备 \r\n");
     emit wifiLogChanged(wifiLog_);
-    setCaption(NotConnected);
+    setCaption(NotConnectedText());
     wifi_.closeSocket();
     enter(Step::WifiBeforeConnect);
 }
 
 bool LinkManager::isHandshakeReply(const QString &code) const
 {
-    return code.left(2).compare(bytesToHex(QByteArray(1, static_cast<char>(HandshakeCode))),
-                                Qt::CaseInsensitive) == 0;
+    return code.left(2).compare(codeHex(HandshakeCode), Qt::CaseInsensitive) == 0;
 }
 
 void LinkManager::Fun_串口连接返回(const QString &code, const QString &)
@@ -165,10 +165,10 @@ void LinkManager::onLinkCleared()
 {
     if (restart_ != RestartPhase::ClearingLink)
         return;
-    const QString restart = bytesToHex(QByteArray(1, static_cast<char>(RestartCode)));
+    const QString restart = commandHex(RestartCode);
     protocol_.Fun_QueueCommand(restart);
     protocol_.Fun_QueueCommand(restart);
-    setCaption(NotConnected);
+    setCaption(NotConnectedText());
     restart_ = RestartPhase::ClosingPort;
     restartStartMs_ = clock_.nowMs();
 }
@@ -180,7 +180,8 @@ void LinkManager::Fun_LinkCycle()
     advanceRestart();
     switch (kind_) {
     case LinkKind::Serial: {
-        protocol_.Fun_SendNext();
+        if (!holdsSending())
+            protocol_.Fun_SendNext();
         const QByteArray received = serial_.readReceived(SerialPollBytes);
         if (!received.isEmpty())
             protocol_.receiveBytes(received);
@@ -188,7 +189,8 @@ void LinkManager::Fun_LinkCycle()
     }
     case LinkKind::Wifi:
         // Received bytes come in through the socket's data event.
-        protocol_.Fun_SendNext();
+        if (!holdsSending())
+            protocol_.Fun_SendNext();
         break;
     case LinkKind::None:
         break;
@@ -202,15 +204,12 @@ void LinkManager::setKind(LinkKind kind)
         protocol_.setTransport(&serial_);
     else if (kind == LinkKind::Wifi)
         protocol_.setTransport(&wifi_);
-    if (kind_ == kind)
-        return;
     kind_ = kind;
-    emit linkKindChanged();
 }
 
 void LinkManager::setCaption(const QString &prefix)
 {
-    connected_ = prefix != NotConnected;
+    connected_ = prefix != NotConnectedText();
     caption_ = prefix + ModelText();
     emit captionChanged(caption_);
 }
@@ -227,8 +226,24 @@ void LinkManager::finishProcedure()
     emit connectFinished();
 }
 
+bool LinkManager::holdsSending() const
+{
+    switch (step_) {
+    case Step::SerialBeforeHandshake:
+    case Step::SerialBeforeFallbackHandshake:
+    case Step::WifiBeforeConnect:
+    case Step::WifiBeforeHandshake:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void LinkManager::queueHandshake()
 {
+    // Whatever was queued while the link was being opened is dropped, so that the handshake is
+    // the first frame the controller gets over it.
+    protocol_.dropQueued();
     protocol_.Fun_QueueCommand(handshakeCommand());
 }
 

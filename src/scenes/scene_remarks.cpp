@@ -3,8 +3,8 @@
 
 #include "common/common_functions.h"
 #include "common/file_io.h"
-#include "shell/settings_file.h"
-#include "shell/settings_text.h"
+#include "settings/settings_file.h"
+#include "settings/settings_text.h"
 
 #include <QFileInfo>
 

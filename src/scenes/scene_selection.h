@@ -12,10 +12,10 @@
 #pragma once
 
 #include "common/clock.h"
-#include "editor/program_editor.h"
 #include "scenes/scene_buttons.h"
 #include "scenes/scene_press_tracker.h"
 #include "scenes/scene_remarks.h"
+#include "show/editing_context.h"
 #include "show/show_data.h"
 
 #include <QString>

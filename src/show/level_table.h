@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <memory>
 
-namespace tz58 {
+namespace tz58
+{
 
-class LevelTable {
+class LevelTable
+{
 public:
     static constexpr int Programs = 130;
     static constexpr int Fixtures = 56;
@@ -59,5 +61,8 @@ private:
     };
     std::unique_ptr<std::int16_t, Release> cells_;
 };
+
+// 131 x 57 x 211 x 21 cells, about 66 MB per table.
+static_assert(LevelTable::CellCount == 33086277);
 
 } // namespace tz58

@@ -1,5 +1,5 @@
 // ShowData: every table of the show (fixture patch, programs, steps, levels and fades, scene
-// assignment, global settings) at its full fixed size, plus the editing context. Tables are
+// assignment, global settings) at its full fixed size. Tables are
 // 1-based; index 0 exists and is never used. Integer cells are 16-bit, Long cells 32-bit.
 #pragma once
 
@@ -9,7 +9,8 @@
 #include <array>
 #include <cstdint>
 
-namespace tz58 {
+namespace tz58
+{
 
 inline constexpr int FixtureCount = 56;
 inline constexpr int ChannelsPerFixture = 20;
@@ -23,6 +24,14 @@ inline constexpr int FullOverlayStorageBound = 10;
 inline constexpr int FullOverlayImagePicks = 5;
 inline constexpr int FanCount = 2;
 inline constexpr int AirConChannelMax = 5;
+// The longest mic-shake detection time, in seconds, that the device image holds.
+inline constexpr int MicShakeDetectTimeMax = 60;
+
+// The level tables are sized by these bounds; they are declared apart so the table stays a
+// self-contained type.
+static_assert(LevelTable::Programs == ProgramCount && LevelTable::Fixtures == FixtureCount &&
+                  LevelTable::Steps == StepStorageBound && LevelTable::Channels == ChannelsPerFixture,
+              "the level tables must cover every program, fixture, step and channel of the show");
 
 using Integer = std::int16_t;
 using Long = std::int32_t;
@@ -36,7 +45,8 @@ template <typename T, int N, int M> using Table2 = std::array<std::array<T, M + 
 using SwitchTable = Table2<Long, SceneCount, SwitchSlots>;
 using OverlayTable = Table2<Long, SceneCount, OverlaySlots>;
 
-class ShowData {
+class ShowData
+{
 public:
     ShowData() = default;
     ShowData(const ShowData &) = delete;
@@ -106,14 +116,6 @@ public:
     // Fun_ClearShow without the two level tables, for a caller that has set the cells it filled
     // back to 0 itself (LevelTable::clearSteps) and wants their pages kept.
     void clearShowExceptLevels();
-};
-
-// What is being edited; shared by the scene window and the editor windows. Not part of the show.
-struct EditingContext {
-    Integer CurrentScene = 0;
-    Integer CurrentProgram = 0;
-    Integer CurrentStep = 0;    // 0 = the program has no step
-    Integer CurrentFixture = 0; // 0 = none
 };
 
 } // namespace tz58

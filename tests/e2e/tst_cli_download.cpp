@@ -64,16 +64,16 @@ private slots:
 
     void downloadsToTwoControllersAtOnce()
     {
-        Sim a;
-        Sim b;
+        SimProcess a;
+        SimProcess b;
         const QString outA = dir_.filePath(QStringLiteral("a.TZ58"));
         const QString outB = dir_.filePath(QStringLiteral("b.TZ58"));
-        QVERIFY(a.start({"--tcp", "0", "--image-out", outA}));
-        QVERIFY(b.start({"--tcp", "0", "--image-out", outB}));
+        QVERIFY(a.startTcp({"--image-out", outA}));
+        QVERIFY(b.startTcp({"--image-out", outB}));
         const CliRun run = runCli({"download", showFile_, "--tcp", a.address(), "--tcp", b.address()});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-        for (Sim *sim : {&a, &b}) {
+        for (SimProcess *sim : {&a, &b}) {
             QVERIFY(sim->waitForLine("image written", 30000));
             QCOMPARE(sim->count("handshake"), 1);
             QVERIFY(run.out.contains(QStringLiteral("tcp %1: handshake\n").arg(sim->address())));
@@ -100,12 +100,12 @@ private slots:
     {
         QFETCH(QStringList, deadFaults);
         QFETCH(QString, failure);
-        Sim good;
-        Sim dead;
-        QVERIFY(good.start({"--tcp", "0"}));
+        SimProcess good;
+        SimProcess dead;
+        QVERIFY(good.startTcp());
         QString deadAddress = QStringLiteral("127.0.0.1:%1").arg(closedPort());
         if (!deadFaults.isEmpty()) {
-            QVERIFY(dead.start(QStringList{"--tcp", "0"} + deadFaults));
+            QVERIFY(dead.startTcp(deadFaults));
             deadAddress = dead.address();
         }
         const CliRun run = runCli({"download", showFile_, "--tcp", good.address(), "--tcp", deadAddress});
@@ -123,12 +123,12 @@ private slots:
 
     void serialTargetByDevicePath()
     {
-        if (!PtyPair::available())
+        if (!SocatPair::available())
             QSKIP("socat is not installed");
-        PtyPair pty;
+        SocatPair pty;
         QVERIFY(pty.start());
-        Sim sim;
-        QVERIFY(sim.start({"--serial", pty.endB()}, false));
+        SimProcess sim;
+        QVERIFY(sim.startSerial(pty.endB()));
         const CliRun run = runCli({"download", showFile_, "--serial", pty.endA() + "@115200"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(QStringLiteral("serial %1: done (下载成功！100%)").arg(pty.endA())));
@@ -141,10 +141,10 @@ private slots:
         const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
         if (script.isEmpty())
             QSKIP("script(1) is not installed");
-        Sim a;
-        Sim b;
-        QVERIFY(a.start({"--tcp", "0"}));
-        QVERIFY(b.start({"--tcp", "0"}));
+        SimProcess a;
+        SimProcess b;
+        QVERIFY(a.startTcp());
+        QVERIFY(b.startTcp());
         const QString command = QStringLiteral("'%1' download '%2' --tcp %3 --tcp %4")
                                     .arg(binary("tz58-cli"), showFile_, a.address(), b.address());
         const CliRun run = runCli({"-qfec", command, "/dev/null"}, 60000, script);
@@ -183,8 +183,8 @@ private slots:
 
     void badShowFileIsRefusedBeforeAnyLink()
     {
-        Sim sim;
-        QVERIFY(sim.start({"--tcp", "0"}));
+        SimProcess sim;
+        QVERIFY(sim.startTcp());
         const QString bad = dir_.filePath(QStringLiteral("bad.TZ58"));
         QFile f(bad);
         QVERIFY(f.open(QIODevice::WriteOnly));

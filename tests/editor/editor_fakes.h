@@ -59,12 +59,12 @@ struct FakeRunHost final : RunHost {
     void dockRunWindow() override
     {
         calls << "dock run";
-        mode.setEditorMode(EditorModeAccess::OtherWindow);
+        mode.setEditorMode(EditorModeOther);
     }
     void dockEditorWindow() override
     {
         calls << "dock editor";
-        mode.setEditorMode(EditorModeAccess::OtherWindow);
+        mode.setEditorMode(EditorModeOther);
     }
     void showMessage(const QString &text) override
     {

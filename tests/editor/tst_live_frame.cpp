@@ -22,7 +22,7 @@ class TestLiveFrame : public QObject
     struct Bench {
         std::unique_ptr<ShowData> show = std::make_unique<ShowData>();
         EditingContext context{1, Program, Step, 0};
-        Integer modeCell = EditorModeAccess::Editing;
+        Integer modeCell = EditorModeEditing;
         EditorModeCell mode{modeCell};
         PreviewFrame frame;
         QueueRecorder queue;
@@ -207,7 +207,7 @@ private slots:
         QFETCH(int, channel1);
         auto show = std::make_unique<ShowData>();
         EditingContext context{1, Program, 2, 0};
-        Integer modeCell = EditorModeAccess::Editing;
+        Integer modeCell = EditorModeEditing;
         EditorModeCell modeAccess(modeCell);
         FakeRunHost host(modeAccess);
         QueueRecorder queue;
@@ -239,7 +239,7 @@ private slots:
         FrameProtocol protocol(clock);
         auto show = std::make_unique<ShowData>();
         EditingContext context{1, Program, Step, 0};
-        Integer modeCell = EditorModeAccess::Editing;
+        Integer modeCell = EditorModeEditing;
         EditorModeCell modeAccess(modeCell);
         FakeRunHost host(modeAccess);
         PreviewCycle cycle(

@@ -17,7 +17,7 @@ class TestRunEngine : public QObject
     struct Bench {
         std::unique_ptr<ShowData> show = std::make_unique<ShowData>();
         EditingContext context{2, Program, 1, 0};
-        Integer modeCell = EditorModeAccess::Editing;
+        Integer modeCell = EditorModeEditing;
         EditorModeCell mode{modeCell};
         PreviewFrame frame;
         QueueRecorder queue;
@@ -222,7 +222,7 @@ private slots:
         b.run.Fun_StartRun();
         QCOMPARE(b.host.calls, QStringList{"message"});
         QCOMPARE(b.host.messages, QStringList{QStringLiteral("当前总步数为0，无法演示！")});
-        QCOMPARE(int(b.modeCell), EditorModeAccess::Editing);
+        QCOMPARE(int(b.modeCell), EditorModeEditing);
         QCOMPARE(b.run.RepeatCounter(), 0);
         QVERIFY(!b.run.Fun_RunCycle());
         QVERIFY(b.queue.commands.isEmpty());
@@ -236,7 +236,7 @@ private slots:
         b.show->StepRepeatCount[Program][2] = 3;
         b.run.Fun_StartRun();
         QCOMPARE(b.host.calls, QStringList{"dock run"});
-        QCOMPARE(int(b.modeCell), EditorModeAccess::Running);
+        QCOMPARE(int(b.modeCell), EditorModeRunning);
         QCOMPARE(b.run.RunStep(), 1);
         QCOMPARE(b.run.RunTick(), 1);
         for (int cycle = 0; cycle < 5; ++cycle)
@@ -246,7 +246,7 @@ private slots:
 
         b.run.stopRun();
         QCOMPARE(b.host.calls, (QStringList{"dock run", "dock editor"}));
-        QCOMPARE(int(b.modeCell), EditorModeAccess::Editing);
+        QCOMPARE(int(b.modeCell), EditorModeEditing);
         QCOMPARE(b.run.RunStep(), 1);
         QCOMPARE(b.run.RepeatCounter(), 1);
         QVERIFY(!b.run.Fun_RunCycle());

@@ -1,33 +1,41 @@
-// The desktop tool put together as the composition root does it, in a temporary settings folder
-// (with its own ports folder and an empty device folder, so no real serial device is probed),
-// with the message boxes and file dialogs replaced by recorders.
+// The desktop tool as the program builds it (DesktopTool), in a temporary settings folder or in
+// the folders given (with the ports folders they imply and an empty device folder, so no real
+// serial device is probed), with the message boxes and file dialogs replaced by recorders.
 #pragma once
 
-#include "../shell/shell_fakes.h"
+#include "../support/service_fakes.h"
+#include "app/desktop_tool.h"
+#include "app/main_window.h"
 #include "common/clock.h"
-#include "editor/editor_state.h"
-#include "link/link.h"
-#include "link/show_download.h"
-#include "shell/main_window.h"
-#include "shell/scheduler.h"
-#include "shell/settings_location.h"
-#include "show/device_image.h"
-#include "show/show_data.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
+#include <optional>
 
 namespace tz58::test
 {
 
+// The control of `window` with that objectName (windows keep their controls private; tests find
+// them as any tool would); a warning names one that is missing.
+template <typename T> T *control(const QObject &window, const QString &name)
+{
+    T *found = window.findChild<T *>(name);
+    if (!found)
+        qWarning("no control %s", qPrintable(name));
+    return found;
+}
+
 class ToolFixture
 {
 public:
-    ToolFixture() { QDir(dir.path()).mkpath(QStringLiteral("dev")); }
+    ToolFixture() : ToolFixture(std::optional<SettingsLocation>()) {}
+    // With the settings where `location` puts them; the serial ports are looked up in its ports
+    // folders.
+    explicit ToolFixture(SettingsLocation location) : ToolFixture(std::optional(std::move(location))) {}
 
     QString settingsPath() const { return settings.settingsPath(); }
     QString portsFolder() const { return dir.filePath(QStringLiteral("ports")); }
@@ -47,33 +55,23 @@ public:
                       extra);
     }
 
-    // Starts the scheduler and creates and shows the main window (its start-up runs).
+    // The tool's start-up: the main window is created (its start-up sequence runs), the
+    // scheduler started and the window shown.
     MainWindow &start()
     {
-        scheduler.setLinkCycle([this] {
-            link.Fun_LinkCycle();
-            ++linkCycles;
-        });
-        scheduler.start();
-        window = std::make_unique<MainWindow>(
-            ToolParts{clock, *show, editing, image, editor, settings, link, download, messages, dialogs});
-        scheduler.setPreviewCycle([this] {
-            window->Fun_PreviewCycle();
-            ++previewCycles;
-        });
-        window->show();
+        window = &desktop.start();
         return *window;
     }
 
     // Waits until the scheduler has run `count` more preview cycles and then one more link
     // cycle, so that whatever those preview cycles queued has been handed to the link.
-    bool waitForPreviewCycles(int count, int timeoutMs = 30000) const
+    bool waitForPreviewCycles(int count, int timeoutMs = 30000)
     {
-        const int previews = previewCycles + count;
-        if (!QTest::qWaitFor([&] { return previewCycles >= previews; }, timeoutMs))
+        QSignalSpy previews(&scheduler, &Scheduler::previewCycleRan);
+        if (!QTest::qWaitFor([&] { return previews.size() >= count; }, timeoutMs))
             return false;
-        const int links = linkCycles + 1;
-        return QTest::qWaitFor([&] { return linkCycles >= links; }, timeoutMs);
+        QSignalSpy links(&scheduler, &Scheduler::linkCycleRan);
+        return QTest::qWaitFor([&] { return !links.isEmpty(); }, timeoutMs);
     }
 
     QAction *action(const QString &name) const { return window->action(name); }
@@ -86,22 +84,38 @@ public:
         return true;
     }
 
+private:
+    explicit ToolFixture(std::optional<SettingsLocation> location) : desktop(environment(std::move(location)))
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("dev"));
+    }
+    // The settings in the temporary folder unless given; the ports folders that the settings
+    // imply, with an empty device folder.
+    DesktopTool::Environment environment(std::optional<SettingsLocation> location)
+    {
+        SettingsLocation settings =
+            location ? std::move(*location) : SettingsLocation(dir.path(), dir.path());
+        SerialPortDirectory ports(settings.portsFolders(), dir.filePath(QStringLiteral("dev")));
+        return DesktopTool::Environment{clock, std::move(settings), std::move(ports), messages, dialogs};
+    }
+
+public:
     QTemporaryDir dir;
     SteadyClock clock;
-    std::unique_ptr<ShowData> show = std::make_unique<ShowData>();
-    EditingContext editing;
-    DeviceImage image;
-    EditorState editor;
-    SettingsLocation settings{dir.path(), dir.path()};
-    Link link{clock, SerialPortDirectory(portsFolder(), dir.filePath(QStringLiteral("dev")))};
-    ShowDownload download{link.protocol(), clock};
-    Scheduler scheduler{clock};
     RecordingMessages messages;
     ScriptedFileDialogs dialogs;
-    std::unique_ptr<MainWindow> window;
-    // The cycles the scheduler has run since start().
-    int linkCycles = 0;
-    int previewCycles = 0;
+    DesktopTool desktop;
+    // The parts of the tool, by the names the tests use.
+    ShowData *const show = &desktop.show();
+    EditingContext &editing = desktop.editing();
+    DeviceImage &image = desktop.image();
+    EditorState &editor = desktop.editor();
+    const SettingsLocation &settings = desktop.settings();
+    Link &link = desktop.link();
+    ShowDownload &download = desktop.download();
+    Scheduler &scheduler = desktop.scheduler();
+    PreviewCycle &preview = desktop.preview();
+    MainWindow *window = nullptr;
 };
 
 } // namespace tz58::test

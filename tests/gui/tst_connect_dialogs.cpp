@@ -1,14 +1,16 @@
 // Tests of the connect dialogs and the device menu against tz58-sim: a Wi-Fi connect from the
 // menu, a serial connect through a socat pseudo-terminal linked as a port number, the restart
-// entry, and the serial dialog's controls (positions, lists, discarded keys, port stored at once).
-#include "../link/socat_pair.h"
-#include "shell/choice_box_widget.h"
-#include "shell/serial_connect_dialog.h"
-#include "shell/settings_file.h"
-#include "shell/twips.h"
-#include "shell/wifi_connect_dialog.h"
-#include "sim_process.h"
+// entry, the serial dialog's controls (positions, lists, discarded keys, port stored at once), and
+// the settings and port links placed beside a program that may not write to its folder.
+#include "../support/sim_process.h"
+#include "../support/socat_pair.h"
+#include "app/serial_connect_dialog.h"
+#include "app/wifi_connect_dialog.h"
+#include "settings/settings_file.h"
+#include "settings/settings_text.h"
 #include "tool_fixture.h"
+#include "ui/choice_box_widget.h"
+#include "ui/twips.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -44,20 +46,24 @@ private slots:
         WifiConnectDialog &dialog = window.wifiDialog();
         QCOMPARE(window.dockedWindow(), &dialog);
         QCOMPARE(dialog.objectName(), QStringLiteral("FormSocket"));
-        QCOMPARE(dialog.Label地址->text(), QStringLiteral("设备地址：127.0.0.1  端口：%1").arg(sim.port()));
-        QCOMPARE(dialog.Text串口显示->toPlainText(), QStringLiteral("正在连接设备 \n"));
+        QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label地址"))->text(),
+                 QStringLiteral("设备地址：127.0.0.1  端口：%1").arg(sim.port()));
+        QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
+                 QStringLiteral("正在连接设备 \n"));
         QCOMPARE(window.windowTitle(), Unconnected);
 
         QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
-        QCOMPARE(dialog.Text串口显示->toPlainText(), QStringLiteral("正在连接设备 \n连接成功！"));
+        QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
+                 QStringLiteral("正在连接设备 \n连接成功！"));
         QVERIFY(tool.gatedEntriesEnabled(true));
         QCOMPARE(sim.count(QStringLiteral("handshake")), 1);
 
         // The button connects again: the log starts over.
-        QTest::mouseClick(dialog.Commandtcp连接, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(dialog, QStringLiteral("Commandtcp连接")), Qt::LeftButton);
         QCOMPARE(window.windowTitle(), Unconnected);
         QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
-        QCOMPARE(dialog.Text串口显示->toPlainText(), QStringLiteral("正在连接设备 \n连接成功！"));
+        QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
+                 QStringLiteral("正在连接设备 \n连接成功！"));
     }
 
     void wifiDialogLayout()
@@ -65,9 +71,12 @@ private slots:
         ToolFixture tool;
         MainWindow &window = tool.start();
         WifiConnectDialog &dialog = window.wifiDialog();
-        QCOMPARE(dialog.Text串口显示->geometry(), twipsRect(6000, 2160, 4095, 3015));
-        QCOMPARE(dialog.Commandtcp连接->geometry(), twipsRect(3840, 3480, 1695, 615));
-        QCOMPARE(dialog.Commandtcp连接->text(), QStringLiteral("Wifi连接"));
+        QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->geometry(),
+                 twipsRect(6000, 2160, 4095, 3015));
+        QCOMPARE(control<QPushButton>(dialog, QStringLiteral("Commandtcp连接"))->geometry(),
+                 twipsRect(3840, 3480, 1695, 615));
+        QCOMPARE(control<QPushButton>(dialog, QStringLiteral("Commandtcp连接"))->text(),
+                 QStringLiteral("Wifi连接"));
         // No address in set.ini: the controller's default one.
         QCOMPARE(dialog.endpoint().host, QStringLiteral("192.168.1.219"));
         QCOMPARE(dialog.endpoint().port, QStringLiteral("3219"));
@@ -87,7 +96,8 @@ private slots:
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(window.windowTitle(), Unconnected);
-        QCOMPARE(window.wifiDialog().Text串口显示->toPlainText(), QStringLiteral("正在连接设备 \n"));
+        QCOMPARE(control<QPlainTextEdit>(window.wifiDialog(), QStringLiteral("Text串口显示"))->toPlainText(),
+                 QStringLiteral("正在连接设备 \n"));
         QVERIFY(tool.gatedEntriesEnabled(true));
     }
 
@@ -129,15 +139,58 @@ private slots:
         tool.action(QStringLiteral("CD串口连接"))->trigger();
         SerialConnectDialog &dialog = window.serialDialog();
         QCOMPARE(window.dockedWindow(), &dialog);
-        QVERIFY(dialog.Frame串口->isVisible());
-        QCOMPARE(dialog.Combo串口->currentText(), QStringLiteral("7"));
-        QCOMPARE(dialog.Combo串口->count(), 1);
-        QCOMPARE(dialog.Label设备->text(),
+        QVERIFY(control<QGroupBox>(dialog, QStringLiteral("Frame串口"))->isVisible());
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->currentText(),
+                 QStringLiteral("7"));
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->count(), 1);
+        QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label设备"))->text(),
                  QStringLiteral("串口7：") + QFileInfo(pair.endA()).canonicalFilePath());
         QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), SerialConnected, 30000);
-        QCOMPARE(dialog.Text串口显示->toPlainText(), QStringLiteral("正在连接串口 7\n连接成功！"));
+        QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
+                 QStringLiteral("正在连接串口 7\n连接成功！"));
         QVERIFY(tool.gatedEntriesEnabled(true));
         QTRY_VERIFY_WITH_TIMEOUT(sim.count(QStringLiteral("handshake")) >= 1, 30000);
+    }
+
+    // Installed in a folder the tool may not write to, with set.ini and ports/ placed beside it:
+    // the preset address, the direct-test switch and the port link all count, the installed file
+    // stays as it was, and what the tool stores goes to the copy in the config folder.
+    void settingsBesideReadOnlyProgram()
+    {
+        QTemporaryDir install;
+        const QString bin = install.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(QDir(bin).filePath(QStringLiteral("ports"))));
+        const QString device = install.filePath(QStringLiteral("ttyPreset"));
+        QFile deviceFile(device);
+        QVERIFY(deviceFile.open(QIODevice::WriteOnly));
+        deviceFile.close();
+        QVERIFY(QFile::link(device, QDir(bin).filePath(QStringLiteral("ports/COM7"))));
+        const QString programSettings = QDir(bin).filePath(QStringLiteral("set.ini"));
+        const QByteArray preset = encodeSettingText(QStringLiteral(
+            "版本=20160427\r\n串口=7\r\n波特率=9600\r\nIP=10.1.2.3\r\n端口=4000\r\n直接测试=47\r\n"));
+        QFile presetFile(programSettings);
+        QVERIFY(presetFile.open(QIODevice::WriteOnly));
+        QCOMPARE(presetFile.write(preset), preset.size());
+        presetFile.close();
+
+        const QString config = install.filePath(QStringLiteral("config"));
+        ToolFixture tool(SettingsLocation(bin, config, [](const QString &) { return false; }));
+        MainWindow &window = tool.start();
+        QVERIFY(tool.gatedEntriesEnabled(true));
+        QCOMPARE(control<QLabel>(window.wifiDialog(), QStringLiteral("Label地址"))->text(),
+                 QStringLiteral("设备地址：10.1.2.3  端口：4000"));
+        SerialConnectDialog &serial = window.serialDialog();
+        QCOMPARE(control<ChoiceBoxWidget>(serial, QStringLiteral("Combo串口"))->currentText(),
+                 QStringLiteral("7"));
+        QCOMPARE(control<QLabel>(serial, QStringLiteral("Label设备"))->text(),
+                 QStringLiteral("串口7：") + QFileInfo(device).canonicalFilePath());
+
+        QVERIFY(Fun_WriteSetting(tool.settingsPath(), QStringLiteral("联动是完全同步"), QStringLiteral("1")));
+        QCOMPARE(tool.settingsPath(), QDir(config).filePath(QStringLiteral("set.ini")));
+        QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("IP")), QStringLiteral("10.1.2.3"));
+        QFile installed(programSettings);
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), preset);
     }
 
     void serialDialogControls()
@@ -150,35 +203,49 @@ private slots:
         QCOMPARE(dialog.objectName(), QStringLiteral("Form串口"));
         // The frame stays hidden until the menu entry shows it.
         window.Fun_DockWindow(&dialog);
-        QVERIFY(!dialog.Frame串口->isVisible());
-        QCOMPARE(dialog.Frame串口->size(), twipsRect(0, 0, 8055, 3735).size());
-        QCOMPARE(dialog.Combo串口->geometry(), twipsRect(1200, 480, 1455, 300));
-        QCOMPARE(dialog.Combo波特率->geometry(), twipsRect(1200, 1080, 1455, 300));
-        QCOMPARE(dialog.Command串口连接->geometry(), twipsRect(1200, 2040, 1455, 375));
-        QCOMPARE(dialog.Text串口显示->geometry(), twipsRect(3240, 360, 4095, 3015));
-        QCOMPARE(dialog.Command串口连接->text(), QStringLiteral("连接"));
+        QVERIFY(!control<QGroupBox>(dialog, QStringLiteral("Frame串口"))->isVisible());
+        QCOMPARE(control<QGroupBox>(dialog, QStringLiteral("Frame串口"))->size(),
+                 twipsRect(0, 0, 8055, 3735).size());
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->geometry(),
+                 twipsRect(1200, 480, 1455, 300));
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo波特率"))->geometry(),
+                 twipsRect(1200, 1080, 1455, 300));
+        QCOMPARE(control<QPushButton>(dialog, QStringLiteral("Command串口连接"))->geometry(),
+                 twipsRect(1200, 2040, 1455, 375));
+        QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->geometry(),
+                 twipsRect(3240, 360, 4095, 3015));
+        QCOMPARE(control<QPushButton>(dialog, QStringLiteral("Command串口连接"))->text(),
+                 QStringLiteral("连接"));
 
         // No port can be opened: the list is empty and the field shows the stored port.
-        QCOMPARE(dialog.Combo串口->count(), 0);
-        QCOMPARE(dialog.Combo串口->currentText(), QStringLiteral("3"));
-        QCOMPARE(dialog.Label设备->text(), QStringLiteral("串口3没有对应的设备"));
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->count(), 0);
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->currentText(),
+                 QStringLiteral("3"));
+        QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label设备"))->text(),
+                 QStringLiteral("串口3没有对应的设备"));
         QStringList bauds;
-        for (int i = 0; i < dialog.Combo波特率->count(); ++i)
-            bauds << dialog.Combo波特率->itemText(i);
+        for (int i = 0; i < control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo波特率"))->count(); ++i)
+            bauds << control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo波特率"))->itemText(i);
         QCOMPARE(bauds, (QStringList{"1200", "2400", "4800", "9600", "19200", "38400", "115200"}));
-        QCOMPARE(dialog.Combo波特率->currentText(), QStringLiteral("9600"));
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo波特率"))->currentText(),
+                 QStringLiteral("9600"));
 
         // Typed keys are discarded in both fields.
-        dialog.Frame串口->show();
-        QTest::keyClicks(dialog.Combo波特率, QStringLiteral("57"));
-        QTest::keyClick(dialog.Combo波特率, Qt::Key_Backspace);
-        QTest::keyClicks(dialog.Combo串口->lineEdit(), QStringLiteral("12"));
-        QCOMPARE(dialog.Combo波特率->currentText(), QStringLiteral("9600"));
-        QCOMPARE(dialog.Combo串口->currentText(), QStringLiteral("3"));
+        control<QGroupBox>(dialog, QStringLiteral("Frame串口"))->show();
+        QTest::keyClicks(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo波特率")),
+                         QStringLiteral("57"));
+        QTest::keyClick(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo波特率")), Qt::Key_Backspace);
+        QTest::keyClicks(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->lineEdit(),
+                         QStringLiteral("12"));
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo波特率"))->currentText(),
+                 QStringLiteral("9600"));
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->currentText(),
+                 QStringLiteral("3"));
 
         // A baud picked from the list (arrow key) is not stored.
-        QTest::keyClick(dialog.Combo波特率, Qt::Key_Down);
-        QCOMPARE(dialog.Combo波特率->currentText(), QStringLiteral("19200"));
+        QTest::keyClick(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo波特率")), Qt::Key_Down);
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo波特率"))->currentText(),
+                 QStringLiteral("19200"));
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("波特率")), QString());
     }
 
@@ -197,19 +264,22 @@ private slots:
         MainWindow &window = tool.start();
         SerialConnectDialog &dialog = window.serialDialog();
         window.Fun_DockWindow(&dialog);
-        dialog.Frame串口->show();
-        QCOMPARE(dialog.Combo串口->count(), 2);
-        QCOMPARE(dialog.Combo串口->itemText(1), QStringLiteral("9"));
-        QCOMPARE(dialog.Combo串口->currentText(), QStringLiteral("1"));
+        control<QGroupBox>(dialog, QStringLiteral("Frame串口"))->show();
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->count(), 2);
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->itemText(1),
+                 QStringLiteral("9"));
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->currentText(),
+                 QStringLiteral("1"));
         // Picking 2 then 9 from the list with the arrow keys stores each at once.
-        QTest::keyClick(dialog.Combo串口, Qt::Key_Down);
+        QTest::keyClick(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口")), Qt::Key_Down);
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("串口")),
-                 dialog.Combo串口->currentText());
-        dialog.Combo串口->setCurrentIndex(0);
-        QTest::keyClick(dialog.Combo串口, Qt::Key_Down);
-        QCOMPARE(dialog.Combo串口->currentText(), QStringLiteral("9"));
+                 control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->currentText());
+        control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->setCurrentIndex(0);
+        QTest::keyClick(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口")), Qt::Key_Down);
+        QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->currentText(),
+                 QStringLiteral("9"));
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("串口")), QStringLiteral("9"));
-        QCOMPARE(dialog.Label设备->text(),
+        QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label设备"))->text(),
                  QStringLiteral("串口9：") + QFileInfo(second.endA()).canonicalFilePath());
         QVERIFY(tool.link.manager().linkKind() == LinkKind::None);
     }

@@ -2,10 +2,12 @@
 // a program open the simulator receives live frames, a level typed into a value box reaches it
 // with the next frame, docking another window stops the frames, and a run sends the faded levels
 // step after step. The simulator stamps each frame on the same monotonic clock as the tool's.
-#include "editor/program_editor_window.h"
-#include "editor/run_window.h"
+#include "../support/sim_process.h"
+#include "editor/widgets/program_editor_window.h"
+#include "editor/widgets/run_window.h"
+#include "common/command_codes.h"
+#include "link/frame_codec.h"
 #include "link/frame_protocol.h"
-#include "sim_process.h"
 #include "tool_fixture.h"
 
 #include <QLineEdit>
@@ -54,12 +56,12 @@ std::vector<DmxFrame> dmxFrames(const QStringList &lines)
 // its `from`-th signal on.
 QList<int> liveLevels(const QSignalSpy &sent, qsizetype from, int channel)
 {
-    // Header (5 bytes), length (2), the command, then the 512 levels.
-    constexpr qsizetype CommandPos = 7;
+    // Header, length (2 bytes), the command, then the 512 levels.
+    constexpr qsizetype CommandPos = FrameHeaderSize + 2;
     QList<int> levels;
     for (qsizetype i = from; i < sent.size(); ++i) {
         const QByteArray frame = sent.at(i).at(0).toByteArray();
-        if (frame.size() > CommandPos + channel && quint8(frame[CommandPos]) == 0x51)
+        if (frame.size() > CommandPos + channel && quint8(frame[CommandPos]) == LiveFrameCode)
             levels << quint8(frame[CommandPos + channel]);
     }
     return levels;
@@ -92,7 +94,7 @@ struct Rig {
     std::vector<DmxFrame> framesAfter(qint64 ms) const
     {
         std::vector<DmxFrame> after;
-        for (const DmxFrame &f : dmxFrames(sim.lines))
+        for (const DmxFrame &f : dmxFrames(sim.lines()))
             if (f.ms > ms)
                 after.push_back(f);
         return after;
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(liveFrames(sent), 0);
 
         rig.openProgramOne();
-        QCOMPARE(rig.tool.editor.EditorMode, 1);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
         rig.click(QStringLiteral("Command加一步"));
         rig.click(QStringLiteral("Command灯具_1"));
         QCOMPARE(rig.tool.editing.CurrentFixture, 1);
@@ -149,7 +151,7 @@ private slots:
         // Docking another window stops the stream: after two more preview cycles, each of which
         // would have queued a frame, at most the one frame already queued has left.
         rig.tool.action(QStringLiteral("CD全局设置"))->trigger();
-        QCOMPARE(rig.tool.editor.EditorMode, 0);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeOther);
         const int beforeDocking = liveFrames(sent);
         QVERIFY(rig.tool.waitForPreviewCycles(2));
         const int stopped = liveFrames(sent);
@@ -157,7 +159,7 @@ private slots:
         QVERIFY(rig.tool.waitForPreviewCycles(2));
         QCOMPARE(liveFrames(sent), stopped);
         // The simulator received exactly the live frames the tool sent.
-        QTRY_COMPARE_WITH_TIMEOUT(int(dmxFrames(rig.sim.lines).size()), stopped, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(dmxFrames(rig.sim.lines()).size()), stopped, 30000);
 
         // Opening the program again starts it again.
         rig.openProgramOne();
@@ -188,7 +190,7 @@ private slots:
         // live frame that arrives after the start carries them too.
         QVERIFY(rig.tool.waitForPreviewCycles(1));
         rig.click(QStringLiteral("Command运行"));
-        QCOMPARE(rig.tool.editor.EditorMode, 2);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeRunning);
         QCOMPARE(rig.window->dockedWindow()->objectName(), QStringLiteral("Form演示DMX512"));
         const qint64 started = rig.tool.clock.nowMs();
 
@@ -211,7 +213,7 @@ private slots:
 
         QTest::mouseClick(rig.window->runWindow().findChild<QPushButton *>(QStringLiteral("Command停止")),
                           Qt::LeftButton);
-        QCOMPARE(rig.tool.editor.EditorMode, 1);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
         const qint64 stopped = rig.tool.clock.nowMs();
         QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(stopped).size() >= 2, 30000);
         // The live frame of the edited step again.

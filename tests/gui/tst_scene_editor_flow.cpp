@@ -3,8 +3,9 @@
 // program's button in bold, a single press toggles once the wait is over, the fixed scenes drop
 // their external trigger, and the editor's "运行" plays the program in the run window until
 // "停止" brings the editor back.
-#include "editor/program_editor_window.h"
-#include "editor/run_window.h"
+#include "app/dock_area_widget.h"
+#include "editor/widgets/program_editor_window.h"
+#include "editor/widgets/run_window.h"
 #include "tool_fixture.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace tz58;
 using namespace tz58::test;
@@ -25,9 +27,20 @@ struct Rig {
         // set.ini with the direct-test switch unlocks the gated menu entries.
         tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
         window = &tool.start();
+        if (!QTest::qWaitForWindowExposed(window))
+            qWarning("the main window was not exposed");
         tool.scheduler.stop(); // the preview cycles run when a test says so
         tool.action(QStringLiteral("CD场景编辑"))->trigger();
     }
+    // Where the centre of `w` lies in the main window, for events sent through the window as
+    // real input arrives; the docked window is scrolled to show it first, as a user would.
+    QPoint at(QWidget *w) const
+    {
+        window->dockArea().ensureWidgetVisible(w);
+        return w->mapTo(window, w->rect().center());
+    }
+    QWindow *handle() const { return window->windowHandle(); }
+    void click(QWidget *w) const { QTest::mouseClick(handle(), Qt::LeftButton, {}, at(w)); }
     QString docked() const
     {
         return window->dockedWindow() ? window->dockedWindow()->objectName() : QString();
@@ -45,16 +58,13 @@ struct Rig {
             qWarning("no control %s", qPrintable(name));
         return control;
     }
-    void clickEditorButton(const QString &name) const
-    {
-        QTest::mouseClick(editorControl<QPushButton>(name), Qt::LeftButton);
-    }
+    void clickEditorButton(const QString &name) const { click(editorControl<QPushButton>(name)); }
     // A press and release on a scene button, then the click is over for the click guard too.
     void rightClick(SceneButtonArray array, int n) const
     {
-        QPushButton *b = programButton(array, n);
-        QTest::mousePress(b, Qt::RightButton);
-        QTest::mouseRelease(b, Qt::RightButton);
+        const QPoint place = at(programButton(array, n));
+        QTest::mousePress(handle(), Qt::RightButton, {}, place);
+        QTest::mouseRelease(handle(), Qt::RightButton, {}, place);
     }
 
     ToolFixture tool;
@@ -71,13 +81,13 @@ private slots:
     {
         Rig rig;
         QCOMPARE(rig.docked(), QStringLiteral("Form场景选择"));
-        QCOMPARE(rig.tool.editor.EditorMode, 0);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeOther);
         QCOMPARE(rig.tool.editing.CurrentScene, 1);
 
-        QTest::mouseClick(rig.scenes().sceneButton(4), Qt::LeftButton);
+        rig.click(rig.scenes().sceneButton(4));
         rig.rightClick(SceneButtonArray::FastSwitch, 7);
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
-        QCOMPARE(rig.tool.editor.EditorMode, 1);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
         QCOMPARE(rig.tool.editing.CurrentProgram, 57);
         QCOMPARE(rig.editorControl<QLabel>(QStringLiteral("Label程序"))->text(),
                  QStringLiteral("快拍程序 7"));
@@ -89,7 +99,7 @@ private slots:
 
         rig.clickEditorButton(QStringLiteral("Command返回"));
         QCOMPARE(rig.docked(), QStringLiteral("Form场景选择"));
-        QCOMPARE(rig.tool.editor.EditorMode, 0);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeOther);
         QCOMPARE(rig.tool.editing.CurrentScene, 4); // the scene is kept across the visit
         QPushButton *button = rig.programButton(SceneButtonArray::FastSwitch, 7);
         QVERIFY(button->font().bold());
@@ -104,21 +114,19 @@ private slots:
         Rig rig;
         // One left click: the slot is chosen once the 300 ms are over (the real timer runs it).
         QPushButton *button = rig.programButton(SceneButtonArray::SlowOverlay, 2);
-        QTest::mouseClick(button, Qt::LeftButton);
+        rig.click(button);
         QCOMPARE(rig.tool.show->SceneSlowOverlay[1][2], 0);
         QTRY_COMPARE_WITH_TIMEOUT(rig.tool.show->SceneSlowOverlay[1][2], 47, 30000);
         QCOMPARE(button->palette().color(QPalette::Button), SceneWindow::selectionColour());
 
-        // Two clicks in a row: the editor opens and the choice stays as it was.
-        QTest::mouseClick(button, Qt::LeftButton);
-        QTest::mousePress(button, Qt::LeftButton);
-        QTest::mouseRelease(button, Qt::LeftButton);
+        // A double click: the editor opens and the choice stays as it was.
+        QTest::mouseDClick(rig.handle(), Qt::LeftButton, {}, rig.at(button));
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
         QCOMPARE(rig.tool.editing.CurrentProgram, 47);
         QCOMPARE(rig.editorControl<QLabel>(QStringLiteral("Label程序"))->text(),
                  QStringLiteral("慢拍程序 叠加 2"));
-        // The first press's wait ends without toggling the slot back.
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.scenes().selection().tracker().waiting(), 30000);
+        // Once both waits are over, the choice is still as it was.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.scenes().pressTimer().isActive(), 30000);
         QCOMPARE(rig.tool.show->SceneSlowOverlay[1][2], 47);
     }
 
@@ -126,7 +134,7 @@ private slots:
     {
         Rig rig;
         rig.tool.show->ProgramTrigger[123] = 2;
-        QTest::mouseClick(rig.programButton(SceneButtonArray::Special, 4), Qt::LeftButton);
+        rig.click(rig.programButton(SceneButtonArray::Special, 4));
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
         QCOMPARE(rig.tool.editing.CurrentProgram, 123);
         QCOMPARE(rig.tool.show->ProgramTrigger[123], 0);
@@ -146,7 +154,7 @@ private slots:
         rig.clickEditorButton(QStringLiteral("Command运行"));
         QCOMPARE(rig.tool.messages.shown, QStringList{QStringLiteral("当前总步数为0，无法演示！")});
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
-        QCOMPARE(rig.tool.editor.EditorMode, 1);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
 
         rig.clickEditorButton(QStringLiteral("Command加一步"));
         rig.clickEditorButton(QStringLiteral("Command加一步"));
@@ -157,7 +165,7 @@ private slots:
         show.ChannelFade(1, 2, 1, 1) = 1;
         rig.clickEditorButton(QStringLiteral("Command运行"));
         QCOMPARE(rig.docked(), QStringLiteral("Form演示DMX512"));
-        QCOMPARE(rig.tool.editor.EditorMode, 2);
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeRunning);
 
         RunWindow &run = rig.window->runWindow();
         auto *step = run.findChild<QLineEdit *>(QStringLiteral("Text第几步"));
@@ -169,21 +177,20 @@ private slots:
                                      {"2/2", "2/3", "地址   7 --- 100    0    0  "},
                                      {"1/2", "1/4", "地址   7 --- 175    0    0  "}};
         for (const auto &row : expected) {
-            rig.window->Fun_PreviewCycle();
+            rig.tool.preview.Fun_PreviewCycle();
             QCOMPARE(step->text(), QString::fromUtf8(row[0]));
             QCOMPARE(time->text(), QString::fromUtf8(row[1]));
             QCOMPARE(levels->toPlainText(), QString::fromUtf8(row[2]));
         }
 
-        QTest::mouseClick(run.findChild<QPushButton *>(QStringLiteral("Command直接跳下一步")),
-                          Qt::LeftButton);
+        rig.click(run.findChild<QPushButton *>(QStringLiteral("Command直接跳下一步")));
         QCOMPARE(step->text(), QStringLiteral("2/2"));
         QCOMPARE(time->text(), QStringLiteral("2/3"));
 
-        QTest::mouseClick(run.findChild<QPushButton *>(QStringLiteral("Command停止")), Qt::LeftButton);
+        rig.click(run.findChild<QPushButton *>(QStringLiteral("Command停止")));
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
-        QCOMPARE(rig.tool.editor.EditorMode, 1);
-        rig.window->Fun_PreviewCycle();
+        QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
+        rig.tool.preview.Fun_PreviewCycle();
         QCOMPARE(step->text(), QStringLiteral("2/2")); // the run window is left as it was
     }
 };

@@ -1,10 +1,10 @@
 // Tests of the menu entries " 保存到电脑 " and " 读取电脑文件 " with the dialogs replaced: what is
 // written, what is shown, and what is in front after a load.
-#include "scenes/global_settings_window.h"
-#include "shell/choice_box_widget.h"
-#include "shell/download_window.h"
+#include "app/download_window.h"
+#include "scenes/widgets/global_settings_window.h"
 #include "show/show_file.h"
 #include "tool_fixture.h"
+#include "ui/choice_box_widget.h"
 
 using namespace tz58;
 using namespace tz58::test;

@@ -3,7 +3,7 @@
 // every wheel event is swallowed.
 #include "editor/editor_state.h"
 #include "editor/number_box_rules.h"
-#include "shell/wheel_hook_widget.h"
+#include "ui/wheel_hook.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -17,7 +17,7 @@ namespace
 
 QByteArray frameOf(const QByteArray &payload)
 {
-    return buildFrame(payload);
+    return Fun_BuildFrame(payload);
 }
 
 // Collects every reply as "code:data".
@@ -123,17 +123,17 @@ private slots:
         protocol.Fun_SendNext();
         QVERIFY(protocol.queue().isEmpty());
         QCOMPARE(sent.size(), 0);
-        protocol.Fun_LinkSend(QStringLiteral("AA 55 AA 55 A5 00 05 F4 00 F9 "));
+        protocol.Fun_LinkSend(QByteArray::fromHex("AA55AA55A50005F400F9"));
         QCOMPARE(sent.size(), 0);
     }
 
-    void linkSendTakesSpacedHexText()
+    void linkSendHandsTheFrameToTheTransport()
     {
         ManualClock clock;
         FrameProtocol protocol(clock);
         FakeTransport transport;
         protocol.setTransport(&transport);
-        protocol.Fun_LinkSend(Fun_BuildFrame(QStringLiteral("98")));
+        protocol.Fun_LinkSend(Fun_BuildFrame(QByteArray::fromHex("98")));
         QCOMPARE(transport.frames, QByteArrayList{QByteArray::fromHex("AA55AA55A5000598009D")});
     }
 
@@ -153,14 +153,14 @@ private slots:
         QCOMPARE(protocol.queue().size(), 2u);
 
         protocol.Fun_SendNext();
-        QCOMPARE(transport.frames.last(), buildFrame(hexToBytes(levelsB).value()));
+        QCOMPARE(transport.frames.last(), Fun_BuildFrame(hexToBytes(levelsB).value()));
         // Once a live frame has left, the next one is queued behind what waits.
         protocol.Fun_QueueCommand(levelsC);
         protocol.Fun_SendNext();
         protocol.Fun_SendNext();
         QCOMPARE(transport.frames.size(), 3);
         QCOMPARE(transport.frames[1], QByteArray::fromHex("AA55AA55A50005F400F9"));
-        QCOMPARE(transport.frames[2], buildFrame(hexToBytes(levelsC).value()));
+        QCOMPARE(transport.frames[2], Fun_BuildFrame(hexToBytes(levelsC).value()));
     }
 
     void queueStaysBoundedWhileNothingIsSent()
@@ -293,19 +293,6 @@ private slots:
         QCOMPARE(protocol.ReceiveBuffer(), bufferLeft);
     }
 
-    void receiveTextTakesHexWithOrWithoutBlanks()
-    {
-        ManualClock clock;
-        FrameProtocol protocol(clock);
-        ReplyLog log(protocol);
-        protocol.Fun_ReceiveText(QStringLiteral("AA 55 AA 55 A5 00 07 90 12 "));
-        QVERIFY(log.replies.isEmpty());
-        protocol.Fun_ReceiveText(QStringLiteral("3400DF"));
-        QCOMPARE(log.replies, QStringList{"90:1234"});
-        protocol.Fun_ReceiveText(QStringLiteral("zz"));
-        QVERIFY(protocol.ReceiveBuffer().isEmpty());
-    }
-
     void badLengthFieldSkipsTheHeaderByte_data()
     {
         QTest::addColumn<QString>("length");
@@ -388,6 +375,61 @@ private slots:
             QVERIFY2(parseInChunks(stream, chunk) == expected, qPrintable(QString::number(chunk)));
     }
 
+    // A false header (its length announces 0x7000 bytes) and a real reply behind it, as events
+    // at given milliseconds: "deliver HEX" hands bytes to the protocol, "poll" is a link cycle.
+    void stalledFrameIsDroppedAfterASilence_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("replies");
+        QTest::addColumn<QString>("bufferLeft");
+
+        const QString falseHeader = QStringLiteral("AA55AA55A57000");
+        const QString reply = bytesToHex(frameOf(QByteArray::fromHex("92")));
+        QTest::newRow("held while silent for the limit")
+            << QStringList{"0 deliver " + falseHeader, "500 deliver " + reply, "1500 poll"} << QStringList{}
+            << falseHeader + reply;
+        QTest::newRow("dropped by the cycle after the limit")
+            << QStringList{"0 deliver " + falseHeader, "500 deliver " + reply, "1501 poll",
+                           "1600 deliver " + reply}
+            << QStringList{"92:"} << "";
+        QTest::newRow("dropped before bytes that come after the limit")
+            << QStringList{"0 deliver " + falseHeader, "5000 deliver " + reply} << QStringList{"92:"} << "";
+        QTest::newRow("garbage before the stalled header stays for the parser")
+            << QStringList{"0 deliver 0102", "0 deliver " + reply + "0102" + falseHeader, "2000 poll"}
+            << QStringList{"92:"} << "0102";
+        // A cycle runs right before each byte, a whole limit after the byte before it.
+        QStringList slowBytes;
+        for (qsizetype i = 0; i < reply.size() / 2; ++i)
+            slowBytes << QStringLiteral("%1 poll").arg(i * 1000)
+                      << QStringLiteral("%1 deliver %2").arg(i * 1000).arg(reply.mid(2 * i, 2));
+        QTest::newRow("a frame that comes one byte per limit is taken")
+            << slowBytes << QStringList{"92:"} << "";
+        QTest::newRow("a complete frame waiting for its turn is kept")
+            << QStringList{"0 deliver " + reply + reply, "9000 poll", "9000 deliver "}
+            << QStringList{"92:", "92:"} << "";
+        QTest::newRow("a partial header blocks nothing and stays")
+            << QStringList{"0 deliver AA55AA55A570", "9000 poll"} << QStringList{} << "AA55AA55A570";
+    }
+    void stalledFrameIsDroppedAfterASilence()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, replies);
+        QFETCH(QString, bufferLeft);
+        ManualClock clock(70000);
+        FrameProtocol protocol(clock);
+        ReplyLog log(protocol);
+        for (const QString &event : events) {
+            const QStringList parts = event.split(QLatin1Char(' '));
+            clock.set(70000 + parts.at(0).toLongLong());
+            if (parts.at(1) == QLatin1String("poll"))
+                protocol.poll();
+            else
+                protocol.receiveBytes(hexToBytes(parts.value(2)).value());
+        }
+        QCOMPARE(log.replies, replies);
+        QCOMPARE(protocol.ReceiveBuffer(), bufferLeft);
+    }
+
     // --- dispatch ---
 
     void repliesAreOfferedInHandlerOrder()
@@ -439,17 +481,18 @@ private slots:
 
     void handleFrameSplitsCodeAndData_data()
     {
-        QTest::addColumn<QString>("body");
+        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("replies");
-        QTest::newRow("code 90 data 12 34") << "0007901234 00DF" << QStringList{"90:1234"};
-        QTest::newRow("code only") << "0005F400F9" << QStringList{"F4:"};
-        QTest::newRow("length 4 has no code") << "00040004" << QStringList{};
-        QTest::newRow("length beyond the body") << "0009901234" << QStringList{};
-        QTest::newRow("not hex") << "00079012340ZDF" << QStringList{};
+        QTest::newRow("code 90 data 12 34")
+            << QByteArray::fromHex("000790123400DF") << QStringList{"90:1234"};
+        QTest::newRow("code only") << QByteArray::fromHex("0005F400F9") << QStringList{"F4:"};
+        QTest::newRow("length 4 has no code") << QByteArray::fromHex("00040004") << QStringList{};
+        QTest::newRow("length beyond the body") << QByteArray::fromHex("0009901234") << QStringList{};
+        QTest::newRow("shorter than a length field") << QByteArray::fromHex("00") << QStringList{};
     }
     void handleFrameSplitsCodeAndData()
     {
-        QFETCH(QString, body);
+        QFETCH(QByteArray, body);
         QFETCH(QStringList, replies);
         ManualClock clock;
         FrameProtocol protocol(clock);

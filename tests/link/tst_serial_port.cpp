@@ -1,9 +1,9 @@
 // Tests of the serial port on a real QSerialPort over a socat pseudo-terminal pair: the port
 // under test opens end `a` through a COM7 link, a plain QSerialPort plays the controller on end
 // `b`.
+#include "../support/socat_pair.h"
 #include "fake_transport.h"
 #include "link/serial_port.h"
-#include "socat_pair.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(port_->isOpen());
         QCOMPARE(port_->devicePath(), QFileInfo(pair_->endA()).canonicalFilePath());
 
-        port_->Fun_SendSerial(QStringLiteral("AA 55 AA 55 A5 00 07"));
+        port_->sendFrame(QByteArray::fromHex("AA55AA55A50007"));
         QCOMPARE(readExactly(*peer_, 7), QByteArray::fromHex("AA55AA55A50007"));
         port_->sendFrame(QByteArray::fromHex("AA55AA55A50005F400F9"));
         QCOMPARE(readExactly(*peer_, 10), QByteArray::fromHex("AA55AA55A50005F400F9"));
@@ -143,16 +143,12 @@ private slots:
         QTRY_COMPARE(port_->bytesWaiting(), qint64(1000));
         const QByteArray first = port_->readReceived(SerialPort::MaxReadBytes);
         QCOMPARE(first.size(), 402);
-        const QString second = port_->Fun_ReadSerial();
-        QCOMPARE(second.size(), 402 * 3);
-        QCOMPARE(second.left(6), QStringLiteral("%1 %2 ")
-                                     .arg(quint8(sent[402]), 2, 16, QLatin1Char('0'))
-                                     .arg(quint8(sent[403]), 2, 16, QLatin1Char('0'))
-                                     .toUpper());
+        const QByteArray second = port_->readReceived(SerialPort::MaxReadBytes);
+        QCOMPARE(second.size(), 402);
         const QByteArray rest = port_->readReceived(SerialPort::MaxReadBytes);
         QCOMPARE(rest.size(), 196);
-        QCOMPARE(first + QByteArray::fromHex(second.toLatin1()) + rest, sent);
-        QVERIFY(port_->Fun_ReadSerial().isEmpty());
+        QCOMPARE(first + second + rest, sent);
+        QVERIFY(port_->readReceived(SerialPort::MaxReadBytes).isEmpty());
     }
 
     void bytesFromBeforeTheOpenAreCleared()
@@ -200,7 +196,7 @@ private slots:
         port_->Fun_ClosePort();
         QVERIFY(!port_->isOpen());
         QVERIFY(port_->readyForFrame());
-        port_->Fun_SendSerial(QStringLiteral("F4"));
+        port_->sendFrame(QByteArray::fromHex("F4"));
         // Bytes written to the device after the send reach the peer after anything it sent.
         QVERIFY(writeTo(pair_->endA(), "mark"));
         QCOMPARE(readExactly(*peer_, 4), QByteArray("mark"));
@@ -208,7 +204,7 @@ private slots:
         QCOMPARE(peer_->write("xy"), 2);
         QVERIFY(peer_->waitForBytesWritten(30000));
         QTRY_COMPARE_WITH_TIMEOUT(bytesWaitingAt(pair_->endA()), 2, 30000);
-        QVERIFY(port_->Fun_ReadSerial().isEmpty());
+        QVERIFY(port_->readReceived(SerialPort::MaxReadBytes).isEmpty());
     }
 
     void notReadyWhileBytesWait()

@@ -2,10 +2,10 @@
 // their link cycles, and the command ends when every target has finished.
 #include "download_command.h"
 
+#include "common/scheduler.h"
 #include "download_args.h"
 #include "download_progress_view.h"
 #include "download_target.h"
-#include "shell/scheduler.h"
 #include "show/show_file.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 // tz58-cli: command-line companion of the desktop tool (show file info, JSON export and import,
 // download to controllers).
 #include "cli_commands.h"
+#include "common/file_io.h"
 #include "common/version.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    tz58::ignoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(tz58::VersionText));
     QFile out;

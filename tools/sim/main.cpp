@@ -1,5 +1,6 @@
 // tz58-sim: a TZ-58 controller simulator on TCP and/or a serial line, for trying the tool and
 // the command line without hardware.
+#include "common/file_io.h"
 #include "common/version.h"
 #include "signal_watcher.h"
 #include "sim_options.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
 {
     // Before Qt starts any thread, so that every thread leaves these signals to the signalfd.
     blockTerminationSignals();
+    tz58::ignoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(tz58::VersionText));
 

@@ -1,0 +1,110 @@
+// The composition root.
+#include "app/desktop_tool.h"
+
+#include "app/main_window.h"
+#include "app/tool_parts.h"
+#include "common/clock.h"
+#include "common/file_io.h"
+#include "editor/widgets/program_editor_window.h"
+#include "editor/widgets/run_window.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box_dialog.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace tz58
+{
+
+// What only the running program has: the steady clock, message boxes and file dialogs shown
+// over the main window, and Qt's translation.
+class DesktopTool::DesktopServices
+{
+public:
+    DesktopServices() : fileDialogs(QCoreApplication::applicationDirPath())
+    {
+        // A write past the file-size limit fails like any other write instead of ending the tool.
+        ignoreFileSizeLimitSignal();
+        // Qt's own dialogs and buttons in Chinese like the rest of the tool, when the
+        // translation is installed (qt6-translations-l10n); otherwise they stay in English.
+        if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtTexts);
+    }
+    ~DesktopServices() { QCoreApplication::removeTranslator(&qtTexts); }
+
+    Environment environment()
+    {
+        SettingsLocation settings = SettingsLocation::forApplication();
+        // Port numbers stand for the devices linked in the ports folders beside the program and
+        // beside set.ini.
+        SerialPortDirectory ports(settings.portsFolders());
+        return Environment{clock, std::move(settings), std::move(ports), messages, fileDialogs};
+    }
+
+    // Boxes and dialogs are centred on the main window; closing it for good ends the program.
+    void attach(MainWindow &window)
+    {
+        messages.setOwner(&window);
+        fileDialogs.setOwner(&window);
+        exitOnQuitRequest(window);
+    }
+
+    SteadyClock clock;
+    MessageBoxDialog messages;
+    FileDialog fileDialogs;
+    QTranslator qtTexts;
+};
+
+DesktopTool::DesktopTool()
+    : desktop_(std::make_unique<DesktopServices>()), environment_(desktop_->environment())
+{
+}
+
+DesktopTool::DesktopTool(Environment environment) : environment_(std::move(environment)) {}
+
+DesktopTool::~DesktopTool()
+{
+    scheduler_.stop();
+    window_.reset();
+}
+
+MainWindow &DesktopTool::start()
+{
+    if (window_)
+        return *window_;
+    window_ = std::make_unique<MainWindow>(ToolParts{environment_.clock, *show_, editing_, image_, editor_,
+                                                     environment_.settings, link_, download_, preview_,
+                                                     environment_.messages, environment_.fileDialogs});
+    if (desktop_)
+        desktop_->attach(*window_);
+    scheduler_.setLinkCycle([this] { link_.Fun_LinkCycle(); });
+    scheduler_.setPreviewCycle([this] { preview_.Fun_PreviewCycle(); });
+    scheduler_.start();
+    window_->show();
+    return *window_;
+}
+
+void DesktopTool::dockRunWindow()
+{
+    window_->Fun_DockWindow(&window_->runWindow());
+}
+
+void DesktopTool::dockEditorWindow()
+{
+    window_->Fun_DockWindow(&window_->programEditorWindow());
+}
+
+void DesktopTool::showMessage(const QString &text)
+{
+    environment_.messages.information(text);
+}
+
+void DesktopTool::showRunDisplay(const RunDisplay &display)
+{
+    window_->runWindow().showRunDisplay(display);
+}
+
+} // namespace tz58

@@ -1,0 +1,59 @@
+// The download window.
+#include "app/download_window.h"
+
+#include "link/show_download.h"
+#include "ui/message_service.h"
+#include "ui/widget_kit.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace tz58
+{
+
+DownloadWindow::DownloadWindow(ShowDownload &download, const ShowData &show, const DeviceImage &image,
+                               MessageService &messages, QWidget *parent)
+    : QWidget(parent), download_(download), show_(show), image_(image), messages_(messages)
+{
+    setObjectName(QStringLiteral("Form下载上传"));
+    setFixedSize(twipsRect(0, 0, 9600, 2550).size());
+
+    Picture进度 = new ProgressPictureWidget(this);
+    Picture进度->setObjectName(QStringLiteral("Picture进度"));
+    place(Picture进度, 300, 360, 9000, 495);
+
+    Label显示 = new QLabel(this);
+    Label显示->setObjectName(QStringLiteral("Label显示"));
+    place(Label显示, 300, 1020, 9000, 360);
+
+    Command下载 = new QPushButton(QStringLiteral("下载"), this);
+    Command下载->setObjectName(QStringLiteral("Command下载"));
+    place(Command下载, 300, 1620, 1650, 540);
+
+    connect(Command下载, &QPushButton::clicked, this, [this] { Command下载_Click(); });
+    connect(&download_, &ShowDownload::statusChanged, Label显示, &QLabel::setText);
+    connect(&download_, &ShowDownload::progressCleared, this, [this] {
+        Picture进度->clearPicture();
+        track_.clear();
+    });
+    connect(&download_, &ShowDownload::progressChanged, this, [this](int, qint64 done, qint64 total) {
+        Picture进度->drawColumns(track_.advance(Picture进度->width(), total, done));
+    });
+    connect(&download_, &ShowDownload::stepChanged, this,
+            [this] { Command下载->setEnabled(!download_.isRunning()); });
+    connect(&download_, &ShowDownload::failed, this,
+            [this](const ShowDownload::Failure &failure) { messages_.information(failure.message); });
+}
+
+void DownloadWindow::Fun_Form下载上传_初始化()
+{
+    Label显示->clear();
+    Picture进度->clearPicture();
+}
+
+void DownloadWindow::Command下载_Click()
+{
+    download_.start(show_, image_);
+}
+
+} // namespace tz58

@@ -1,0 +1,375 @@
+// The main window.
+#include "app/main_window.h"
+
+#include "app/dock_area_widget.h"
+#include "app/download_window.h"
+#include "app/screen_fit.h"
+#include "app/serial_connect_dialog.h"
+#include "app/wifi_connect_dialog.h"
+#include "common/product.h"
+#include "editor/editor_state.h"
+#include "editor/preview_cycle.h"
+#include "editor/widgets/program_editor_window.h"
+#include "editor/widgets/run_window.h"
+#include "link/link.h"
+#include "link/show_download.h"
+#include "scenes/widgets/global_settings_window.h"
+#include "settings/settings_file.h"
+#include "settings/settings_location.h"
+#include "ui/message_service.h"
+#include "ui/twips.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+namespace tz58
+{
+
+namespace
+{
+// A child window stays hidden until it is docked, also when the main window is shown later.
+template <typename W> W *createdHidden(W *window)
+{
+    window->hide();
+    return window;
+}
+} // namespace
+
+QColor menuBarColour()
+{
+    return QColor(255, 5, 4);
+}
+
+void Fun_ColourMenuBar(QMainWindow &window)
+{
+    const QString colour = menuBarColour().name();
+    window.menuBar()->setStyleSheet(
+        QStringLiteral("QMenuBar { background-color: %1; }"
+                       "QMenuBar::item { background: transparent; padding: 4px 2px; }"
+                       "QMenuBar::item:selected { background: rgba(0, 0, 0, 40); }"
+                       "QMenuBar::item:disabled { color: #ffb0b0; }"
+                       "QMenu { background-color: %1; border: 1px solid #800000; }"
+                       "QMenu::item { padding: 4px 20px; }"
+                       "QMenu::item:selected { background: rgba(0, 0, 0, 40); }"
+                       "QMenu::item:disabled { color: #ffb0b0; }"
+                       "QMenu::separator { height: 1px; background: #800000; }")
+            .arg(colour));
+}
+
+QSize MainWindow::clientSize()
+{
+    return {twipsToPixels(14280), twipsToPixels(10545)};
+}
+
+MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
+    : QMainWindow(parent), parts_(parts), gate_(parts.settings.settingsPath()),
+      close_(parts.link.manager(), parts.messages),
+      fileActions_(parts.show, parts.image, parts.fileDialogs, parts.messages)
+{
+    setObjectName(QStringLiteral("MDIForm主窗体"));
+    dockArea_ = new DockAreaWidget(parts_.editor.EditorMode, this);
+    setCentralWidget(dockArea_);
+    buildMenus();
+
+    connect(&gate_, &MenuGate::changed, this, &MainWindow::applyGate);
+    LinkManager &manager = parts_.link.manager();
+    connect(&manager, &LinkManager::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&manager, &LinkManager::menusUnlocked, this, [this] {
+        bool enable = true;
+        fun_开始不能看界面(enable);
+    });
+    connect(&parts_.download, &ShowDownload::stepChanged, this,
+            [this] { gate_.setDownloadRunning(parts_.download.isRunning()); });
+    connect(&close_, &CloseSequence::declined, this, &MainWindow::CD全局设置_Click);
+    connect(&close_, &CloseSequence::accepted, this, [this] { setEnabled(false); });
+    connect(&close_, &CloseSequence::quitRequested, this, &MainWindow::quitRequested);
+
+    load();
+    menuBar()->ensurePolished();
+    fitToScreen();
+}
+
+void MainWindow::fitToScreen()
+{
+    const QSize design(clientSize().width(), clientSize().height() + menuBar()->sizeHint().height());
+    const QScreen *screen = this->screen();
+    if (!screen) {
+        resize(design);
+        return;
+    }
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const ScreenFit fit = fitOnScreen(screen->availableGeometry(), design, frame);
+    resize(fit.clientSize);
+    move(fit.framePosition);
+    // The frame's size is known only once the window is shown; a window manager fits a
+    // maximised window into the screen with it.
+    if (fit.shrunk)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::load()
+{
+    fun_检测load文件(parts_.settings.settingsPath(), QString::fromLatin1(SettingsVersion));
+    bool enable = false;
+    fun_开始不能看界面(enable);
+    setWindowTitle(NotConnectedText() + ModelText());
+    Fun_DockWindow(&globalSettingsWindow());
+    Fun_ColourMenuBar(*this);
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    QMenu *device = bar->addMenu(QStringLiteral("    设备    "));
+    device->setObjectName(QStringLiteral("CD连接设备"));
+    device->menuAction()->setObjectName(QStringLiteral("CD连接设备"));
+    actions_[QStringLiteral("CD连接设备")] = device->menuAction();
+    connect(addEntry(device, QStringLiteral("CD串口连接"), QStringLiteral(" 串口连接 ")), &QAction::triggered,
+            this, &MainWindow::CD串口连接_Click);
+    connect(addEntry(device, QStringLiteral("CDWifi连接"), QStringLiteral(" Wifi连接 ")), &QAction::triggered,
+            this, &MainWindow::CDWifi连接_Click);
+    addEntry(device, QStringLiteral("空1040"), QString())->setSeparator(true);
+    connect(addEntry(device, QStringLiteral("CD重启设备"), QStringLiteral(" 重启设备 ")), &QAction::triggered,
+            this, &MainWindow::CD重启设备_Click);
+    addEntry(device, QStringLiteral("cd阿斯蒂芬"), QString())->setSeparator(true);
+
+    connect(addTopEntry(bar, QStringLiteral("CD全局设置"), QStringLiteral(" 全局设置 ")), &QAction::triggered,
+            this, &MainWindow::CD全局设置_Click);
+    connect(addTopEntry(bar, QStringLiteral("CD场景编辑"), QStringLiteral("    场景    ")),
+            &QAction::triggered, this, &MainWindow::CD场景编辑_Click);
+    connect(addTopEntry(bar, QStringLiteral("CD下载到设备"), QStringLiteral("  下载到设备  ")),
+            &QAction::triggered, this, &MainWindow::CD下载到设备_Click);
+    connect(addTopEntry(bar, QStringLiteral("CD读取电脑文件"), QStringLiteral(" 读取电脑文件 ")),
+            &QAction::triggered, this, &MainWindow::CD读取电脑文件_Click);
+    connect(addTopEntry(bar, QStringLiteral("CD保存到电脑"), QStringLiteral(" 保存到电脑 ")),
+            &QAction::triggered, this, &MainWindow::CD保存到电脑_Click);
+
+    QMenu *programs = bar->addMenu(QStringLiteral("程序操作"));
+    programs->setObjectName(QStringLiteral("程序操作"));
+    programs->menuAction()->setObjectName(QStringLiteral("程序操作"));
+    actions_[QStringLiteral("程序操作")] = programs->menuAction();
+    // Program files are saved and read in the program editor; these two entries do nothing.
+    addEntry(programs, QStringLiteral("保存程序"), QStringLiteral("保存程序"))->setEnabled(false);
+    addEntry(programs, QStringLiteral("读取程序"), QStringLiteral("读取程序"))->setEnabled(false);
+}
+
+QAction *MainWindow::addEntry(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *entry = menu->addAction(caption);
+    entry->setObjectName(name);
+    actions_[name] = entry;
+    return entry;
+}
+
+QAction *MainWindow::addTopEntry(QMenuBar *bar, const QString &name, const QString &caption)
+{
+    QAction *entry = bar->addAction(caption);
+    entry->setObjectName(name);
+    actions_[name] = entry;
+    return entry;
+}
+
+QAction *MainWindow::action(const QString &name) const
+{
+    const auto found = actions_.find(name);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void MainWindow::fun_开始不能看界面(bool &enable)
+{
+    gate_.fun_开始不能看界面(enable);
+}
+
+void MainWindow::applyGate()
+{
+    using E = MenuGate::Entry;
+    action(QStringLiteral("CD读取电脑文件"))->setEnabled(gate_.isEnabled(E::ReadShowFile));
+    action(QStringLiteral("CD保存到电脑"))->setEnabled(gate_.isEnabled(E::SaveShowFile));
+    action(QStringLiteral("CD下载到设备"))->setEnabled(gate_.isEnabled(E::Download));
+    action(QStringLiteral("CD场景编辑"))->setEnabled(gate_.isEnabled(E::SceneEdit));
+    const bool connect = gate_.connectEnabled();
+    action(QStringLiteral("CD串口连接"))->setEnabled(connect);
+    action(QStringLiteral("CDWifi连接"))->setEnabled(connect);
+    if (serialDialog_)
+        serialDialog_->setConnectEnabled(connect);
+    if (wifiDialog_)
+        wifiDialog_->setConnectEnabled(connect);
+}
+
+void MainWindow::Fun_DockWindow(QWidget *window)
+{
+    dockArea_->Fun_DockWindow(window);
+}
+
+QWidget *MainWindow::dockedWindow() const
+{
+    return dockArea_->dockedWindow();
+}
+
+void MainWindow::CD串口连接_Click()
+{
+    SerialConnectDialog &dialog = serialDialog();
+    Fun_DockWindow(&dialog);
+    dialog.showFrame();
+    dialog.Command串口连接_Click();
+}
+
+void MainWindow::CDWifi连接_Click()
+{
+    WifiConnectDialog &dialog = wifiDialog();
+    Fun_DockWindow(&dialog);
+    dialog.Commandtcp连接_Click();
+}
+
+void MainWindow::CD重启设备_Click()
+{
+    parts_.link.manager().Fun_RestartDevice();
+}
+
+void MainWindow::CD全局设置_Click()
+{
+    parts_.editor.EditorMode = EditorModeOther;
+    GlobalSettingsWindow &window = globalSettingsWindow();
+    Fun_DockWindow(&window);
+    window.Fun_Form全局设置_初始化();
+}
+
+void MainWindow::CD场景编辑_Click()
+{
+    parts_.editor.EditorMode = EditorModeOther;
+    SceneWindow &window = sceneWindow();
+    Fun_DockWindow(&window);
+    window.Fun_进入场景界面();
+}
+
+void MainWindow::CD下载到设备_Click()
+{
+    parts_.editor.EditorMode = EditorModeOther;
+    DownloadWindow &window = downloadWindow();
+    window.Fun_Form下载上传_初始化();
+    Fun_DockWindow(&window);
+    window.Command下载_Click();
+}
+
+void MainWindow::CD读取电脑文件_Click()
+{
+    if (fileActions_.Fun_LoadShowFile())
+        CD场景编辑_Click();
+}
+
+void MainWindow::CD保存到电脑_Click()
+{
+    fileActions_.Fun_SaveShowFile();
+}
+
+GlobalSettingsWindow &MainWindow::globalSettingsWindow()
+{
+    if (!globalSettings_)
+        globalSettings_ = createdHidden(new GlobalSettingsWindow(parts_.show, dockArea_->surface()));
+    return *globalSettings_;
+}
+
+SerialConnectDialog &MainWindow::serialDialog()
+{
+    if (!serialDialog_) {
+        serialDialog_ = createdHidden(
+            new SerialConnectDialog(parts_.settings.settingsPath(), parts_.link, dockArea_->surface()));
+        applyGate();
+    }
+    return *serialDialog_;
+}
+
+WifiConnectDialog &MainWindow::wifiDialog()
+{
+    if (!wifiDialog_) {
+        wifiDialog_ = createdHidden(
+            new WifiConnectDialog(parts_.settings.settingsPath(), parts_.link, dockArea_->surface()));
+        applyGate();
+    }
+    return *wifiDialog_;
+}
+
+DownloadWindow &MainWindow::downloadWindow()
+{
+    if (!downloadWindow_)
+        downloadWindow_ = createdHidden(new DownloadWindow(parts_.download, parts_.show, parts_.image,
+                                                           parts_.messages, dockArea_->surface()));
+    return *downloadWindow_;
+}
+
+SceneWindow &MainWindow::sceneWindow()
+{
+    if (!sceneWindow_) {
+        sceneWindow_ = createdHidden(new SceneWindow(parts_.show, parts_.editing, parts_.clock,
+                                                     parts_.settings.sceneRemarkPath(), parts_.messages,
+                                                     dockArea_->surface()));
+        sceneWindow_->setOpenProgramAction(
+            [this](const OpenProgramRequest &request) { Fun_进入程序编辑(request); });
+    }
+    return *sceneWindow_;
+}
+
+ProgramEditorWindow &MainWindow::programEditorWindow()
+{
+    if (!programEditorWindow_) {
+        programEditorWindow_ = createdHidden(new ProgramEditorWindow(
+            parts_.show, parts_.editing, parts_.editor, parts_.settings.settingsPath(), parts_.messages,
+            parts_.fileDialogs, dockArea_->surface()));
+        // "返回" goes back to the scenes, which redraw for the current scene.
+        programEditorWindow_->setReturnAction([this] { CD场景编辑_Click(); });
+        programEditorWindow_->setRunAction([this] { parts_.preview.run().Fun_StartRun(); });
+        parts_.preview.live().setButtonFonts(&programEditorWindow_->buttonFonts());
+    }
+    return *programEditorWindow_;
+}
+
+RunWindow &MainWindow::runWindow()
+{
+    if (!runWindow_)
+        runWindow_ = createdHidden(new RunWindow(parts_.preview.run(), dockArea_->surface()));
+    return *runWindow_;
+}
+
+void MainWindow::Fun_进入程序编辑(const OpenProgramRequest &request)
+{
+    ProgramEditorWindow &editor = programEditorWindow();
+    Fun_DockWindow(&editor);
+    editor.openProgram(request);
+}
+
+QWidget &MainWindow::closingWindow()
+{
+    if (!closingWindow_) {
+        closingWindow_ = createdHidden(new QWidget(dockArea_->surface()));
+        closingWindow_->setObjectName(QStringLiteral("Form关闭时显示"));
+        closingWindow_->setWindowTitle(QStringLiteral("Form1"));
+        closingWindow_->setAutoFillBackground(true);
+    }
+    return *closingWindow_;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (close_.asking() || close_.ending())
+        return;
+    QWidget &cover = closingWindow();
+    // A blank surface over the whole client area while the question is open.
+    cover.resize(dockArea_->viewport()->size());
+    Fun_DockWindow(&cover);
+    close_.run();
+}
+
+void exitOnQuitRequest(MainWindow &window)
+{
+    QObject::connect(&window, &MainWindow::quitRequested, &window, [] { QCoreApplication::exit(0); });
+}
+
+} // namespace tz58

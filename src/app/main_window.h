@@ -1,0 +1,131 @@
+// MDIForm主窗体, the frame of the desktop tool: the menu bar with its gating, the caption that
+// shows the link status, the central area into which every other window is docked, the
+// start-up sequence and the close sequence. Each child window is created on first use and
+// lives as long as the main window. The window holds no logic of its own: the composition root
+// (DesktopTool) owns the show, the link and the preview cycle and hands them in.
+#pragma once
+
+#include "app/close_sequence.h"
+#include "app/menu_gate.h"
+#include "app/show_file_actions.h"
+#include "app/tool_parts.h"
+#include "scenes/widgets/scene_window.h"
+
+#include <QMainWindow>
+#include <map>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace tz58
+{
+
+class DockAreaWidget;
+class DownloadWindow;
+class GlobalSettingsWindow;
+class ProgramEditorWindow;
+class RunWindow;
+class SerialConnectDialog;
+class WifiConnectDialog;
+
+// The colour of the menu bar and of every menu: red 255, green 5, blue 4.
+QColor menuBarColour();
+// Paints the menu bar of `window` and all its menus in menuBarColour().
+void Fun_ColourMenuBar(QMainWindow &window);
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The design size of the client area (14280 × 10545 twips).
+    static QSize clientSize();
+
+    // Everything in `parts` must outlive the window. The start-up sequence runs here: set.ini is
+    // checked, the gated entries are set, the caption shows "[未连接]" and the model text, and
+    // the global settings window is docked. The window then fits its screen.
+    explicit MainWindow(const ToolParts &parts, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Gives the window its design size, or as much of it as its screen has room for (then
+    // maximised), with the whole window on the screen. The constructor runs it.
+    void fitToScreen();
+
+    // Brings a window to the front of the central area (EditorMode becomes 0).
+    void Fun_DockWindow(QWidget *window);
+    QWidget *dockedWindow() const;
+    DockAreaWidget &dockArea() const { return *dockArea_; }
+
+    // Sets the four gated entries (see MenuGate).
+    void fun_开始不能看界面(bool &enable);
+
+    // The menu actions.
+    void CD串口连接_Click();
+    void CDWifi连接_Click();
+    void CD重启设备_Click();
+    void CD全局设置_Click();
+    // The scene-edit action; the show-file loader runs it after a load.
+    void CD场景编辑_Click();
+    void CD下载到设备_Click();
+    void CD读取电脑文件_Click();
+    void CD保存到电脑_Click();
+
+    // The child windows, each created (and loaded) on first use.
+    GlobalSettingsWindow &globalSettingsWindow();
+    SerialConnectDialog &serialDialog();
+    WifiConnectDialog &wifiDialog();
+    DownloadWindow &downloadWindow();
+    SceneWindow &sceneWindow();
+    // Form程序调试; the scene window docks it and opens a program in it.
+    ProgramEditorWindow &programEditorWindow();
+    // Form演示DMX512, docked by the editor's "运行".
+    RunWindow &runWindow();
+    QWidget &closingWindow();
+
+    // Fun_进入程序编辑: docks the editor, then opens the program in it.
+    void Fun_进入程序编辑(const OpenProgramRequest &request);
+
+    // The menu entry of that objectName, or nullptr.
+    QAction *action(const QString &name) const;
+    const MenuGate &gate() const { return gate_; }
+    const CloseSequence &closeSequence() const { return close_; }
+
+signals:
+    // The user confirmed the close and the restart frames have left: the program is to end.
+    void quitRequested();
+
+protected:
+    // A close request is always refused; the close sequence decides what happens.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The window's load: checks the settings file, gates the menus, sets the caption, docks the
+    // global settings window and colours the menu bar.
+    void load();
+    void buildMenus();
+    QAction *addEntry(QMenu *menu, const QString &name, const QString &caption);
+    QAction *addTopEntry(QMenuBar *bar, const QString &name, const QString &caption);
+    void applyGate();
+
+    ToolParts parts_;
+    MenuGate gate_;
+    CloseSequence close_;
+    ShowFileActions fileActions_;
+    DockAreaWidget *dockArea_ = nullptr;
+    std::map<QString, QAction *> actions_;
+
+    GlobalSettingsWindow *globalSettings_ = nullptr;
+    SerialConnectDialog *serialDialog_ = nullptr;
+    WifiConnectDialog *wifiDialog_ = nullptr;
+    DownloadWindow *downloadWindow_ = nullptr;
+    SceneWindow *sceneWindow_ = nullptr;
+    ProgramEditorWindow *programEditorWindow_ = nullptr;
+    RunWindow *runWindow_ = nullptr;
+    QWidget *closingWindow_ = nullptr;
+};
+
+// Ends the application's event loop when `window` asks to quit. It exits rather than quits:
+// Qt 6's quit() first asks every window to close, and the main window refuses every close.
+void exitOnQuitRequest(MainWindow &window);
+
+} // namespace tz58

@@ -1,0 +1,36 @@
+// The objects of the desktop tool that the composition root owns and hands to the main window:
+// the show and its coder, the editing state, where the settings live, the controller link with
+// its download, the preview cycle, and the two services that talk to the user (message boxes,
+// file dialogs).
+#pragma once
+
+namespace tz58
+{
+
+class Clock;
+class DeviceImage;
+class FileDialogs;
+class Link;
+class MessageService;
+class PreviewCycle;
+class SettingsLocation;
+class ShowData;
+class ShowDownload;
+struct EditingContext;
+struct EditorState;
+
+struct ToolParts {
+    const Clock &clock;
+    ShowData &show;
+    EditingContext &editing;
+    DeviceImage &image;
+    EditorState &editor;
+    const SettingsLocation &settings;
+    Link &link;
+    ShowDownload &download;
+    PreviewCycle &preview;
+    MessageService &messages;
+    FileDialogs &fileDialogs;
+};
+
+} // namespace tz58

@@ -1,0 +1,41 @@
+// FormSocket, the Wi-Fi connect dialog: the "Wifi连接" button, the connect log and the address
+// it connects to (read from set.ini when the dialog loads).
+#pragma once
+
+#include "app/wifi_endpoint.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tz58
+{
+
+class Link;
+
+class WifiConnectDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    // The link must outlive the dialog. Its load runs here: the address and port are read and
+    // handed to the link.
+    WifiConnectDialog(const QString &settingsPath, Link &link, QWidget *parent = nullptr);
+
+    // The button's action: the Wi-Fi connect.
+    void Commandtcp连接_Click();
+    // The connect button is held off while a download runs.
+    void setConnectEnabled(bool enabled);
+
+    const WifiEndpoint &endpoint() const { return endpoint_; }
+
+private:
+    Link &link_;
+    WifiEndpoint endpoint_;
+    QPlainTextEdit *Text串口显示 = nullptr;
+    QPushButton *Commandtcp连接 = nullptr;
+    QLabel *Label地址 = nullptr;
+};
+
+} // namespace tz58

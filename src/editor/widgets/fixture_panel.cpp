@@ -1,0 +1,253 @@
+// The fixture panel of the program editor.
+#include "editor/widgets/fixture_panel.h"
+
+#include "editor/number_box_rules.h"
+#include "show/device_image.h"
+#include "ui/message_service.h"
+#include "ui/widget_kit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace tz58
+{
+
+namespace
+{
+// The buttons stand in rows of four, fixture 1 at the top left, wide enough for "A512 - T20".
+constexpr int ButtonColumns = 4;
+constexpr int ButtonLeft = 300;
+constexpr int ButtonPitchX = 1125;
+constexpr int ButtonPitchY = 420;
+constexpr int ButtonWidth = 1095;
+constexpr int ButtonHeight = 390;
+constexpr int ButtonRows = (FixtureCount + ButtonColumns - 1) / ButtonColumns;
+constexpr int BelowButtons = ButtonRows * ButtonPitchY;
+
+constexpr int MaxStartAddress = 512;
+
+QComboBox *numberList(QWidget *parent, const QString &name, int last)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->setMaxVisibleItems(20);
+    QStringList items;
+    for (int n = 0; n <= last; ++n)
+        items.append(QString::number(n));
+    box->addItems(items);
+    box->setEditText(QString());
+    return box;
+}
+
+// A fixture button: a caption too long for the button ends in "…" instead of being cut off on
+// both sides; text() keeps the whole caption.
+class FixtureButton final : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width() - 2;
+        option.text = option.fontMetrics.elidedText(text(), Qt::ElideRight, room);
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
+QString fixtureTip(int f, const QString &caption)
+{
+    return caption.isEmpty() ? QStringLiteral("灯具%1").arg(f)
+                             : QStringLiteral("灯具%1：%2").arg(f).arg(caption);
+}
+} // namespace
+
+FixturePanel::FixturePanel(ProgramEditor &editor, MessageService &messages, QWidget *parent)
+    : QWidget(parent), editor_(editor), messages_(messages)
+{
+    setObjectName(QStringLiteral("FixturePanel"));
+    place(label(this, QStringLiteral("Label9"), QStringLiteral("灯\n\n具\n\n选\n\n择")), 0, 0, 270,
+          BelowButtons - 30);
+    findChild<QLabel *>(QStringLiteral("Label9"))->setAlignment(Qt::AlignCenter);
+    buildButtons();
+    buildPatchFields();
+    resize(twipsRect(0, 0, 4800, BelowButtons + 1260).size());
+}
+
+void FixturePanel::buildButtons()
+{
+    for (int f = 1; f <= FixtureCount; ++f) {
+        auto *button = new FixtureButton(this);
+        button->setObjectName(QStringLiteral("Command灯具_%1").arg(f));
+        button->setToolTip(fixtureTip(f, QString()));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoFillBackground(true);
+        const int column = (f - 1) % ButtonColumns;
+        const int row = (f - 1) / ButtonColumns;
+        place(button, ButtonLeft + column * ButtonPitchX, row * ButtonPitchY, ButtonWidth, ButtonHeight);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [this, f] {
+            editor_.patch().fixtureClicked(f);
+            emit changed();
+        });
+        buttons_[std::size_t(f)] = button;
+    }
+}
+
+void FixturePanel::buildPatchFields()
+{
+    const int top = BelowButtons + 30;
+    place(label(this, QStringLiteral("Label7"), QStringLiteral("右键选择联动灯具")), ButtonLeft, top, 2040,
+          300);
+    addressCaptions_ = new QCheckBox(QStringLiteral("显示地址通道"), this);
+    addressCaptions_->setObjectName(QStringLiteral("Check显示地址通道"));
+    place(addressCaptions_, 2460, top, 1920, 300);
+    connect(addressCaptions_, &QCheckBox::clicked, this, [this](bool ticked) {
+        editor_.patch().addressCaptionsClicked(ticked);
+        emit changed();
+    });
+
+    const int row1 = top + 420;
+    const int row2 = row1 + 450;
+    place(label(this, QStringLiteral("Label6"), QStringLiteral("起始地址")), ButtonLeft, row1 + 30, 840, 300);
+    startAddress_ = numberList(this, QStringLiteral("Combo起始地址"), MaxStartAddress);
+    place(startAddress_, 1170, row1, 1080, 360);
+    place(label(this, QStringLiteral("Label5"), QStringLiteral("通道数")), 2340, row1 + 30, 660, 300);
+    channelCount_ = numberList(this, QStringLiteral("Combo通道数"), ChannelsPerFixture);
+    place(channelCount_, 3030, row1, 870, 360);
+    place(label(this, QStringLiteral("Label4"), QStringLiteral("备注")), ButtonLeft, row2 + 30, 840, 300);
+    remark_ = new QLineEdit(this);
+    remark_->setObjectName(QStringLiteral("Text灯具备注"));
+    remark_->setMaxLength(DeviceImage::RemarkLength); // what the show file keeps of a fixture remark
+    place(remark_, 1170, row2, 2730, 360);
+    setButton_ = new QPushButton(QStringLiteral("设\n置"), this);
+    setButton_->setObjectName(QStringLiteral("Command设定地址"));
+    place(setButton_, 3990, row1, 780, row2 + 360 - row1);
+
+    for (QComboBox *box : {startAddress_, channelCount_}) {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
+    connect(startAddress_, &QComboBox::editTextChanged, this,
+            [this](const QString &text) { editor_.patch().startAddressEdited(text); });
+    connect(channelCount_, &QComboBox::editTextChanged, this,
+            [this](const QString &text) { editor_.patch().channelCountEdited(text); });
+    connect(remark_, &QLineEdit::textChanged, this,
+            [this](const QString &text) { editor_.patch().remarkEdited(text); });
+    connect(setButton_, &QPushButton::clicked, this, &FixturePanel::Command设定地址_Click);
+}
+
+void FixturePanel::Command设定地址_Click()
+{
+    const QString refusal = editor_.patch().setPressed();
+    emit changed();
+    if (!refusal.isEmpty())
+        messages_.information(refusal);
+}
+
+QPushButton *FixturePanel::fixtureButton(int f) const
+{
+    return f >= 1 && f <= FixtureCount ? buttons_[std::size_t(f)] : nullptr;
+}
+
+int FixturePanel::fixtureOf(const QObject *object) const
+{
+    for (int f = 1; f <= FixtureCount; ++f)
+        if (buttons_[std::size_t(f)] == object)
+            return f;
+    return 0;
+}
+
+void FixturePanel::applyView()
+{
+    const FixtureMarks &marks = editor_.fixtureMarks();
+    for (int f = 1; f <= FixtureCount; ++f) {
+        QPushButton *button = buttons_[std::size_t(f)];
+        // 0 is never a mark colour's stored form here, since the dark grey is 0x404040.
+        const std::uint32_t colour = marks.colour(f);
+        if (shownColours_[std::size_t(f)] != colour) {
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::Button, colourFromRgb(colour));
+            palette.setColor(QPalette::Window, colourFromRgb(colour));
+            palette.setColor(QPalette::ButtonText, marks.mark(f) == FixtureMark::Unpatched
+                                                       ? QColor(230, 230, 230)
+                                                       : QColor(0, 0, 0));
+            button->setPalette(palette);
+            shownColours_[std::size_t(f)] = colour;
+        }
+        if (setTextIfDiffers(button, marks.caption(f)))
+            button->setToolTip(fixtureTip(f, marks.caption(f)));
+    }
+    if (addressCaptions_->isChecked() != marks.addressCaptions()) {
+        const QSignalBlocker block(addressCaptions_);
+        addressCaptions_->setChecked(marks.addressCaptions());
+    }
+
+    const PatchFieldsView &patch = editor_.view().patch;
+    for (QWidget *field : std::initializer_list<QWidget *>{startAddress_, channelCount_, remark_, setButton_})
+        if (field->isEnabled() != patch.enabled)
+            field->setEnabled(patch.enabled);
+    const auto showText = [](QComboBox *box, const QString &text) {
+        if (box->currentText() != text) {
+            const QSignalBlocker block(box);
+            box->setEditText(text);
+        }
+    };
+    showText(startAddress_, patch.startAddress);
+    showText(channelCount_, patch.channelCount);
+    setTextIfDiffers(remark_, patch.remark);
+}
+
+bool FixturePanel::isBold(int fixture) const
+{
+    const QPushButton *button = fixtureButton(fixture);
+    return button && button->font().bold();
+}
+
+void FixturePanel::setBold(int fixture, bool bold)
+{
+    if (QPushButton *button = fixtureButton(fixture)) {
+        QFont font = button->font();
+        font.setBold(bold);
+        button->setFont(font);
+    }
+}
+
+bool FixturePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        // The right button links and unlinks on its press; the left one clicks as usual.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (const int f = fixtureOf(watched); f > 0 && mouse->button() == Qt::RightButton) {
+            editor_.patch().fixtureRightPressed(f);
+            emit changed();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        const bool patchList = watched == startAddress_ || watched == channelCount_ ||
+                               watched == startAddress_->lineEdit() || watched == channelCount_->lineEdit();
+        if (patchList) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const int code = keyCharacterCode(key->key(), key->modifiers(), key->text());
+            // Keys that type no character (arrows, Delete) keep their usual meaning.
+            if (code != 0 && !PatchController::patchFieldKey(code))
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tz58

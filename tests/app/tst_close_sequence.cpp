@@ -1,0 +1,146 @@
+// Tests of the close sequence on fake transports and a manual clock: the reconnect before the
+// question, No going on, Yes restarting the controller and asking to end only once the two F4
+// frames have left and 644 ms have passed.
+#include "../link/fake_links.h"
+#include "../support/service_fakes.h"
+#include "app/close_sequence.h"
+#include "common/clock.h"
+#include "link/frame_protocol.h"
+#include "link/link_manager.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tz58;
+using namespace tz58::test;
+
+namespace
+{
+
+const QByteArray F4Frame = QByteArray::fromHex("AA55AA55A50005F400F9");
+
+struct Rig {
+    Rig()
+    {
+        wifi.controller = [this](const QByteArray &reply) { protocol.receiveBytes(reply); };
+    }
+    // Link cycles every 11 ms up to `ms` after the start.
+    void runUntil(qint64 ms)
+    {
+        while (clock.nowMs() + 11 <= start + ms) {
+            clock.advance(11);
+            manager.Fun_LinkCycle();
+        }
+    }
+    void connectSerial()
+    {
+        serial.controllerBaud = QStringLiteral("9600");
+        manager.startSerialConnect(QStringLiteral("4"), QStringLiteral("9600"));
+        runUntil(400);
+        QVERIFY(manager.isConnected());
+        serial.frames.clear();
+        serial.opens.clear();
+    }
+    qint64 elapsed() const { return clock.nowMs() - start; }
+
+    const qint64 start = 5000;
+    ManualClock clock{start};
+    FrameProtocol protocol{clock};
+    FakeSerial serial;
+    FakeWifi wifi;
+    LinkManager manager{clock, protocol, serial, wifi};
+    RecordingMessages messages;
+    CloseSequence close{manager, messages};
+};
+
+} // namespace
+
+class TestCloseSequence : public QObject
+{
+    Q_OBJECT
+private slots:
+    void noReopensTheLinkAndGoesOn()
+    {
+        Rig rig;
+        rig.connectSerial();
+        QSignalSpy declined(&rig.close, &CloseSequence::declined);
+        QSignalSpy accepted(&rig.close, &CloseSequence::accepted);
+        rig.messages.answers = {false};
+        rig.close.run();
+        QCOMPARE(rig.messages.questions, QStringList{QStringLiteral("要关闭程序吗？")});
+        // The serial port is re-opened at 115200 baud before the question.
+        QCOMPARE(rig.serial.opens, QStringList{QStringLiteral("4 115200 800")});
+        QCOMPARE(declined.count(), 1);
+        QCOMPARE(accepted.count(), 0);
+        rig.runUntil(3000);
+        QVERIFY(rig.serial.frames.isEmpty());
+        QVERIFY(!rig.close.ending());
+
+        // The user may close again and is asked again.
+        rig.messages.answers = {false};
+        rig.close.run();
+        QCOMPARE(rig.messages.questions.size(), 2);
+    }
+
+    void yesSendsTwoRestartsAndEndsAfter644Ms()
+    {
+        Rig rig;
+        rig.connectSerial();
+        QSignalSpy accepted(&rig.close, &CloseSequence::accepted);
+        QSignalSpy quit(&rig.close, &CloseSequence::quitRequested);
+        rig.messages.answers = {true};
+        const qint64 asked = rig.elapsed();
+        rig.close.run();
+        QCOMPARE(accepted.count(), 1);
+        QVERIFY(rig.close.ending());
+
+        // The link is cleared for 100 ms, then the two F4 frames leave on the next cycles.
+        rig.runUntil(asked + 180);
+        QCOMPARE(rig.serial.frames, (QByteArrayList{F4Frame, F4Frame}));
+        QCOMPARE(rig.manager.caption(), QStringLiteral("[未连接]TZ-58S A10"));
+        QCOMPARE(quit.count(), 0);
+        QVERIFY(rig.serial.isOpen());
+
+        rig.runUntil(asked + 100 + 644 + 30);
+        QCOMPARE(quit.count(), 1);
+        QVERIFY(!rig.serial.isOpen());
+
+        // A close request while ending asks nothing more.
+        rig.close.run();
+        QCOMPARE(rig.messages.questions.size(), 1);
+    }
+
+    void yesWithoutAnyLinkStillEnds()
+    {
+        Rig rig;
+        QSignalSpy quit(&rig.close, &CloseSequence::quitRequested);
+        rig.messages.answers = {true};
+        rig.close.run();
+        QVERIFY(rig.serial.opens.isEmpty());
+        QVERIFY(rig.wifi.calls.isEmpty());
+        rig.runUntil(1000);
+        QCOMPARE(quit.count(), 1);
+        QVERIFY(rig.serial.frames.isEmpty());
+        QVERIFY(rig.wifi.frames.isEmpty());
+    }
+
+    void wifiIsReconnectedWithoutClosing()
+    {
+        Rig rig;
+        rig.manager.setWifiEndpoint(QStringLiteral("10.0.0.5"), QStringLiteral("3219"));
+        rig.manager.startWifiConnect();
+        rig.runUntil(500);
+        QVERIFY(rig.manager.isConnected());
+        rig.wifi.calls.clear();
+        rig.messages.answers = {true};
+        rig.close.run();
+        // Still connected, so the connect is refused; nothing closes the socket.
+        QCOMPARE(rig.wifi.calls, QStringList{QStringLiteral("connect 10.0.0.5:3219")});
+        rig.wifi.frames.clear();
+        rig.runUntil(1500);
+        QCOMPARE(rig.wifi.frames, (QByteArrayList{F4Frame, F4Frame}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCloseSequence)
+#include "tst_close_sequence.moc"
