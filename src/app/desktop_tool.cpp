@@ -75,7 +75,7 @@ MainWindow &DesktopTool::start()
 {
     if (window_)
         return *window_;
-    window_ = std::make_unique<MainWindow>(ToolParts{environment_.clock, *show_, editing_, image_, editor_,
+    window_ = std::make_unique<MainWindow>(ToolParts{environment_.clock, *show_, document_, editing_, image_, editor_,
                                                      environment_.settings, link_, download_, preview_,
                                                      environment_.messages, environment_.fileDialogs});
     if (desktop_)

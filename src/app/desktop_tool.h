@@ -15,6 +15,7 @@
 #include "show/device_image.h"
 #include "show/editing_context.h"
 #include "show/show_data.h"
+#include "show/show_document.h"
 
 #include <memory>
 
@@ -59,6 +60,8 @@ public:
     bool started() const { return window_ != nullptr; }
 
     ShowData &show() { return *show_; }
+    // The show's file and modified state.
+    ShowDocument &document() { return document_; }
     EditingContext &editing() { return editing_; }
     EditorState &editor() { return editor_; }
     DeviceImage &image() { return image_; }
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<DesktopServices> desktop_;
     Environment environment_;
     std::unique_ptr<ShowData> show_ = std::make_unique<ShowData>();
+    ShowDocument document_;
     EditingContext editing_;
     EditorState editor_;
     DeviceImage image_;

@@ -15,6 +15,7 @@
 #include "scenes/widgets/global_settings_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
+#include "show/show_document.h"
 #include "ui/message_service.h"
 #include "ui/twips.h"
 
@@ -65,7 +66,7 @@ QSize MainWindow::clientSize()
 MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     : QMainWindow(parent), parts_(parts), gate_(parts.settings.settingsPath()),
       close_(parts.link.manager(), parts.messages),
-      fileActions_(parts.show, parts.image, parts.fileDialogs, parts.messages)
+      fileActions_(parts.show, parts.document, parts.image, parts.fileDialogs, parts.messages)
 {
     setObjectName(QStringLiteral("MDIForm主窗体"));
     dockArea_ = new DockAreaWidget(parts_.editor.EditorMode, this);
@@ -74,7 +75,11 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
 
     connect(&gate_, &MenuGate::changed, this, &MainWindow::applyGate);
     LinkManager &manager = parts_.link.manager();
-    connect(&manager, &LinkManager::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&manager, &LinkManager::captionChanged, this, [this](const QString &caption) {
+        linkCaption_ = caption;
+        showCaption();
+    });
+    connect(&parts_.document, &ShowDocument::changed, this, &MainWindow::showCaption);
     connect(&manager, &LinkManager::menusUnlocked, this, [this] {
         bool enable = true;
         fun_开始不能看界面(enable);
@@ -97,7 +102,8 @@ void MainWindow::Fun_MDIForm主窗体_Load()
     fun_检测load文件(parts_.settings.settingsPath(), QString::fromLatin1(SettingsVersion));
     bool enable = false;
     fun_开始不能看界面(enable);
-    setWindowTitle(NotConnectedText() + ModelText());
+    linkCaption_ = NotConnectedText() + ModelText();
+    showCaption();
     Fun_DockWindow(&globalSettingsWindow());
     Fun_ColourMenuBar(*this);
 }
@@ -172,6 +178,11 @@ void MainWindow::applyGate()
     action(QStringLiteral("CD保存到电脑"))->setEnabled(gate_.isEnabled(E::SaveShowFile));
     action(QStringLiteral("CD下载到设备"))->setEnabled(gate_.isEnabled(E::Download));
     action(QStringLiteral("CD场景编辑"))->setEnabled(gate_.isEnabled(E::SceneEdit));
+}
+
+void MainWindow::showCaption()
+{
+    setWindowTitle(linkCaption_ + parts_.document.captionSuffix());
 }
 
 void MainWindow::Fun_DockWindow(QWidget *window)

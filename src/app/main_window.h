@@ -100,6 +100,8 @@ private:
     QAction *addEntry(QMenu *menu, const QString &name, const QString &caption);
     QAction *addTopEntry(QMenuBar *bar, const QString &name, const QString &caption);
     void applyGate();
+    // The caption: the link's status and model text, then the show's file and modified mark.
+    void showCaption();
 
     ToolParts parts_;
     MenuGate gate_;
@@ -107,6 +109,7 @@ private:
     ShowFileActions fileActions_;
     DockAreaWidget *dockArea_ = nullptr;
     std::map<QString, QAction *> actions_;
+    QString linkCaption_;
 
     GlobalSettingsWindow *globalSettings_ = nullptr;
     SerialConnectDialog *serialDialog_ = nullptr;

@@ -1,5 +1,5 @@
 // The objects of the desktop tool that the composition root owns and hands to the main window:
-// the show and its coder, the editing state, where the settings live, the controller link with
+// the show with its document state and its coder, the editing state, where the settings live, the controller link with
 // its download, the preview cycle, and the two services that talk to the user (message boxes,
 // file dialogs).
 #pragma once
@@ -15,6 +15,7 @@ class MessageService;
 class PreviewCycle;
 class SettingsLocation;
 class ShowData;
+class ShowDocument;
 class ShowDownload;
 struct EditingContext;
 struct EditorState;
@@ -22,6 +23,7 @@ struct EditorState;
 struct ToolParts {
     const Clock &clock;
     ShowData &show;
+    ShowDocument &document;
     EditingContext &editing;
     DeviceImage &image;
     EditorState &editor;
