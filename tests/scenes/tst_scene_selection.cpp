@@ -1,6 +1,8 @@
 // Tests of the scene window's logic: the remark file captions, the redraw (selection colours and
 // content marks), the three toggle rules, single and double presses on the injected clock, and
 // the fixed and effect scenes opening their programs with the trigger reset.
+#include "editor/editor_state.h"
+#include "editor/program_editor.h"
 #include "scenes/scene_selection.h"
 
 #include <QDir>

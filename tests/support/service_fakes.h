@@ -1,6 +1,6 @@
 // Stand-ins for the services that talk to the user: a message service that records every text
 // and answers questions from a script, and file dialogs that return prepared paths. Shared by
-// the shell tests and the GUI tests.
+// the app tests and the GUI tests.
 #pragma once
 
 #include "ui/file_dialogs.h"
