@@ -44,7 +44,7 @@ void ShowDocument::setModified(bool modified)
 
 void ShowDocument::markLoaded(const QString &path)
 {
-    emit replaced();
+    emit replaced(false);
     update(false, path);
 }
 
@@ -62,7 +62,7 @@ void ShowDocument::markDownloaded()
 
 void ShowDocument::markReplaced(bool modified)
 {
-    emit replaced();
+    emit replaced(modified);
     update(modified, QString());
 }
 

@@ -52,8 +52,9 @@ signals:
     void changed();
     // The show now equals what was stored (saved or downloaded): the history marks this state.
     void stored();
-    // A different show took the place of the old one: the history starts again.
-    void replaced();
+    // A different show took the place of the old one: the history starts again, from a show
+    // that counts as modified or not.
+    void replaced(bool modified);
 
 private:
     void update(bool modified, const QString &path);

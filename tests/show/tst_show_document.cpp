@@ -18,9 +18,10 @@ private slots:
         QTest::addColumn<QString>("suffix");
         QTest::newRow("new show") << QString() << false << QString();
         QTest::newRow("new show, edited") << QString() << true << QStringLiteral(" *");
-        QTest::newRow("saved") << QStringLiteral("/home/a/room12.TZ58") << false << QStringLiteral(" — room12.TZ58");
-        QTest::newRow("saved, edited") << QStringLiteral("/home/a/room12.TZ58") << true
-                                       << QStringLiteral(" — room12.TZ58 *");
+        QTest::newRow("saved") << QStringLiteral("/home/a/room12.TZ58") << false
+                               << QStringLiteral(" — room12.TZ58");
+        QTest::newRow("saved, edited")
+            << QStringLiteral("/home/a/room12.TZ58") << true << QStringLiteral(" — room12.TZ58 *");
     }
     void captionSuffix()
     {
@@ -41,10 +42,14 @@ private slots:
         QTest::addColumn<QString>("pathAfter");
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("replaced");
-        QTest::newRow("load") << "load" << "/b/new.TZ58" << 0 << 1;
-        QTest::newRow("save") << "save" << "/b/new.TZ58" << 1 << 0;
-        QTest::newRow("download") << "download" << "/a/old.TZ58" << 1 << 0;
-        QTest::newRow("replaced") << "replace" << "" << 0 << 1;
+        QTest::newRow("load") << "load"
+                              << "/b/new.TZ58" << 0 << 1;
+        QTest::newRow("save") << "save"
+                              << "/b/new.TZ58" << 1 << 0;
+        QTest::newRow("download") << "download"
+                                  << "/a/old.TZ58" << 1 << 0;
+        QTest::newRow("replaced") << "replace"
+                                  << "" << 0 << 1;
     }
     void storedStates()
     {
