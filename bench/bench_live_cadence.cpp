@@ -92,11 +92,11 @@ double percentile(std::vector<double> sorted, double p)
 
 void BM_LiveFrameCadenceWhileDragging(benchmark::State &state)
 {
-    std::vector<DmxFrame> frames; // before the simulator, whose last lines may still come
+    std::vector<DmxFrame> received; // before the simulator, whose last lines may still come
     test::SimProcess sim;
-    sim.onLine([&frames](const QString &line) {
+    sim.onLine([&received](const QString &line) {
         if (const auto frame = dmxFrame(line))
-            frames.push_back(*frame);
+            received.push_back(*frame);
     });
     if (!sim.startTcp({QStringLiteral("--dmx-log")})) {
         state.SkipWithError("tz58-sim did not start");
@@ -159,7 +159,7 @@ void BM_LiveFrameCadenceWhileDragging(benchmark::State &state)
         spin([&] { return clock.nowMs() > until + 300; }, RunMs + WarmUpMs + 2000);
         drag.stop();
         const DmxFrame *previous = nullptr;
-        for (const DmxFrame &frame : frames) {
+        for (const DmxFrame &frame : received) {
             if (frame.ms < from || frame.ms > until)
                 continue;
             ++frames;

@@ -1,6 +1,6 @@
 // Fuzz target for the frame protocol: arbitrary bytes arrive as received data (as bytes and as
-// hex text) in arbitrary chunk splits, mixed with queued commands, sends, clears and clock
-// steps. Dispatch must never crash, the buffers stay within their caps, and every frame sent
+// hex text) in arbitrary chunk splits, mixed with queued commands, sends, clears, resets and
+// clock steps. Dispatch must never crash, the buffers stay within their caps, and every frame sent
 // parses back to the payload that was queued.
 #include "common/clock.h"
 #include "common/hex_text.h"
@@ -108,6 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 7:
             if (op & 0x80)
                 protocol.Fun_ClearLink();
+            else if (op & 0x40)
+                protocol.resetLink();
             else
                 protocol.receiveBytes({});
             break;

@@ -5,16 +5,15 @@
 #include "app/tool_parts.h"
 #include "app/user_action_watch.h"
 #include "common/clock.h"
+#include "common/file_io.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/run_window.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box_dialog.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QTranslator>
 
 namespace tz58
@@ -27,6 +26,8 @@ class DesktopTool::DesktopServices
 public:
     DesktopServices() : fileDialogs(QCoreApplication::applicationDirPath())
     {
+        // A write past the file-size limit fails like any other write instead of ending the tool.
+        ignoreFileSizeLimitSignal();
         // Qt's own dialogs and buttons in Chinese like the rest of the tool, when the
         // translation is installed (qt6-translations-l10n); otherwise they stay in English.
         if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
@@ -38,8 +39,9 @@ public:
     Environment environment()
     {
         SettingsLocation settings = SettingsLocation::forApplication();
-        // Port numbers stand for the devices linked in the ports folder beside set.ini.
-        SerialPortDirectory ports(QDir(settings.folder()).filePath(QStringLiteral("ports")));
+        // Port numbers stand for the devices linked in the ports folders beside the program and
+        // beside set.ini.
+        SerialPortDirectory ports(settings.portsFolders());
         return Environment{clock, std::move(settings), std::move(ports), messages, fileDialogs};
     }
 
@@ -49,8 +51,6 @@ public:
         messages.setOwner(&window);
         fileDialogs.setOwner(&window);
         exitOnQuitRequest(window);
-        if (const QScreen *screen = window.screen())
-            window.move(screen->availableGeometry().center() - window.rect().center());
     }
 
     SteadyClock clock;

@@ -4,6 +4,7 @@
 #include "editor/editor_state.h"
 
 #include <QEvent>
+#include <QScrollBar>
 
 namespace tz58
 {
@@ -34,6 +35,9 @@ void DockAreaWidget::Fun_DockWindow(QWidget *window)
     }
     docked_ = window;
     surface_->resize(window->size());
+    // Every window comes in from its top-left corner, wherever the one before was scrolled to.
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
     window->show();
     window->raise();
 }

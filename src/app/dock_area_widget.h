@@ -19,8 +19,9 @@ public:
     explicit DockAreaWidget(Integer &editorMode, QWidget *parent = nullptr);
 
     // Sets EditorMode to 0, makes `window` a child of the area (it stays one until the program
-    // ends), puts it at the top-left corner without changing its size and shows it in front;
-    // the window docked before is hidden. Docking the window in front again keeps it there.
+    // ends), puts it at the top-left corner without changing its size, scrolls back to that
+    // corner and shows it in front; the window docked before is hidden. Docking the window in
+    // front again keeps it there.
     void Fun_DockWindow(QWidget *window);
 
     QWidget *dockedWindow() const { return docked_; }

@@ -3,6 +3,7 @@
 
 #include "app/dock_area_widget.h"
 #include "app/download_window.h"
+#include "app/screen_fit.h"
 #include "app/serial_connect_dialog.h"
 #include "app/wifi_connect_dialog.h"
 #include "common/product.h"
@@ -26,7 +27,10 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace tz58
 {
@@ -98,7 +102,25 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
 
     Fun_MDIForm主窗体_Load();
     menuBar()->ensurePolished();
-    resize(clientSize().width(), clientSize().height() + menuBar()->sizeHint().height());
+    fitToScreen();
+}
+
+void MainWindow::fitToScreen()
+{
+    const QSize design(clientSize().width(), clientSize().height() + menuBar()->sizeHint().height());
+    const QScreen *screen = this->screen();
+    if (!screen) {
+        resize(design);
+        return;
+    }
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const ScreenFit fit = fitOnScreen(screen->availableGeometry(), design, frame);
+    resize(fit.clientSize);
+    move(fit.framePosition);
+    // The frame's size is known only once the window is shown; a window manager fits a
+    // maximised window into the screen with it.
+    if (fit.shrunk)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 MainWindow::~MainWindow() = default;
@@ -200,6 +222,13 @@ void MainWindow::applyGate()
     action(QStringLiteral("CD保存到电脑"))->setEnabled(gate_.isEnabled(E::SaveShowFile));
     action(QStringLiteral("CD下载到设备"))->setEnabled(gate_.isEnabled(E::Download));
     action(QStringLiteral("CD场景编辑"))->setEnabled(gate_.isEnabled(E::SceneEdit));
+    const bool connect = gate_.connectEnabled();
+    action(QStringLiteral("CD串口连接"))->setEnabled(connect);
+    action(QStringLiteral("CDWifi连接"))->setEnabled(connect);
+    if (serialDialog_)
+        serialDialog_->setConnectEnabled(connect);
+    if (wifiDialog_)
+        wifiDialog_->setConnectEnabled(connect);
 }
 
 void MainWindow::showCaption()
@@ -316,17 +345,21 @@ GlobalSettingsWindow &MainWindow::globalSettingsWindow()
 
 SerialConnectDialog &MainWindow::serialDialog()
 {
-    if (!serialDialog_)
+    if (!serialDialog_) {
         serialDialog_ = createdHidden(
             new SerialConnectDialog(parts_.settings.settingsPath(), parts_.link, dockArea_->surface()));
+        applyGate();
+    }
     return *serialDialog_;
 }
 
 WifiConnectDialog &MainWindow::wifiDialog()
 {
-    if (!wifiDialog_)
+    if (!wifiDialog_) {
         wifiDialog_ = createdHidden(
             new WifiConnectDialog(parts_.settings.settingsPath(), parts_.link, dockArea_->surface()));
+        applyGate();
+    }
     return *wifiDialog_;
 }
 

@@ -44,9 +44,13 @@ public:
 
     // Everything in `parts` must outlive the window. The start-up sequence runs here: set.ini is
     // checked, the gated entries are set, the caption shows "[未连接]" and the model text, and
-    // the global settings window is docked.
+    // the global settings window is docked. The window then fits its screen.
     explicit MainWindow(const ToolParts &parts, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // Gives the window its design size, or as much of it as its screen has room for (then
+    // maximised), with the whole window on the screen. The constructor runs it.
+    void fitToScreen();
 
     // Brings a window to the front of the central area (EditorMode becomes 0).
     void Fun_DockWindow(QWidget *window);

@@ -1,7 +1,8 @@
 // The gating of the four menu entries that need a controller (read a show file, save it,
 // download, scenes): disabled at start-up, enabled for the rest of the run once the controller
 // has answered a handshake, or from the start when set.ini holds "直接测试" = "47". The download
-// entry is also held off while a download runs, so that no second one can start.
+// entry is also held off while a download runs, so that no second one can start, and so are the
+// connect entries and buttons, so that the download's link stays as it is until it ends.
 #pragma once
 
 #include <QObject>
@@ -30,6 +31,8 @@ public:
     bool downloadRunning() const { return downloadRunning_; }
 
     bool unlocked() const { return unlocked_; }
+    // The serial and Wi-Fi connects (menu entries and dialog buttons), not gated otherwise.
+    bool connectEnabled() const { return !downloadRunning_; }
     bool isEnabled(Entry entry) const;
 
 signals:

@@ -116,6 +116,11 @@ void SerialConnectDialog::showFrame()
     Frame串口->setVisible(true);
 }
 
+void SerialConnectDialog::setConnectEnabled(bool enabled)
+{
+    Command串口连接->setEnabled(enabled);
+}
+
 void SerialConnectDialog::Command串口连接_Click()
 {
     model_.Command串口连接_Click(Combo串口->currentText(), Combo波特率->currentText());

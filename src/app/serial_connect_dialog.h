@@ -26,6 +26,8 @@ public:
 
     // The button's action: the serial connect with the fields' texts.
     void Command串口连接_Click();
+    // The connect button is held off while a download runs.
+    void setConnectEnabled(bool enabled);
     // Shows the frame with the fields, which stays hidden until the menu entry shows it.
     void showFrame();
 

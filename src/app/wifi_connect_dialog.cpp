@@ -41,6 +41,11 @@ WifiConnectDialog::WifiConnectDialog(const QString &settingsPath, Link &link, QW
     Text串口显示->setPlainText(logBoxText(manager.wifiLog()));
 }
 
+void WifiConnectDialog::setConnectEnabled(bool enabled)
+{
+    Commandtcp连接->setEnabled(enabled);
+}
+
 void WifiConnectDialog::Commandtcp连接_Click()
 {
     link_.manager().startWifiConnect();

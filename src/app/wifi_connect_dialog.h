@@ -25,6 +25,8 @@ public:
 
     // The button's action: the Wi-Fi connect.
     void Commandtcp连接_Click();
+    // The connect button is held off while a download runs.
+    void setConnectEnabled(bool enabled);
 
     const WifiEndpoint &endpoint() const { return endpoint_; }
 

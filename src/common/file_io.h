@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace tz58 {
+namespace tz58
+{
 
 struct FileReadResult {
     enum Status { Read, Missing, NotRegular, CannotOpen, TooLarge, ReadFailed };
@@ -24,7 +25,15 @@ FileReadResult readRegularFile(const QString &path, qint64 maxBytes, Oversize ov
 enum class FileWriteStatus { Written, CannotCreate, WriteFailed };
 
 // Replaces the file with `bytes` through a QSaveFile: on any failure the old file stays as it
-// was and no temporary file is left behind.
+// was and no temporary file is left behind. An existing file that may be written but whose
+// folder may not (so no temporary file can be made beside it) is written in place instead
+// (truncated, written, flushed and synced); a failure then is still reported as WriteFailed,
+// but the old content is gone.
 FileWriteStatus writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// Lets a write past the file-size limit (ulimit -f) fail with an error instead of ending the
+// process with SIGXFSZ, so that the writers report it and the data held in memory survives. Each
+// program calls this once at start-up.
+void ignoreFileSizeLimitSignal();
 
 } // namespace tz58

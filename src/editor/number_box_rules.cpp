@@ -76,8 +76,12 @@ std::optional<std::int16_t> boxNumberForClipboard(const QString &text)
 
 std::optional<QString> wheelStepText(const QString &text, bool up, int low, int high)
 {
+    // A box whose text is no number (emptied, say) is left as it is. So is one whose number no
+    // step could bring back into range.
     const auto parsed = parseBoxNumber(text);
-    const long long value = parsed && std::abs(*parsed) < 1e9 ? roundHalfEven(*parsed) : 0;
+    if (!parsed || std::abs(*parsed) >= 1e9)
+        return std::nullopt;
+    const long long value = roundHalfEven(*parsed);
     if (up && value < high)
         return QString::number(value + 1);
     if (!up && value > low)

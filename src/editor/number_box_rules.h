@@ -47,9 +47,8 @@ std::optional<int> boxNumberInRange(const QString &text, int low, int high);
 std::optional<std::int16_t> boxNumberForClipboard(const QString &text);
 
 // One wheel notch on a box holding `text`: up adds 1 when the number is below `high`, down
-// subtracts 1 when it is above `low` (the number rounded first); text that is no number, or a
-// number far out of range, counts as 0. Empty when the notch
-// changes nothing.
+// subtracts 1 when it is above `low` (the number rounded first). Empty when the notch changes
+// nothing, which includes text that is no number and a number far out of range.
 std::optional<QString> wheelStepText(const QString &text, bool up, int low, int high);
 
 } // namespace tz58

@@ -2,6 +2,7 @@
 #include "editor/step_list_operations.h"
 
 #include "editor/editor_texts.h"
+#include "show/step_moves.h"
 
 #include <algorithm>
 
@@ -31,14 +32,6 @@ void StepListOperations::copyLevels(int from, int to)
             s_.show.ChannelFade(p, f, to, c) = s_.show.ChannelFade(p, f, from, c);
         }
     }
-}
-
-void StepListOperations::moveLevelsUp()
-{
-    // Step CurrentStep keeps its own levels as well; the step behind it is overwritten next.
-    const int count = s_.show.ProgramStepCount[s_.context.CurrentProgram];
-    for (int k = count; k >= s_.context.CurrentStep && k >= 0; --k)
-        copyLevels(k, k + 1);
 }
 
 void StepListOperations::fun_清0一步通道信息(int step)
@@ -72,8 +65,7 @@ QString StepListOperations::addStep()
         return QString::fromUtf8(EditorText::StepLimitReached);
     }
     const int p = s_.context.CurrentProgram;
-    if (s_.context.CurrentStep != s_.show.ProgramStepCount[p])
-        moveLevelsUp();
+    openStepGap(s_.show, p, s_.context.CurrentStep + 1, s_.show.ProgramStepCount[p]);
     ++s_.context.CurrentStep;
     fun_清0一步通道信息(s_.context.CurrentStep);
     initialiseAddedStep(0, 0);
@@ -90,8 +82,7 @@ QString StepListOperations::copyAndAddStep()
     }
     const int p = s_.context.CurrentProgram;
     const int source = s_.context.CurrentStep;
-    if (source != s_.show.ProgramStepCount[p])
-        moveLevelsUp();
+    openStepGap(s_.show, p, source + 1, s_.show.ProgramStepCount[p]);
     ++s_.context.CurrentStep;
     fun_清0一步通道信息(s_.context.CurrentStep);
     copyLevels(source, s_.context.CurrentStep);
@@ -108,11 +99,7 @@ void StepListOperations::deleteStep()
     if (count == 0)
         return;
     const int step = s_.context.CurrentStep;
-    fun_清0一步通道信息(step);
-    s_.show.StepRepeatToStep[p][step] = 0;
-    s_.show.StepRepeatCount[p][step] = 0;
-    s_.show.StepBassMode[p][step] = 0;
-    s_.show.StepBassOverlayIndex[p][step] = 0;
+    closeStepGap(s_.show, p, step, count);
     if (count == 1) {
         count = 0;
         s_.context.CurrentStep = 0;
@@ -120,9 +107,6 @@ void StepListOperations::deleteStep()
         --count;
         s_.context.CurrentStep = count;
     } else {
-        // The last copy brings in the step behind the last one, which lies within the storage.
-        for (int k = step; k <= count && k < StepStorageBound; ++k)
-            copyLevels(k + 1, k);
         if (s_.context.CurrentStep > 1)
             --s_.context.CurrentStep;
         --count;

@@ -1,8 +1,8 @@
 // StepListOperations: the buttons that change the list of steps of the open program — "加一步",
 // "复制并加一步", "删除一步", "删除所有步", "复制步" and "粘贴步" — and the step clipboard they use.
-// Inserting or deleting a step moves only the levels (values and fade flags) to their new step
-// numbers; the step fields (duration, repeat, bass) stay with the step number. Every operation
-// except "复制步" ends with the editor refresh.
+// Inserting or deleting a step moves whole steps (fields, levels and fade flags together) and
+// renumbers the repeat targets that name a moved step; copy and paste write records onto the
+// step numbers they land on. Every operation except "复制步" ends with the editor refresh.
 #pragma once
 
 #include "editor/editor_session.h"
@@ -21,12 +21,14 @@ public:
     explicit StepListOperations(EditorSession &session) : s_(session) {}
 
     // "加一步": an empty step behind the current one, with LastDuration as its duration, and the
-    // editor on it. At 200 steps nothing changes and the text to show is returned.
+    // editor on it; the steps behind it move up whole. At 200 steps nothing changes and the text
+    // to show is returned.
     QString addStep();
     // "复制并加一步": like addStep, but the new step gets the current step's levels, bass mode and
     // bass overlay index (its repeat fields are 0, its duration LastDuration).
     QString copyAndAddStep();
-    // "删除一步": deletes the current step; nothing at all in an empty program.
+    // "删除一步": deletes the current step and moves the steps behind it down; a repeat target
+    // that named it now names the step that followed. Nothing at all in an empty program.
     void deleteStep();
     // "删除所有步" with the answer to EditorText::ConfirmDeleteAll (Yes, No, Cancel), which the
     // window asks first: on Yes every step 1..200 is cleared to duration 10 and the program's
@@ -53,7 +55,6 @@ public:
 
 private:
     bool atStepLimit() const;
-    void moveLevelsUp();
     void copyLevels(int from, int to);
     // Step fields of the step added behind the current one.
     void initialiseAddedStep(int bassMode, int bassOverlayIndex);

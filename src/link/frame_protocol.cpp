@@ -27,6 +27,7 @@ void FrameProtocol::Fun_ClearLink()
 
 void FrameProtocol::poll()
 {
+    receiver_.dropStalledFrame(clock_.nowMs());
     if (!clearing_ || clock_.nowMs() - clearStartMs_ <= ClearLinkMs)
         return;
     queue_.clear();
@@ -34,6 +35,15 @@ void FrameProtocol::poll()
     clearing_ = false;
     sendBusy_ = false;
     emit linkCleared();
+}
+
+void FrameProtocol::resetLink()
+{
+    queue_.clear();
+    receiver_.clear();
+    clearing_ = false;
+    sendBusy_ = false;
+    emit linkReset();
 }
 
 void FrameProtocol::Fun_SendNext()
@@ -72,7 +82,9 @@ void FrameProtocol::Fun_ReceiveText(const QString &hex)
 
 void FrameProtocol::receiveBytes(QByteArrayView bytes)
 {
-    receiver_.append(bytes);
+    const qint64 now = clock_.nowMs();
+    receiver_.dropStalledFrame(now);
+    receiver_.append(bytes, now);
     // One frame per delivery: a second complete frame waits for the next delivery.
     if (const auto body = receiver_.takeFrame())
         handleFrameBody(*body);

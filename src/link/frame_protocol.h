@@ -34,9 +34,17 @@ public:
     // passed (checked by poll()) the queue and the receive buffer are emptied, sending resumes
     // and linkCleared() is emitted. A second call while clearing starts the wait again.
     void Fun_ClearLink();
-    // Finishes a clear that is due. The link cycle calls it first on every run.
+    // Finishes a clear that is due and drops an incomplete received frame that has stalled
+    // (see FrameReceiver::SilenceLimitMs). The link cycle calls it first on every run.
     void poll();
     bool clearing() const { return clearing_; }
+
+    // Starts the link afresh for a connect: the send queue and the receive buffer are emptied at
+    // once, a clear in progress ends without linkCleared(), and linkReset() tells whatever still
+    // relies on the earlier link (a running download) that it is gone.
+    void resetLink();
+    // Empties the send queue only.
+    void dropQueued() { queue_.clear(); }
 
     // Sends the oldest queued command as one frame, if sending is not held off and the
     // transport is ready for it.
@@ -47,7 +55,8 @@ public:
     void linkSend(const QByteArray &frame);
 
     // Takes received bytes (hex text with or without blanks, or bytes), appends them to the
-    // receive buffer and handles at most one complete frame from it.
+    // receive buffer and handles at most one complete frame from it. A stalled incomplete frame
+    // is dropped before the new bytes are appended, so they cannot complete it.
     void Fun_ReceiveText(const QString &hex);
     void receiveBytes(QByteArrayView bytes);
 
@@ -79,6 +88,8 @@ signals:
     // A reply was dispatched.
     void replyReceived(const QString &code, const QString &data);
     void linkCleared();
+    // resetLink() has emptied the link for a new connect.
+    void linkReset();
 
 private:
     const Clock &clock_;

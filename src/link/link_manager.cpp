@@ -75,6 +75,7 @@ bool LinkManager::startSerialConnect(const QString &portText, const QString &bau
     restart_ = RestartPhase::None;
 
     setKind(LinkKind::Serial);
+    protocol_.resetLink();
     serialResult_.clear();
     serialPortText_ = portText;
     serialPort_ = *port;
@@ -99,6 +100,7 @@ void LinkManager::startWifiConnect()
     restart_ = RestartPhase::None;
 
     setKind(LinkKind::Wifi);
+    protocol_.resetLink();
     wifiResult_.clear();
     wifiLog_ = QStringLiteral("正在连接设备 \r\n");
     emit wifiLogChanged(wifiLog_);
@@ -179,7 +181,8 @@ void LinkManager::Fun_LinkCycle()
     advanceRestart();
     switch (kind_) {
     case LinkKind::Serial: {
-        protocol_.Fun_SendNext();
+        if (!holdsSending())
+            protocol_.Fun_SendNext();
         const QByteArray received = serial_.readReceived(SerialPollBytes);
         if (!received.isEmpty())
             protocol_.receiveBytes(received);
@@ -187,7 +190,8 @@ void LinkManager::Fun_LinkCycle()
     }
     case LinkKind::Wifi:
         // Received bytes come in through the socket's data event.
-        protocol_.Fun_SendNext();
+        if (!holdsSending())
+            protocol_.Fun_SendNext();
         break;
     case LinkKind::None:
         break;
@@ -223,8 +227,24 @@ void LinkManager::finishProcedure()
     emit connectFinished();
 }
 
+bool LinkManager::holdsSending() const
+{
+    switch (step_) {
+    case Step::SerialBeforeHandshake:
+    case Step::SerialBeforeFallbackHandshake:
+    case Step::WifiBeforeConnect:
+    case Step::WifiBeforeHandshake:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void LinkManager::queueHandshake()
 {
+    // Whatever was queued while the link was being opened is dropped, so that the handshake is
+    // the first frame the controller gets over it.
+    protocol_.dropQueued();
     protocol_.Fun_QueueCommand(handshakeCommand());
 }
 

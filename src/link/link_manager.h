@@ -5,6 +5,10 @@
 // Every procedure is a state machine on the injected clock, advanced by the link cycle: the
 // manager never waits. What the user is shown (the connect logs, the main window's caption and
 // the unlock of the gated menus) is reported through signals.
+//
+// A connect starts the link afresh (see FrameProtocol::resetLink), sends nothing until its
+// handshake is queued and drops what was queued before it, so the handshake is the first frame
+// the controller gets; commands queued while no link was chosen never leave.
 #pragma once
 
 #include "common/clock.h"
@@ -49,7 +53,8 @@ public:
     ~LinkManager() override;
 
     // The serial connect with the texts of the port and baud fields. When either is not a
-    // positive number nothing is started: the serial log says so and false is returned.
+    // positive number nothing is started: the serial log says so and false is returned. Each
+    // connect empties the send queue and the receive buffer and ends a running download.
     bool startSerialConnect(const QString &portText, const QString &baudText);
     // The Wi-Fi connect to the address and port given by setWifiEndpoint().
     void startWifiConnect();
@@ -119,6 +124,9 @@ private:
     void advanceProcedure();
     void advanceRestart();
     void onLinkCleared();
+    // True while a connect is opening the link and has not queued its handshake yet: nothing
+    // is sent then.
+    bool holdsSending() const;
     void queueHandshake();
     bool isHandshakeReply(const QString &code) const;
 

@@ -9,8 +9,14 @@
 namespace tz58
 {
 
-SerialPortDirectory::SerialPortDirectory(QString portsFolder, QString deviceFolder)
-    : portsFolder_(std::move(portsFolder)), deviceFolder_(std::move(deviceFolder))
+SerialPortDirectory::SerialPortDirectory(QStringList portsFolders, QString deviceFolder)
+    : portsFolders_(std::move(portsFolders)), deviceFolder_(std::move(deviceFolder))
+{
+    portsFolders_.removeAll(QString());
+}
+
+SerialPortDirectory::SerialPortDirectory(const QString &portsFolder, QString deviceFolder)
+    : SerialPortDirectory(QStringList{portsFolder}, std::move(deviceFolder))
 {
 }
 
@@ -18,8 +24,8 @@ QString SerialPortDirectory::devicePath(int n) const
 {
     if (n < 1)
         return {};
-    if (!portsFolder_.isEmpty()) {
-        const QDir ports(portsFolder_);
+    for (const QString &folder : portsFolders_) {
+        const QDir ports(folder);
         for (const QString &name : {QStringLiteral("COM%1").arg(n), QStringLiteral("com%1").arg(n)}) {
             const QFileInfo link(ports.filePath(name));
             if (link.exists())

@@ -1,6 +1,7 @@
 // Which serial device a port number stands for. Port n is the device that a link named COMn
-// (or comn) in the ports folder points at, as in wine's dosdevices; without such a link it is
-// the n-th existing device in wine's order: /dev/ttyS*, then /dev/ttyUSB*, then /dev/ttyACM*.
+// (or comn) in a ports folder points at, as in wine's dosdevices, the first folder that has one
+// deciding; without such a link it is the n-th existing device in wine's order: /dev/ttyS*, then
+// /dev/ttyUSB*, then /dev/ttyACM*.
 #pragma once
 
 #include <QString>
@@ -12,9 +13,11 @@ namespace tz58
 class SerialPortDirectory
 {
 public:
-    // portsFolder: the "ports" folder beside set.ini (may be empty or missing);
-    // deviceFolder: where the tty devices live.
-    explicit SerialPortDirectory(QString portsFolder = QString(),
+    // portsFolders: the "ports" folders in the order they are searched (each may be empty or
+    // missing); deviceFolder: where the tty devices live.
+    explicit SerialPortDirectory(QStringList portsFolders, QString deviceFolder = QStringLiteral("/dev"));
+    // One ports folder.
+    explicit SerialPortDirectory(const QString &portsFolder = QString(),
                                  QString deviceFolder = QStringLiteral("/dev"));
 
     // The device path for port n, or an empty text when there is none. A COMn link that
@@ -23,11 +26,11 @@ public:
     // The existing tty devices in wine's order, with their numbers compared as numbers.
     QStringList existingDevices() const;
 
-    const QString &portsFolder() const { return portsFolder_; }
+    const QStringList &portsFolders() const { return portsFolders_; }
     const QString &deviceFolder() const { return deviceFolder_; }
 
 private:
-    QString portsFolder_;
+    QStringList portsFolders_;
     QString deviceFolder_;
 };
 

@@ -63,6 +63,12 @@ ShowDownload::ShowDownload(FrameProtocol &protocol, const Clock &clock, QObject 
         protocol_.addReplyHandler(ReplyOrder::Download, [this](const QString &code, const QString &data) {
             fun_Form下载上传_state(code, data);
         });
+    // A download belongs to the link it started on: a connect in the meantime (to this
+    // controller or another one) ends it as failed, so its blocks never go on over another link.
+    connect(&protocol_, &FrameProtocol::linkReset, this, [this] {
+        if (isRunning())
+            fail(step_, failureText());
+    });
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(TickIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &ShowDownload::tick);

@@ -3,7 +3,8 @@
 // ("91 00", then the image is built), send the image in acknowledged blocks of 200 bytes ("92 …")
 // and finish ("98 "). Every wait ends on a reply or on its time limit; nothing here blocks.
 // Each link has one ShowDownload (the download window's, or one per controller in the CLI), so
-// the refusal of a second start keeps two downloads from interleaving on one link.
+// the refusal of a second start keeps two downloads from interleaving on one link. A connect
+// that starts while a download runs fails the download: it never goes on over another link.
 #pragma once
 
 #include "common/clock.h"

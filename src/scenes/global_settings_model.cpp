@@ -19,10 +19,12 @@ QStringList numbers(int last)
     return items;
 }
 
+// Only the times the controller can hold: the image keeps 0..60 seconds and turns anything
+// longer into continuous detection.
 QStringList detectTimes()
 {
     QStringList items{QStringLiteral("持续检测")};
-    for (int s = 1; s <= 255; ++s)
+    for (int s = 1; s <= MicShakeDetectTimeMax; ++s)
         items << QString::number(s) + QStringLiteral("秒");
     return items;
 }
@@ -87,54 +89,38 @@ GlobalSettingsModel::GlobalSettingsModel(ShowData &show) : show_(show)
     const QStringList levels = numbers(255);
     const QStringList addresses = numbers(512);
 
-    boxes_.push_back({QStringLiteral("Combo摇麦时间"), F::MicShakeDetectTime, 0, Kind::Position,
-                      detectTimes(), QStringLiteral("持续检测")});
+    boxes_.push_back(
+        {QStringLiteral("Combo摇麦时间"), F::MicShakeDetectTime, 0, Kind::Position, detectTimes()});
     boxes_.push_back({QStringLiteral("Combo摇麦模式"),
                       F::MicShakeMode,
                       0,
                       Kind::Position,
-                      {QStringLiteral("叠加"), QStringLiteral("切换")},
-                      QStringLiteral("叠加")});
-    boxes_.push_back({QStringLiteral("Combo开机场景"), F::PowerOnScene, 0, Kind::Position, powerOnScenes(),
-                      QStringLiteral("全关")});
+                      {QStringLiteral("叠加"), QStringLiteral("切换")}});
+    boxes_.push_back({QStringLiteral("Combo开机场景"), F::PowerOnScene, 0, Kind::Position, powerOnScenes()});
     for (int fan = 1; fan <= FanCount; ++fan) {
         const QString prefix = QStringLiteral("Combo排风%1").arg(fan);
-        boxes_.push_back({prefix + QStringLiteral("地址"), F::FanAddress, fan, Kind::Number, addresses,
-                          QStringLiteral("0")});
-        boxes_.push_back({prefix + QStringLiteral("上电"), F::FanPowerOnLevel, fan, Kind::Number, levels,
-                          QStringLiteral("0")});
-        boxes_.push_back({prefix + QStringLiteral("打开"), F::FanOpenLevel, fan, Kind::Number, levels,
-                          QStringLiteral("255")});
-        boxes_.push_back({prefix + QStringLiteral("关闭"), F::FanCloseLevel, fan, Kind::Number, levels,
-                          QStringLiteral("0")});
+        boxes_.push_back({prefix + QStringLiteral("地址"), F::FanAddress, fan, Kind::Number, addresses});
+        boxes_.push_back({prefix + QStringLiteral("上电"), F::FanPowerOnLevel, fan, Kind::Number, levels});
+        boxes_.push_back({prefix + QStringLiteral("打开"), F::FanOpenLevel, fan, Kind::Number, levels});
+        boxes_.push_back({prefix + QStringLiteral("关闭"), F::FanCloseLevel, fan, Kind::Number, levels});
     }
-    boxes_.push_back(
-        {QStringLiteral("Combo空调地址"), F::AirConAddress, 0, Kind::Number, addresses, QStringLiteral("0")});
+    boxes_.push_back({QStringLiteral("Combo空调地址"), F::AirConAddress, 0, Kind::Number, addresses});
     boxes_.push_back({QStringLiteral("Combo空调通道"),
                       F::AirConChannelCount,
                       0,
                       Kind::Number,
-                      {QStringLiteral("3"), QStringLiteral("5")},
-                      QStringLiteral("3")});
-    boxes_.push_back({QStringLiteral("Combo空调上电状态"), F::AirConPowerOnState, 0, Kind::Position,
-                      airConStates(), QStringLiteral("关闭")});
+                      {QStringLiteral("3"), QStringLiteral("5")}});
+    boxes_.push_back(
+        {QStringLiteral("Combo空调上电状态"), F::AirConPowerOnState, 0, Kind::Position, airConStates()});
 
-    // The grid rows' design texts, channels 1..5.
-    struct Row {
-        const char16_t *name;
-        Field field;
-        std::array<const char *, AirConChannelMax> design;
-    };
-    const Row rows[] = {
-        {u"Combo空调关闭", F::AirConOffLevels, {"0", "0", "0", "255", "0"}},
-        {u"Combo空调低风", F::AirConLowLevels, {"255", "0", "0", "0", "255"}},
-        {u"Combo空调中风", F::AirConMidLevels, {"0", "255", "0", "0", "255"}},
-        {u"Combo空调高风", F::AirConHighLevels, {"0", "0", "255", "0", "255"}},
-    };
-    for (const Row &row : rows) {
+    const std::pair<const char16_t *, Field> rows[] = {{u"Combo空调关闭", F::AirConOffLevels},
+                                                       {u"Combo空调低风", F::AirConLowLevels},
+                                                       {u"Combo空调中风", F::AirConMidLevels},
+                                                       {u"Combo空调高风", F::AirConHighLevels}};
+    for (const auto &[name, field] : rows) {
         for (int channel = 1; channel <= AirConChannelMax; ++channel)
-            boxes_.push_back({QString::fromUtf16(row.name) + QStringLiteral("_%1").arg(channel), row.field,
-                              channel, Kind::Number, levels, QString::fromLatin1(row.design[channel - 1])});
+            boxes_.push_back({QString::fromUtf16(name) + QStringLiteral("_%1").arg(channel), field, channel,
+                              Kind::Number, levels});
     }
 }
 

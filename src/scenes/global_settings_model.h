@@ -1,5 +1,5 @@
-// The boxes of the global settings window as data: each box's name, items, design text and the
-// show field it writes, either as the chosen item's position or as the number it shows. The
+// The boxes of the global settings window as data: each box's name, items and the show field it
+// writes, either as the chosen item's position or as the number it shows. The
 // window only wires its drop-down boxes to this model; every choice goes straight into the show.
 #pragma once
 
@@ -42,7 +42,6 @@ public:
         int index = 0; // fan 1..2 or air-conditioner channel 1..5; 0 for single fields
         Kind kind = Kind::Number;
         QStringList items;
-        QString designText; // what the box shows until it is first filled from the show
     };
 
     // What filling a box from the show puts in it.

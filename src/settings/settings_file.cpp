@@ -6,7 +6,6 @@
 #include "common/file_io.h"
 
 #include <QFileInfo>
-#include <QStringList>
 #include <QtDebug>
 #include <array>
 #include <span>
@@ -18,54 +17,49 @@ namespace tz58
 namespace
 {
 
-struct FileText {
+struct FileBytes {
     enum Status { Missing, Read, Refused } status = Missing;
-    QString text;
+    QByteArray bytes;
 };
 
-FileText readWholeFile(const QString &path)
+FileBytes readWholeFile(const QString &path)
 {
-    const FileReadResult file = readRegularFile(path, MaxSettingsFileSize);
+    FileReadResult file = readRegularFile(path, MaxSettingsFileSize);
     switch (file.status) {
     case FileReadResult::Read:
-        return {FileText::Read, decodeSettingBytes(file.bytes)};
+        return {FileBytes::Read, std::move(file.bytes)};
     case FileReadResult::Missing:
-        return {FileText::Missing, {}};
+        return {FileBytes::Missing, {}};
     case FileReadResult::TooLarge:
         qWarning("%s is larger than %lld bytes and is not read", qPrintable(path),
                  static_cast<long long>(MaxSettingsFileSize));
-        return {FileText::Refused, {}};
+        return {FileBytes::Refused, {}};
     default:
-        return {FileText::Refused, {}};
+        return {FileBytes::Refused, {}};
     }
 }
 
-bool saveLines(const QString &path, const QStringList &lines)
-{
-    const QByteArray bytes = encodeSettingText(joinSettingLines(lines));
-    return writeFileAtomically(path, bytes) == FileWriteStatus::Written;
-}
-
-// Applies key=value pairs to the file's lines in order and writes the result once.
+// Applies key=value pairs to the file's lines in order and writes the result once. The lines
+// stay bytes, so whatever the file holds besides the keys written comes back unchanged.
 bool writeSettings(const QString &path, std::span<const std::pair<QString, QString>> pairs)
 {
-    const FileText current = readWholeFile(path);
-    if (current.status == FileText::Refused)
+    const FileBytes current = readWholeFile(path);
+    if (current.status == FileBytes::Refused)
         return false;
-    QStringList lines = splitSettingLines(current.text);
+    SettingFileLines lines(current.bytes);
     for (const auto &[key, value] : pairs)
-        writeSettingToLines(lines, key, value);
-    return saveLines(path, lines);
+        lines.setValue(key, value);
+    return writeFileAtomically(path, lines.toBytes()) == FileWriteStatus::Written;
 }
 
 } // namespace
 
 QString Fun_ReadSetting(const QString &path, const QString &key)
 {
-    const FileText file = readWholeFile(path);
-    if (file.status != FileText::Read)
+    const FileBytes file = readWholeFile(path);
+    if (file.status != FileBytes::Read)
         return {};
-    return readSettingFromText(file.text, key);
+    return SettingFileLines(file.bytes).value(key);
 }
 
 bool Fun_WriteSetting(const QString &path, const QString &key, const QString &value)

@@ -20,9 +20,10 @@ inline constexpr qint64 MaxSettingsFileSize = 4 * 1024 * 1024;
 QString Fun_ReadSetting(const QString &path, const QString &key);
 
 // Sets `key` to `value`: every line holding the key is replaced and every other line kept in its
-// place; when none held it, key=value is appended. A missing file is created with that one line.
-// The file is written anew (GB18030, each line ending in CR LF) through a QSaveFile, so a failed
-// write leaves the old file as it was. An existing file that cannot be read, or is larger than
+// place, byte for byte; when none held it, key=value is appended. A missing file is created with
+// that one line. The file is written anew (each line ending in CR LF, the lines written in
+// GB18030 unless the file is UTF-8 already) through a QSaveFile, so a failed write leaves the
+// old file as it was. An existing file that cannot be read, or is larger than
 // MaxSettingsFileSize, is left untouched. Callers may ignore the result (true when stored).
 bool Fun_WriteSetting(const QString &path, const QString &key, const QString &value);
 

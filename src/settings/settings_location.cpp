@@ -1,31 +1,60 @@
-// The choice of the settings folder.
+// The choice of the settings folder, and the copy of a set.ini left beside a read-only program.
 #include "settings/settings_location.h"
+
+#include "common/file_io.h"
+#include "settings/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QtDebug>
 
 namespace tz58
 {
 
 namespace
 {
-bool isWritableFolder(const QString &path)
+
+QString settingsFileIn(const QString &folder)
 {
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.isDir() && info.isWritable();
+    return QDir(folder).filePath(QLatin1String(SettingsFileName));
 }
+
+bool copySettingsFile(const QString &from, const QString &to)
+{
+    const FileReadResult file = readRegularFile(from, MaxSettingsFileSize);
+    return file.ok() && writeFileAtomically(to, file.bytes) == FileWriteStatus::Written;
+}
+
 } // namespace
 
-SettingsLocation::SettingsLocation(const QString &executableFolder, const QString &configFolder)
+bool SettingsLocation::isWritableFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return !folder.isEmpty() && info.isDir() && info.isWritable();
+}
+
+SettingsLocation::SettingsLocation(const QString &executableFolder, const QString &configFolder,
+                                   const FolderCheck &writable)
     : executableFolder_(executableFolder)
 {
-    if (isWritableFolder(executableFolder)) {
-        folder_ = executableFolder;
-    } else {
-        folder_ = configFolder;
-        QDir().mkpath(configFolder);
+    const QString besideExecutable =
+        executableFolder.isEmpty() ? QString() : settingsFileIn(executableFolder);
+    if (!executableFolder.isEmpty() && writable(executableFolder)) {
+        settingsPath_ = besideExecutable;
+        return;
+    }
+    settingsPath_ = settingsFileIn(configFolder);
+    QDir().mkpath(configFolder);
+    // Settings placed beside a program that may not write there (a preset address, the direct
+    // test switch) are the ones to use; the copy takes the writes the program cannot make there.
+    if (besideExecutable.isEmpty() || !QFileInfo(besideExecutable).isFile())
+        return;
+    if (!copySettingsFile(besideExecutable, settingsPath_)) {
+        qWarning("%s cannot be copied to %s; its settings are read but changes are not stored",
+                 qPrintable(besideExecutable), qPrintable(settingsPath_));
+        settingsPath_ = besideExecutable;
     }
 }
 
@@ -35,9 +64,9 @@ SettingsLocation SettingsLocation::forApplication()
                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
-QString SettingsLocation::settingsPath() const
+QString SettingsLocation::folder() const
 {
-    return QDir(folder_).filePath(QLatin1String(SettingsFileName));
+    return QFileInfo(settingsPath_).path();
 }
 
 QString SettingsLocation::sceneRemarkPath() const
@@ -48,7 +77,19 @@ QString SettingsLocation::sceneRemarkPath() const
         if (QFileInfo(besideExecutable).isFile())
             return besideExecutable;
     }
-    return QDir(folder_).filePath(name);
+    return QDir(folder()).filePath(name);
+}
+
+QStringList SettingsLocation::portsFolders() const
+{
+    const QString ports = QLatin1String(PortsFolderName);
+    QStringList folders;
+    if (!executableFolder_.isEmpty())
+        folders << QDir(executableFolder_).filePath(ports);
+    const QString besideSettings = QDir(folder()).filePath(ports);
+    if (!folders.contains(besideSettings))
+        folders << besideSettings;
+    return folders;
 }
 
 } // namespace tz58

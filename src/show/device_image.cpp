@@ -27,7 +27,7 @@ constexpr qsizetype StepRecordLength = 10;
 constexpr qsizetype FixtureAddressLength = 3 * FixtureCount;
 constexpr qsizetype FullOverlayPicksLength = FullOverlayImagePicks * SceneCount;
 constexpr qsizetype FullOverlayLength = FullOverlayPicksLength + 3 * SceneCount;
-constexpr int LabelUnits = 10;     // a stored label keeps its first 10 UTF-16 code units
+constexpr int LabelUnits = DeviceImage::RemarkLength;
 constexpr int MaskedChannels = 16; // channels 1..16 are coded with masks, 17..20 as they are
 constexpr int MaxRecordLength = 1 + 2 + 2 + 2 * MaskedChannels + 3 * (ChannelsPerFixture - MaskedChannels);
 
@@ -145,7 +145,7 @@ std::array<std::uint8_t, SettingsLength + 1> Fun_PackSettings(const ShowData &sh
                                                               const DeviceImage::ReservedSettings &reserved)
 {
     std::array<std::uint8_t, SettingsLength + 1> b{};
-    b[1] = show.MicShakeDetectTime > 60 ? 0 : lowByte(show.MicShakeDetectTime);
+    b[1] = show.MicShakeDetectTime > MicShakeDetectTimeMax ? 0 : lowByte(show.MicShakeDetectTime);
     b[2] = show.MicShakeMode > 1 ? 0 : lowByte(show.MicShakeMode);
     b[3] = show.PowerOnScene > 14 ? 0 : lowByte(show.PowerOnScene);
     for (int i = 1; i <= FanCount; ++i) {
@@ -367,7 +367,7 @@ void Fun_UnpackSettings(const BoundedReader &r, std::int64_t at, ShowData &show,
         if (const auto b = byte(k))
             cell = *b > max ? 0 : *b;
     };
-    clamped(1, 60, show.MicShakeDetectTime);
+    clamped(1, MicShakeDetectTimeMax, show.MicShakeDetectTime);
     clamped(2, 1, show.MicShakeMode);
     clamped(3, 14, show.PowerOnScene);
     for (int i = 1; i <= FanCount; ++i) {

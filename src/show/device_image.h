@@ -10,7 +10,8 @@
 #include <array>
 #include <cstdint>
 
-namespace tz58 {
+namespace tz58
+{
 
 // The outcome of a build: the image, or an error text naming the limit the show exceeds.
 struct ImageBuildResult {
@@ -19,15 +20,18 @@ struct ImageBuildResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-class DeviceImage {
+class DeviceImage
+{
 public:
-    static constexpr qsizetype MaxImageLength = 2097001;     // ImageBuffer holds bytes 0..2,097,000
-    static constexpr qsizetype MaxStepDataLength = 6097000;  // StepDataBuffer holds bytes 1..6,097,000
-    static constexpr int MaxProgramStepOffset = 65535;       // the first-step offset is a 16-bit field
+    static constexpr qsizetype MaxImageLength = 2097001;    // ImageBuffer holds bytes 0..2,097,000
+    static constexpr qsizetype MaxStepDataLength = 6097000; // StepDataBuffer holds bytes 1..6,097,000
+    static constexpr int MaxProgramStepOffset = 65535;      // the first-step offset is a 16-bit field
     static constexpr qsizetype EmptyImageLength = 3401;
     static constexpr std::uint32_t Magic = 0x20160524;
-    static constexpr int ReservedSettingsFirst = 38;          // settings bytes 38..100 are carried
+    static constexpr int ReservedSettingsFirst = 38; // settings bytes 38..100 are carried
     static constexpr int ReservedSettingsCount = 63;
+    // A fixture or channel remark keeps its first this many UTF-16 code units in the image.
+    static constexpr int RemarkLength = 10;
 
     // Builds the image of `show` without changing it. A show that does not fit (image, step data
     // or a program's first-step offset beyond its limit) gives an error and no image.

@@ -9,7 +9,8 @@
 #include <array>
 #include <cstdint>
 
-namespace tz58 {
+namespace tz58
+{
 
 inline constexpr int FixtureCount = 56;
 inline constexpr int ChannelsPerFixture = 20;
@@ -23,6 +24,8 @@ inline constexpr int FullOverlayStorageBound = 10;
 inline constexpr int FullOverlayImagePicks = 5;
 inline constexpr int FanCount = 2;
 inline constexpr int AirConChannelMax = 5;
+// The longest mic-shake detection time, in seconds, that the device image holds.
+inline constexpr int MicShakeDetectTimeMax = 60;
 
 using Integer = std::int16_t;
 using Long = std::int32_t;
@@ -36,7 +39,8 @@ template <typename T, int N, int M> using Table2 = std::array<std::array<T, M + 
 using SwitchTable = Table2<Long, SceneCount, SwitchSlots>;
 using OverlayTable = Table2<Long, SceneCount, OverlaySlots>;
 
-class ShowData {
+class ShowData
+{
 public:
     ShowData() = default;
     ShowData(const ShowData &) = delete;

@@ -64,14 +64,18 @@ private slots:
         QVERIFY(allEnabled(gate, true));
     }
 
-    void runningDownloadHoldsOffOnlyTheDownloadEntry()
+    // Of the gated entries only the download one; the connects are held off too, so the
+    // download keeps its link.
+    void runningDownloadHoldsOffTheDownloadAndTheConnects()
     {
         QTemporaryDir dir;
         MenuGate gate(dir.filePath(QStringLiteral("set.ini")));
         bool enable = true;
         gate.fun_开始不能看界面(enable);
         QSignalSpy changed(&gate, &MenuGate::changed);
+        QVERIFY(gate.connectEnabled());
         gate.setDownloadRunning(true);
+        QVERIFY(!gate.connectEnabled());
         QVERIFY(!gate.isEnabled(Entry::Download));
         QVERIFY(gate.isEnabled(Entry::ReadShowFile));
         QVERIFY(gate.isEnabled(Entry::SaveShowFile));
@@ -80,14 +84,19 @@ private slots:
         QCOMPARE(changed.count(), 1);
         gate.setDownloadRunning(false);
         QVERIFY(allEnabled(gate, true));
+        QVERIFY(gate.connectEnabled());
 
-        // While locked, a finished download does not enable the entry.
+        // While locked, a finished download does not enable the entry; the connects, which
+        // are what unlocks the entries, do not depend on the lock.
         MenuGate locked(dir.filePath(QStringLiteral("set.ini")));
         enable = false;
         locked.fun_开始不能看界面(enable);
+        QVERIFY(locked.connectEnabled());
         locked.setDownloadRunning(true);
+        QVERIFY(!locked.connectEnabled());
         locked.setDownloadRunning(false);
         QVERIFY(!locked.isEnabled(Entry::Download));
+        QVERIFY(locked.connectEnabled());
     }
 };
 

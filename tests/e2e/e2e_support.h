@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 namespace tz58::e2e
 {
@@ -22,6 +25,23 @@ using test::SocatPair;
 inline QString binary(const char *name)
 {
     return QDir(QStringLiteral(TZ58_BIN_DIR)).filePath(QLatin1String(name));
+}
+
+// Starts `process` under a file-size limit (ulimit -f) with SIGXFSZ at its default action, which
+// ends a program that does not ignore it, as a shell started with that limit would.
+inline std::function<void()> fileSizeLimit(rlim_t bytes)
+{
+    return [bytes] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+inline void runUnderFileSizeLimit(QProcess &process, rlim_t bytes)
+{
+    process.setChildProcessModifier(fileSizeLimit(bytes));
 }
 
 // A child process that is always ended and waited for, also when a test fails half-way.

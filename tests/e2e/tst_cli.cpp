@@ -1,5 +1,6 @@
 // End-to-end tests of tz58-cli: the built program is run on show and JSON files made here, and
 // its output, the files it writes and its exit status are checked.
+#include "e2e_support.h"
 #include "show/device_image.h"
 #include "show/show_file.h"
 #include "show/show_json.h"
@@ -23,9 +24,12 @@ struct Run {
     QByteArray err;
 };
 
-Run runCli(const QStringList &args)
+// Runs tz58-cli, under a file-size limit (ulimit -f) when one is given.
+Run runCli(const QStringList &args, rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     QProcess process;
+    if (fileSizeLimit != RLIM_INFINITY)
+        e2e::runUnderFileSizeLimit(process, fileSizeLimit);
     process.start(QStringLiteral(TZ58_BIN_DIR "/tz58-cli"), args);
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
@@ -250,6 +254,40 @@ private slots:
         QCOMPARE(runCli({"import", path("bad.json"), "-o", target}).exitCode, 1);
         QCOMPARE(runCli({"import", path("big.json"), "-o", target}).exitCode, 1);
         QCOMPARE(readFile(target), readFile(show_));
+    }
+
+    void writesPastTheFileSizeLimitFail_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("problem");
+        const QString show = path("limited.TZ58");
+        const QString json = path("limited.json");
+        QTest::newRow("import") << QStringList{"import", path("partial.json"), "-o", show} << show
+                                << QStringLiteral("写入文件 %1 失败！").arg(show);
+        QTest::newRow("export") << QStringList{"export", show_, "-o", json} << json
+                                << QStringLiteral("write failed");
+    }
+
+    void writesPastTheFileSizeLimitFail()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        QFETCH(QString, problem);
+        // An older, smaller file in the place of the output stays as it was.
+        const QByteArray old("old");
+        QVERIFY(writeFile(file, old));
+        const Run run = runCli(args, 1024);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("tz58-cli: %1: %2\n").arg(file, problem));
+        QCOMPARE(readFile(file), old);
+        QCOMPARE(QDir(dir_.path()).entryList({QFileInfo(file).fileName() + u'*'}),
+                 QStringList{QFileInfo(file).fileName()});
+
+        // Without the limit the same command succeeds.
+        QCOMPARE(runCli(args).exitCode, 0);
+        QVERIFY(readFile(file).size() > 1024);
     }
 
     void usageErrors_data()

@@ -1,6 +1,7 @@
 // End-to-end tests of the real link and download against tz58-sim over TCP and over a socat
 // pseudo-terminal pair, on the steady clock: connect, no controller, the download of the empty
-// show and of a larger one, and every fault the simulator injects.
+// show and of a larger one, stale commands, a connect during a download, a false frame header,
+// and every fault the simulator injects.
 #include "common/clock.h"
 #include "common/scheduler.h"
 #include "e2e_support.h"
@@ -87,6 +88,22 @@ private:
             queuedAtMs = clock.nowMs();
     }
 };
+
+// The simulator's lines that tell what the controller got, without those about its lines.
+QStringList commandEvents(const QStringList &lines)
+{
+    QStringList events;
+    for (const QString &line : lines)
+        if (!line.startsWith(QLatin1String("listening ")) && !line.startsWith(QLatin1String("connected ")) &&
+            !line.startsWith(QLatin1String("disconnected ")))
+            events << line;
+    return events;
+}
+
+// A command the simulator does not know: it only prints "command 7F len 1". Once that line is
+// there, every frame sent before it has arrived too.
+const QString Marker = QStringLiteral("7F");
+const QString MarkerEvent = QStringLiteral("command 7F len 1");
 
 quint16 closedPort()
 {
@@ -235,6 +252,145 @@ private slots:
         QFile file(imageFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), expected);
+    }
+
+    // Commands queued while no link was chosen (a restart, or a download that failed for want
+    // of a link) are never sent: the first frame the controller gets is the handshake.
+    void staleCommandsNeverReachTheController_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<bool>("download"); // otherwise a restart
+        QTest::newRow("tcp: restart first") << false << false;
+        QTest::newRow("serial: restart first") << true << false;
+        QTest::newRow("tcp: download first") << false << true;
+        QTest::newRow("serial: download first") << true << true;
+    }
+    void staleCommandsNeverReachTheController()
+    {
+        QFETCH(bool, serial);
+        QFETCH(bool, download);
+        if (serial && !SocatPair::available())
+            QSKIP("socat is not installed");
+        SocatPair pty;
+        if (serial)
+            QVERIFY(pty.start());
+        SimProcess sim;
+        QVERIFY(serial ? sim.startSerial(pty.endB()) : sim.startTcp());
+        LinkRig rig(serial ? pty.endA() : QString());
+        if (download) {
+            const auto show = std::make_unique<ShowData>();
+            QVERIFY(rig.download->start(*show, rig.coder));
+            QTRY_COMPARE_WITH_TIMEOUT(rig.failures.size(), 1, 20000);
+            QCOMPARE(rig.failures.first().step, Step::EraseStart);
+        } else {
+            QSignalSpy restarted(&rig.manager(), &LinkManager::restartFinished);
+            rig.manager().Fun_RestartDevice();
+            QTRY_COMPARE_WITH_TIMEOUT(restarted.size(), 1, 10000);
+        }
+
+        serial ? rig.connectSerial() : rig.connectTcp(sim.port());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 10000);
+        QVERIFY(rig.waitConnectFinished());
+        QVERIFY(rig.link_->protocol().Fun_QueueCommand(Marker));
+        QVERIFY(sim.waitForLine(MarkerEvent, 5000));
+        QCOMPARE(commandEvents(sim.lines()), (QStringList{QStringLiteral("handshake"), MarkerEvent}));
+    }
+
+    // A connect to another controller while a download runs ends the download with its message;
+    // none of its blocks goes to the new controller.
+    void connectDuringADownloadEndsIt()
+    {
+        if (!SocatPair::available())
+            QSKIP("socat is not installed");
+        SocatPair pty;
+        QVERIFY(pty.start());
+        SimProcess wifiSim;
+        QVERIFY(wifiSim.startTcp());
+        SimProcess serialSim;
+        QVERIFY(serialSim.startSerial(pty.endB()));
+        LinkRig rig(pty.endA());
+        rig.connectTcp(wifiSim.port());
+        QVERIFY(rig.waitConnectFinished());
+        QVERIFY(rig.manager().isConnected());
+
+        const auto show = std::make_unique<ShowData>();
+        QSignalSpy progress(rig.download.get(), &ShowDownload::progressChanged);
+        QVERIFY(rig.download->start(*show, rig.coder));
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), 10000); // the first block is in
+        rig.connectSerial();
+        QCOMPARE(rig.failures.size(), 1);
+        QCOMPARE(rig.failures.first().step, Step::WriteBlocks);
+        QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
+        QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
+        QVERIFY(!rig.download->isRunning());
+
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 10000);
+        QVERIFY(rig.waitConnectFinished());
+        QCOMPARE(rig.manager().caption(), "[已连接-串口]" + Model);
+        QVERIFY(rig.link_->protocol().Fun_QueueCommand(Marker));
+        QVERIFY(serialSim.waitForLine(MarkerEvent, 5000));
+        QCOMPARE(commandEvents(serialSim.lines()), (QStringList{QStringLiteral("handshake"), MarkerEvent}));
+        QCOMPARE(rig.download->step(), Step::Failed);
+        QCOMPARE(wifiSim.count("download complete"), 0);
+        QCOMPARE(serialSim.count("download complete"), 0);
+    }
+
+    // A controller that puts a false header (announcing 0x7000 bytes) behind each handshake
+    // reply: the next connect, over either link, still succeeds, and the header is dropped once
+    // the line has been silent for a second.
+    void falseHeaderDoesNotBlockLaterReplies_data()
+    {
+        QTest::addColumn<bool>("firstSerial");
+        QTest::addColumn<bool>("secondSerial");
+        QTest::newRow("tcp, then tcp") << false << false;
+        QTest::newRow("tcp, then serial") << false << true;
+        QTest::newRow("serial, then serial") << true << true;
+        QTest::newRow("serial, then tcp") << true << false;
+    }
+    void falseHeaderDoesNotBlockLaterReplies()
+    {
+        QFETCH(bool, firstSerial);
+        QFETCH(bool, secondSerial);
+        if (!SocatPair::available())
+            QSKIP("socat is not installed");
+        SocatPair pty;
+        QVERIFY(pty.start());
+        SimProcess sim;
+        QVERIFY(sim.startTcp({"--serial", pty.endB(), "--false-header"}));
+        QVERIFY(sim.waitForLine("listening serial", 5000));
+        LinkRig rig(pty.endA());
+        const auto connect = [&](bool serial) {
+            serial ? rig.connectSerial() : rig.connectTcp(sim.port());
+            return QTest::qWaitFor([&] { return rig.manager().isConnected(); }, 10000) &&
+                   rig.waitConnectFinished();
+        };
+        QVERIFY(connect(firstSerial));
+        QVERIFY(connect(secondSerial));
+        QCOMPARE(secondSerial ? rig.manager().serialLog() : rig.manager().wifiLog(),
+                 (secondSerial ? QStringLiteral("正在连接串口 7\r\n") : QStringLiteral("正在连接设备 \r\n")) +
+                     QStringLiteral("连接成功！"));
+        QVERIFY(sim.count("false header after the handshake reply") >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.link_->protocol().ReceiveBuffer().isEmpty(), 10000);
+    }
+
+    // A received image that the file-size limit (ulimit -f) cuts short is reported, and the
+    // simulator carries on instead of being ended by SIGXFSZ.
+    void imageWritePastTheFileSizeLimitIsReported()
+    {
+        QTemporaryDir out;
+        const QString imageFile = out.filePath(QStringLiteral("received.TZ58"));
+        SimProcess sim;
+        sim.setChildProcessModifier(fileSizeLimit(1024));
+        QVERIFY(sim.startTcp({"--image-out", imageFile}));
+        LinkRig rig;
+        rig.connectTcp(sim.port());
+        QVERIFY(rig.waitConnectFinished());
+        const auto show = std::make_unique<ShowData>();
+        QVERIFY(rig.runDownload(*show, 10000));
+        QCOMPARE(rig.download->step(), Step::Succeeded);
+        QVERIFY(sim.waitForLine("image write failed " + imageFile, 3000));
+        QVERIFY(!QFileInfo::exists(imageFile));
+        QVERIFY(sim.stop());
     }
 
     // Every fault mode against a simulator of its own, all side by side (as the command line

@@ -62,6 +62,14 @@ inline QList<int> durations(const ShowData &show, int p, int last)
     return list;
 }
 
+inline QList<int> repeatTargets(const ShowData &show, int p, int last)
+{
+    QList<int> list;
+    for (int s = 1; s <= last; ++s)
+        list.append(show.StepRepeatToStep[p][s]);
+    return list;
+}
+
 struct EditorFixture {
     QTemporaryDir dir;
     std::unique_ptr<ShowData> show = std::make_unique<ShowData>();

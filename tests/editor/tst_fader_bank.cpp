@@ -270,26 +270,32 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("up");
-        QTest::addColumn<int>("level");
-        QTest::newRow("up") << "100" << true << 101;
-        QTest::newRow("down") << "100" << false << 99;
-        QTest::newRow("up at 255") << "255" << true << 255;
-        QTest::newRow("down at 0") << "0" << false << 0;
-        QTest::newRow("up from empty") << "" << true << 1;
+        QTest::addColumn<int>("level");   // channel 4 of the selected fixture afterwards
+        QTest::addColumn<QString>("box"); // the value box afterwards
+        QTest::addColumn<int>("linked");  // channel 4 of a linked fixture afterwards
+        QTest::newRow("up") << "100" << true << 101 << "101" << 101;
+        QTest::newRow("down") << "100" << false << 99 << "99" << 99;
+        QTest::newRow("up at 255") << "255" << true << 255 << "255" << 255;
+        QTest::newRow("down at 0") << "0" << false << 0 << "0" << 0;
+        // An emptied box is no number: the notch leaves box and level as they were.
+        QTest::newRow("up from empty") << "" << true << 40 << "" << 1;
+        QTest::newRow("down from empty") << "" << false << 40 << "" << 1;
     }
     void valueBoxWheel()
     {
         QFETCH(QString, text);
         QFETCH(bool, up);
         QFETCH(int, level);
+        QFETCH(QString, box);
+        QFETCH(int, linked);
         EditorFixture t;
         linkedSetup(t);
         t.editor->faders().valueBoxEdited(4, text);
         t.editor->faders().valueBoxFocused(4);
         t.editor->wheelNotch(up);
         QCOMPARE(int(t.show->ChannelValue(P, 1, 1, 4)), level);
-        QCOMPARE(t.view().faders[4].valueText, QString::number(level));
-        QCOMPARE(int(t.show->ChannelValue(P, 3, 1, 4)), level);
+        QCOMPARE(t.view().faders[4].valueText, box);
+        QCOMPARE(int(t.show->ChannelValue(P, 3, 1, 4)), linked);
     }
 
     void linkPropagation_data()

@@ -119,8 +119,11 @@ private slots:
         QTest::newRow("down") << "10" << false << "9";
         QTest::newRow("up at the top") << "250" << true << "";
         QTest::newRow("down at the bottom") << "1" << false << "";
-        QTest::newRow("empty counts as 0") << "" << true << "1";
+        QTest::newRow("up from empty") << "" << true << "";
         QTest::newRow("down from empty") << "" << false << "";
+        QTest::newRow("up from no number") << "x" << true << "";
+        QTest::newRow("up from blanks") << "  " << true << "";
+        QTest::newRow("blanks around a number") << " 7 " << true << "8";
         QTest::newRow("beyond the top goes down") << "300" << false << "299";
     }
     void wheelSteps()

@@ -1,5 +1,5 @@
-// Tests of the step list operations: where levels and fields end up when steps are added or
-// deleted, the 200-step limit, deleting all steps, and copying and pasting runs of steps.
+// Tests of the step list operations: adding and deleting steps moves whole steps and renumbers
+// the repeat targets, the 200-step limit, deleting all steps, and copying and pasting runs of steps.
 #include "editor/editor_texts.h"
 #include "editor_fixture.h"
 
@@ -27,23 +27,28 @@ private slots:
         QTest::addColumn<int>("current");
         QTest::addColumn<QList<int>>("levels");    // fixture 1 channel 1 of steps 1..count+1
         QTest::addColumn<QList<int>>("durations"); // of steps 1..count+1
+        QTest::addColumn<QList<int>>("targets");   // repeat targets of steps 1..count+1
         QTest::addColumn<int>("bassMode");         // of the new step
         QTest::addColumn<int>("bassOverlay");
 
-        // Levels move to their new step numbers; the fields stay with the step number, so the
-        // step behind the new one keeps the fields of the step that had its number (here none).
+        // The steps behind the new one move up whole; each built step s returns to step s - 1,
+        // so a target naming a moved step follows it.
         QTest::newRow("add on the last step")
-            << false << 3 << 3 << QList<int>{1, 2, 3, 0} << QList<int>{249, 248, 247, 77} << 0 << 0;
+            << false << 3 << 3 << QList<int>{1, 2, 3, 0} << QList<int>{249, 248, 247, 77}
+            << QList<int>{0, 1, 2, 0} << 0 << 0;
         QTest::newRow("add in the middle")
-            << false << 3 << 2 << QList<int>{1, 2, 0, 3} << QList<int>{249, 248, 77, 0} << 0 << 0;
+            << false << 3 << 2 << QList<int>{1, 2, 0, 3} << QList<int>{249, 248, 77, 247}
+            << QList<int>{0, 1, 0, 2} << 0 << 0;
         QTest::newRow("add behind step 1")
-            << false << 3 << 1 << QList<int>{1, 0, 2, 3} << QList<int>{249, 77, 247, 0} << 0 << 0;
+            << false << 3 << 1 << QList<int>{1, 0, 2, 3} << QList<int>{249, 77, 248, 247}
+            << QList<int>{0, 0, 1, 3} << 0 << 0;
         QTest::newRow("add in an empty program")
-            << false << 0 << 0 << QList<int>{0} << QList<int>{77} << 0 << 0;
+            << false << 0 << 0 << QList<int>{0} << QList<int>{77} << QList<int>{0} << 0 << 0;
         QTest::newRow("copy the last step")
-            << true << 3 << 3 << QList<int>{1, 2, 3, 3} << QList<int>{249, 248, 247, 77} << 3 << 4;
+            << true << 3 << 3 << QList<int>{1, 2, 3, 3} << QList<int>{249, 248, 247, 77}
+            << QList<int>{0, 1, 2, 0} << 3 << 4;
         QTest::newRow("copy step 1") << true << 3 << 1 << QList<int>{1, 1, 2, 3}
-                                     << QList<int>{249, 77, 247, 0} << 1 << 2;
+                                     << QList<int>{249, 77, 248, 247} << QList<int>{0, 0, 1, 3} << 1 << 2;
     }
     void addSteps()
     {
@@ -52,6 +57,7 @@ private slots:
         QFETCH(int, current);
         QFETCH(QList<int>, levels);
         QFETCH(QList<int>, durations);
+        QFETCH(QList<int>, targets);
         QFETCH(int, bassMode);
         QFETCH(int, bassOverlay);
 
@@ -70,11 +76,21 @@ private slots:
         QCOMPARE(int(t.context.CurrentStep), added);
         QCOMPARE(levelMarks(*t.show, P, count + 1), levels);
         QCOMPARE(tz58::testing::durations(*t.show, P, count + 1), durations);
-        QCOMPARE(int(t.show->StepRepeatToStep[P][added]), 0);
+        QCOMPARE(repeatTargets(*t.show, P, count + 1), targets);
         QCOMPARE(int(t.show->StepRepeatCount[P][added]), 0);
         QCOMPARE(int(t.show->StepBassMode[P][added]), bassMode);
         QCOMPARE(int(t.show->StepBassOverlayIndex[P][added]), bassOverlay);
-        // The second fixture mark travels with the first, fade flag included.
+        // The other fields and the second fixture mark travel with their steps.
+        for (int s = 1; s <= count + 1; ++s) {
+            if (s == added)
+                continue;
+            const int origin = s < added ? s : s - 1;
+            QCOMPARE(int(t.show->StepRepeatCount[P][s]), origin % 21);
+            QCOMPARE(int(t.show->StepBassMode[P][s]), origin % 4);
+            QCOMPARE(int(t.show->StepBassOverlayIndex[P][s]), origin % 7 + 1);
+            QCOMPARE(int(t.show->ChannelValue(P, 56, s, 20)), 255 - origin);
+            QCOMPARE(int(t.show->ChannelFade(P, 56, s, 20)), origin % 2);
+        }
         const int source = copy ? current : 0;
         QCOMPARE(int(t.show->ChannelValue(P, 56, added, 20)), source ? 255 - source : 0);
         QCOMPARE(int(t.show->ChannelFade(P, 56, added, 20)), source % 2);
@@ -121,21 +137,28 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("current");
-        QTest::addColumn<QList<int>>("levels"); // fixture 1 channel 1 of steps 1..count
+        QTest::addColumn<QList<int>>("targets"); // repeat targets of steps 1..count - 1
         QTest::addColumn<int>("newCurrent");
 
-        QTest::newRow("step 1 of 3") << 3 << 1 << QList<int>{2, 3, 0} << 1;
-        QTest::newRow("step 2 of 3") << 3 << 2 << QList<int>{1, 3, 0} << 1;
-        QTest::newRow("the last step") << 3 << 3 << QList<int>{1, 2, 0} << 2;
-        QTest::newRow("the only step") << 1 << 1 << QList<int>{0} << 0;
-        QTest::newRow("step 200 of 200") << 200 << 200 << QList<int>{} << 199;
-        QTest::newRow("step 199 of 200") << 200 << 199 << QList<int>{} << 198;
+        // Each built step s returns to step s - 1. A target naming the deleted step names the
+        // step that took its number.
+        QTest::newRow("step 1 of 3") << 3 << 1 << QList<int>{1, 1} << 1;
+        QTest::newRow("step 2 of 3") << 3 << 2 << QList<int>{0, 2} << 1;
+        QTest::newRow("the last step") << 3 << 3 << QList<int>{0, 1} << 2;
+        QTest::newRow("the only step") << 1 << 1 << QList<int>{} << 0;
+        QList<int> behind200;
+        for (int s = 1; s < 200; ++s)
+            behind200.append(s - 1);
+        QTest::newRow("step 200 of 200") << 200 << 200 << behind200 << 199;
+        QList<int> behind199 = behind200;
+        behind199.last() = 199; // step 200 returned to the deleted step 199, now to itself
+        QTest::newRow("step 199 of 200") << 200 << 199 << behind199 << 198;
     }
     void deleteStep()
     {
         QFETCH(int, count);
         QFETCH(int, current);
-        QFETCH(QList<int>, levels);
+        QFETCH(QList<int>, targets);
         QFETCH(int, newCurrent);
 
         EditorFixture t;
@@ -145,19 +168,25 @@ private slots:
 
         QCOMPARE(int(t.show->ProgramStepCount[P]), count - 1);
         QCOMPARE(int(t.context.CurrentStep), newCurrent);
-        if (!levels.isEmpty())
-            QCOMPARE(levelMarks(*t.show, P, count), levels);
-        if (count == 200)
-            QCOMPARE(int(t.show->ChannelValue(P, 1, 199, 1)), current == 200 ? 199 : 200);
-        // The deleted number keeps its duration; its other fields are cleared.
-        QCOMPARE(int(t.show->StepDuration[P][current]), durationMark(current));
-        QCOMPARE(int(t.show->StepRepeatCount[P][current]), 0);
-        QCOMPARE(int(t.show->StepBassMode[P][current]), 0);
-        QCOMPARE(int(t.show->StepBassOverlayIndex[P][current]), 0);
-        // The fields of the other steps stay with their numbers.
-        for (int s = 1; s <= count; ++s)
-            if (s != current)
-                QCOMPARE(int(t.show->StepBassOverlayIndex[P][s]), s % 7 + 1);
+        // The steps behind the deleted one move down whole.
+        for (int s = 1; s < count; ++s) {
+            const int origin = s < current ? s : s + 1;
+            QCOMPARE(int(t.show->ChannelValue(P, 1, s, 1)), levelMark(origin));
+            QCOMPARE(int(t.show->ChannelValue(P, 56, s, 20)), 255 - origin);
+            QCOMPARE(int(t.show->ChannelFade(P, 56, s, 20)), origin % 2);
+            QCOMPARE(int(t.show->StepDuration[P][s]), durationMark(origin));
+            QCOMPARE(int(t.show->StepRepeatCount[P][s]), origin % 21);
+            QCOMPARE(int(t.show->StepBassMode[P][s]), origin % 4);
+            QCOMPARE(int(t.show->StepBassOverlayIndex[P][s]), origin % 7 + 1);
+        }
+        QCOMPARE(repeatTargets(*t.show, P, count - 1), targets);
+        // The number the program no longer reaches holds no levels, repeat or bass fields.
+        QCOMPARE(int(t.show->ChannelValue(P, 1, count, 1)), 0);
+        QCOMPARE(int(t.show->ChannelFade(P, 56, count, 20)), 0);
+        QCOMPARE(int(t.show->StepRepeatToStep[P][count]), 0);
+        QCOMPARE(int(t.show->StepRepeatCount[P][count]), 0);
+        QCOMPARE(int(t.show->StepBassMode[P][count]), 0);
+        QCOMPARE(int(t.show->StepBassOverlayIndex[P][count]), 0);
         QCOMPARE(t.view().currentStepText, QString::number(newCurrent));
     }
 

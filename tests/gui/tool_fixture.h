@@ -1,6 +1,6 @@
-// The desktop tool as the program builds it (DesktopTool), in a temporary settings folder (with
-// its own ports folder and an empty device folder, so no real serial device is probed), with the
-// message boxes and file dialogs replaced by recorders.
+// The desktop tool as the program builds it (DesktopTool), in a temporary settings folder or in
+// the folders given (with the ports folders they imply and an empty device folder, so no real
+// serial device is probed), with the message boxes and file dialogs replaced by recorders.
 #pragma once
 
 #include "../support/service_fakes.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace tz58::test
 {
@@ -30,7 +31,10 @@ template <typename T> T *control(const QObject &window, const QString &name)
 class ToolFixture
 {
 public:
-    ToolFixture() { QDir(dir.path()).mkpath(QStringLiteral("dev")); }
+    ToolFixture() : ToolFixture(std::optional<SettingsLocation>()) {}
+    // With the settings where `location` puts them; the serial ports are looked up in its ports
+    // folders.
+    explicit ToolFixture(SettingsLocation location) : ToolFixture(std::optional(std::move(location))) {}
 
     QString settingsPath() const { return settings.settingsPath(); }
     QString portsFolder() const { return dir.filePath(QStringLiteral("ports")); }
@@ -68,13 +72,27 @@ public:
         return true;
     }
 
+private:
+    explicit ToolFixture(std::optional<SettingsLocation> location) : desktop(environment(std::move(location)))
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("dev"));
+    }
+    // The settings in the temporary folder unless given; the ports folders that the settings
+    // imply, with an empty device folder.
+    DesktopTool::Environment environment(std::optional<SettingsLocation> location)
+    {
+        SettingsLocation settings =
+            location ? std::move(*location) : SettingsLocation(dir.path(), dir.path());
+        SerialPortDirectory ports(settings.portsFolders(), dir.filePath(QStringLiteral("dev")));
+        return DesktopTool::Environment{clock, std::move(settings), std::move(ports), messages, dialogs};
+    }
+
+public:
     QTemporaryDir dir;
     SteadyClock clock;
     RecordingMessages messages;
     ScriptedFileDialogs dialogs;
-    DesktopTool desktop{DesktopTool::Environment{
-        clock, SettingsLocation(dir.path(), dir.path()),
-        SerialPortDirectory(portsFolder(), dir.filePath(QStringLiteral("dev"))), messages, dialogs}};
+    DesktopTool desktop;
     // The parts of the tool, by the names the tests use.
     ShowData *const show = &desktop.show();
     EditingContext &editing = desktop.editing();

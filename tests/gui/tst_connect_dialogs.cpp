@@ -1,11 +1,13 @@
 // Tests of the connect dialogs and the device menu against tz58-sim: a Wi-Fi connect from the
 // menu, a serial connect through a socat pseudo-terminal linked as a port number, the restart
-// entry, and the serial dialog's controls (positions, lists, discarded keys, port stored at once).
+// entry, the serial dialog's controls (positions, lists, discarded keys, port stored at once), and
+// the settings and port links placed beside a program that may not write to its folder.
 #include "../support/sim_process.h"
 #include "../support/socat_pair.h"
 #include "app/serial_connect_dialog.h"
 #include "app/wifi_connect_dialog.h"
 #include "settings/settings_file.h"
+#include "settings/settings_text.h"
 #include "tool_fixture.h"
 #include "ui/choice_box_widget.h"
 #include "ui/twips.h"
@@ -148,6 +150,47 @@ private slots:
                  QStringLiteral("正在连接串口 7\n连接成功！"));
         QVERIFY(tool.gatedEntriesEnabled(true));
         QTRY_VERIFY_WITH_TIMEOUT(sim.count(QStringLiteral("handshake")) >= 1, 10000);
+    }
+
+    // Installed in a folder the tool may not write to, with set.ini and ports/ placed beside it:
+    // the preset address, the direct-test switch and the port link all count, the installed file
+    // stays as it was, and what the tool stores goes to the copy in the config folder.
+    void settingsBesideReadOnlyProgram()
+    {
+        QTemporaryDir install;
+        const QString bin = install.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(QDir(bin).filePath(QStringLiteral("ports"))));
+        const QString device = install.filePath(QStringLiteral("ttyPreset"));
+        QFile deviceFile(device);
+        QVERIFY(deviceFile.open(QIODevice::WriteOnly));
+        deviceFile.close();
+        QVERIFY(QFile::link(device, QDir(bin).filePath(QStringLiteral("ports/COM7"))));
+        const QString programSettings = QDir(bin).filePath(QStringLiteral("set.ini"));
+        const QByteArray preset = encodeSettingText(QStringLiteral(
+            "版本=20160427\r\n串口=7\r\n波特率=9600\r\nIP=10.1.2.3\r\n端口=4000\r\n直接测试=47\r\n"));
+        QFile presetFile(programSettings);
+        QVERIFY(presetFile.open(QIODevice::WriteOnly));
+        QCOMPARE(presetFile.write(preset), preset.size());
+        presetFile.close();
+
+        const QString config = install.filePath(QStringLiteral("config"));
+        ToolFixture tool(SettingsLocation(bin, config, [](const QString &) { return false; }));
+        MainWindow &window = tool.start();
+        QVERIFY(tool.gatedEntriesEnabled(true));
+        QCOMPARE(control<QLabel>(window.wifiDialog(), QStringLiteral("Label地址"))->text(),
+                 QStringLiteral("设备地址：10.1.2.3  端口：4000"));
+        SerialConnectDialog &serial = window.serialDialog();
+        QCOMPARE(control<ChoiceBoxWidget>(serial, QStringLiteral("Combo串口"))->currentText(),
+                 QStringLiteral("7"));
+        QCOMPARE(control<QLabel>(serial, QStringLiteral("Label设备"))->text(),
+                 QStringLiteral("串口7：") + QFileInfo(device).canonicalFilePath());
+
+        QVERIFY(Fun_WriteSetting(tool.settingsPath(), QStringLiteral("联动是完全同步"), QStringLiteral("1")));
+        QCOMPARE(tool.settingsPath(), QDir(config).filePath(QStringLiteral("set.ini")));
+        QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("IP")), QStringLiteral("10.1.2.3"));
+        QFile installed(programSettings);
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), preset);
     }
 
     void serialDialogControls()

@@ -1,8 +1,10 @@
 // Tests of the download window driven from the menu against tz58-sim: the status line with its
-// percentages, the green bar, the button and the menu entry held off while a download runs,
-// "下载成功！" at 100%, and a failure told in a message box before "下载失败！0%".
+// percentages, the green bar, the button, the menu entry and the connects held off while a
+// download runs, "下载成功！" at 100%, and a failure told in a message box before "下载失败！0%".
 #include "../support/sim_process.h"
 #include "app/download_window.h"
+#include "app/serial_connect_dialog.h"
+#include "app/wifi_connect_dialog.h"
 #include "link/show_download.h"
 #include "tool_fixture.h"
 
@@ -125,6 +127,40 @@ private slots:
         QCOMPARE(rig.tool.window->windowTitle().endsWith(QStringLiteral(" *")), editMeanwhile);
     }
 
+    // The download keeps the link it started on: the connect entries and buttons are held off
+    // while it runs, so the user cannot move it to another controller half-way.
+    void connectsAreHeldOffWhileADownloadRuns()
+    {
+        ConnectedTool rig;
+        QVERIFY2(rig.ready(), "no link to tz58-sim");
+        MainWindow &window = *rig.tool.window;
+        QAction *serialEntry = rig.tool.action(QStringLiteral("CD串口连接"));
+        QAction *wifiEntry = rig.tool.action(QStringLiteral("CDWifi连接"));
+        QPushButton *wifiButton = control<QPushButton>(window.wifiDialog(), QStringLiteral("Commandtcp连接"));
+        QVERIFY(serialEntry->isEnabled() && wifiEntry->isEnabled() && wifiButton->isEnabled());
+
+        rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
+        QVERIFY(rig.tool.download.isRunning());
+        QVERIFY(!serialEntry->isEnabled());
+        QVERIFY(!wifiEntry->isEnabled());
+        QVERIFY(!wifiButton->isEnabled());
+        // A dialog made while the download runs starts with its button held off.
+        QVERIFY(!control<QPushButton>(window.serialDialog(), QStringLiteral("Command串口连接"))->isEnabled());
+        serialEntry->trigger();
+        QCOMPARE(window.dockedWindow(), &window.downloadWindow());
+        QCOMPARE(rig.tool.link.manager().linkKind(), LinkKind::Wifi);
+
+        QTRY_COMPARE_WITH_TIMEOUT(
+            control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text(),
+            QStringLiteral("下载成功！100%"), 15000);
+        QVERIFY(serialEntry->isEnabled());
+        QVERIFY(wifiEntry->isEnabled());
+        QVERIFY(wifiButton->isEnabled());
+        QVERIFY(control<QPushButton>(window.serialDialog(), QStringLiteral("Command串口连接"))->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("download complete len 3401 check ok")), 1,
+                                  10000);
+    }
+
     void failureIsToldBeforeTheStatusLine()
     {
         ConnectedTool rig({QStringLiteral("--no-reply-after"), QStringLiteral("1")});
@@ -146,13 +182,22 @@ private slots:
         QVERIFY(control<QPushButton>(download, QStringLiteral("Command下载"))->isEnabled());
         QVERIFY(rig.tool.action(QStringLiteral("CD下载到设备"))->isEnabled());
 
-        // The menu entry starts again from a cleared window.
+        // The menu entry starts again from a cleared window. The bar is looked at when the erase
+        // begins: on a loaded machine the first block may be answered before a poll would look.
         rig.tool.messages.shown.clear();
         rig.statuses.clear();
+        const auto *picture = control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"));
+        int greenWhenErasing = -1;
+        const auto erasing = QObject::connect(
+            &rig.tool.download, &ShowDownload::statusChanged, &download, [&](const QString &text) {
+                if (text == QStringLiteral("正在擦除...") && greenWhenErasing < 0)
+                    greenWhenErasing = greenColumns(*picture);
+            });
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(rig.statuses.value(1), QStringLiteral("正在擦除..."), 5000);
-        QCOMPARE(greenColumns(*control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"))), 0);
+        QObject::disconnect(erasing);
+        QCOMPARE(greenWhenErasing, 0);
     }
 
     void withoutALinkTheFirstWaitFails()

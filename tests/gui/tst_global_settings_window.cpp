@@ -1,6 +1,7 @@
 // Tests of the global settings window: frames and captions, hidden mic-shake mode controls,
-// design texts, picks written into the show at once, typed keys and the wheel changing nothing,
-// and the fill from the show through the menu entry.
+// the show's values shown from start-up on, picks written into the show at once, detection times
+// only as long as the show holds, typed keys and the wheel changing nothing, and the fill from
+// the show through the menu entry.
 #include "app/download_window.h"
 #include "scenes/widgets/global_settings_window.h"
 #include "tool_fixture.h"
@@ -24,10 +25,20 @@ private:
             tool.show->MicShakeDetectTime = 12;
             tool.show->MicShakeMode = 1;
             tool.show->PowerOnScene = 3;
+            tool.show->AirConAddress = 300;
+            tool.show->FanOpenLevel[2] = 17;
             window = &tool.start();
             settings = &window->globalSettingsWindow();
         }
         ChoiceBoxWidget *box(const QString &name) const { return settings->comboBox(name); }
+        // What a box shows when it shows the value the show holds.
+        QString held(const GlobalSettingsModel::Box &box) const
+        {
+            const GlobalSettingsModel::Fill fill = settings->model().fillFor(box);
+            if (box.kind == GlobalSettingsModel::Kind::Number)
+                return fill.text;
+            return fill.position ? box.items.at(*fill.position) : QStringLiteral("(outside the list)");
+        }
         ToolFixture tool;
         MainWindow *window = nullptr;
         GlobalSettingsWindow *settings = nullptr;
@@ -68,14 +79,39 @@ private slots:
         }
     }
 
-    void loadShowsTheDesignTextsAndWritesThreeZeros()
+    void startUpShowsWhatTheShowHolds()
     {
         Rig rig;
-        for (const auto &box : rig.settings->model().boxes())
-            QCOMPARE(rig.box(box.name)->currentText(), box.designText);
+        QCOMPARE(rig.window->dockedWindow(), rig.settings);
+        // The load wrote 0 into three fields; everything else is as the show held it.
         QCOMPARE(rig.tool.show->MicShakeDetectTime, 0);
         QCOMPARE(rig.tool.show->MicShakeMode, 0);
         QCOMPARE(rig.tool.show->PowerOnScene, 0);
+        for (const auto &box : rig.settings->model().boxes())
+            QCOMPARE(rig.box(box.name)->currentText(), rig.held(box));
+        QCOMPARE(rig.box(QStringLiteral("Combo空调地址"))->currentText(), QStringLiteral("300"));
+        QCOMPARE(rig.box(QStringLiteral("Combo排风2打开"))->currentText(), QStringLiteral("17"));
+        QCOMPARE(rig.box(QStringLiteral("Combo排风1打开"))->currentText(), QStringLiteral("0"));
+        QCOMPARE(rig.box(QStringLiteral("Combo空调通道"))->currentText(), QStringLiteral("0"));
+        QCOMPARE(rig.box(QStringLiteral("Combo空调低风_1"))->currentText(), QStringLiteral("0"));
+        QCOMPARE(rig.box(QStringLiteral("Combo空调关闭_4"))->currentText(), QStringLiteral("0"));
+    }
+
+    void detectionTimesEndAtWhatTheShowHolds()
+    {
+        Rig rig;
+        ChoiceBoxWidget *time = rig.box(QStringLiteral("Combo摇麦时间"));
+        QCOMPARE(time->itemText(time->count() - 1), QStringLiteral("60秒"));
+        time->setCurrentIndex(59);
+        QTest::keyClick(time, Qt::Key_Down);
+        QCOMPARE(time->currentText(), QStringLiteral("60秒"));
+        QCOMPARE(rig.tool.show->MicShakeDetectTime, 60);
+        QTest::keyClick(time, Qt::Key_Down);
+        QCOMPARE(time->currentText(), QStringLiteral("60秒"));
+        QCOMPARE(rig.tool.show->MicShakeDetectTime, 60);
+        // Shown again from the show, the box shows the same.
+        rig.tool.action(QStringLiteral("CD全局设置"))->trigger();
+        QCOMPARE(time->currentText(), QStringLiteral("60秒"));
     }
 
     void menuFillsFromTheShow()
@@ -85,7 +121,7 @@ private slots:
         rig.tool.show->AirConPowerOnState = 2;
         rig.tool.show->AirConChannelCount = 5;
         rig.tool.show->AirConHighLevels[4] = 99;
-        rig.tool.show->MicShakeDetectTime = 90;
+        rig.tool.show->MicShakeDetectTime = 45;
         rig.window->Fun_DockWindow(&rig.window->downloadWindow());
         rig.tool.action(QStringLiteral("CD全局设置"))->trigger();
         QCOMPARE(rig.window->dockedWindow(), rig.settings);
@@ -93,8 +129,8 @@ private slots:
         QCOMPARE(rig.box(QStringLiteral("Combo空调上电状态"))->currentText(), QStringLiteral("中风"));
         QCOMPARE(rig.box(QStringLiteral("Combo空调通道"))->currentText(), QStringLiteral("5"));
         QCOMPARE(rig.box(QStringLiteral("Combo空调高风_4"))->currentText(), QStringLiteral("99"));
-        QCOMPARE(rig.box(QStringLiteral("Combo摇麦时间"))->currentText(), QStringLiteral("90秒"));
-        // Design texts replaced by the show's zeros, the channel count's "0" included.
+        QCOMPARE(rig.box(QStringLiteral("Combo摇麦时间"))->currentText(), QStringLiteral("45秒"));
+        // The show's zeros, the channel count's "0" included.
         QCOMPARE(rig.box(QStringLiteral("Combo排风1打开"))->currentText(), QStringLiteral("0"));
         QCOMPARE(rig.box(QStringLiteral("Combo空调低风_1"))->currentText(), QStringLiteral("0"));
         // Filling writes nothing back.

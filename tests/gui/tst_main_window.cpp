@@ -1,8 +1,11 @@
-// Tests of the main window: the first start, the menu bar and its gating, docking, and the close
-// sequence answered No and Yes (with the two F4 frames reaching tz58-sim before the end).
+// Tests of the main window: the first start, the whole window on a small screen, the menu bar and
+// its gating, docking (every control in reach of the scroll bars, every window shown from its
+// top-left corner), and the close sequence answered No and Yes (with the two F4 frames reaching
+// tz58-sim before the end).
 #include "../support/sim_process.h"
 #include "app/dock_area_widget.h"
 #include "app/download_window.h"
+#include "editor/widgets/program_editor_window.h"
 #include "scenes/widgets/global_settings_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
@@ -11,6 +14,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -64,7 +68,83 @@ private slots:
         // The global settings window's load ran: it wrote the power-on scene's first item.
         QCOMPARE(tool.show->PowerOnScene, 0);
         QCOMPARE(tool.editor.EditorMode, EditorModeOther);
-        QCOMPARE(window.dockArea().size(), MainWindow::clientSize());
+    }
+
+    void theWholeWindowIsOnASmallScreen()
+    {
+        // The test screen (800 x 800) is narrower than the window's design size.
+        ToolFixture tool;
+        MainWindow &window = tool.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect available = window.screen()->availableGeometry();
+        QVERIFY(available.width() < MainWindow::clientSize().width() ||
+                available.height() < MainWindow::clientSize().height());
+        QVERIFY2(available.contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
+        QVERIFY(available.contains(window.menuBar()->mapToGlobal(QPoint(0, 0))));
+
+        // The menu bar answers clicks.
+        window.Fun_DockWindow(&window.downloadWindow());
+        QMenuBar *bar = window.menuBar();
+        const QRect entry = bar->actionGeometry(tool.action(QStringLiteral("CD全局设置")));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, bar->mapTo(&window, entry.center()));
+        QTRY_COMPARE(window.dockedWindow(), &window.globalSettingsWindow());
+    }
+
+    void everyControlCanBeScrolledTo()
+    {
+        ToolFixture tool;
+        MainWindow &window = tool.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DockAreaWidget &area = window.dockArea();
+        QWidget *const windows[] = {&window.globalSettingsWindow(), &window.sceneWindow(),
+                                    &window.programEditorWindow(), &window.downloadWindow()};
+        bool someLarger = false;
+        for (QWidget *docked : windows) {
+            window.Fun_DockWindow(docked);
+            QTRY_VERIFY(area.viewport()->rect().contains(docked->mapTo(area.viewport(), QPoint(0, 0))));
+            someLarger = someLarger || docked->width() > area.viewport()->width() ||
+                         docked->height() > area.viewport()->height();
+            area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
+            area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+            const QPoint corner = docked->mapTo(area.viewport(), docked->rect().bottomRight());
+            QVERIFY2(area.viewport()->rect().contains(corner),
+                     qPrintable(docked->objectName() + QStringLiteral(": %1,%2 outside %3x%4")
+                                                           .arg(corner.x())
+                                                           .arg(corner.y())
+                                                           .arg(area.viewport()->width())
+                                                           .arg(area.viewport()->height())));
+        }
+        QVERIFY(someLarger); // the screen is small enough to need the scroll bars
+    }
+
+    void everyDockStartsAtTheTopLeftCorner()
+    {
+        ToolFixture tool;
+        MainWindow &window = tool.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A frame smaller than both windows, whatever the screen.
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(500, 400);
+        DockAreaWidget &area = window.dockArea();
+        QTRY_VERIFY(area.viewport()->width() < 500);
+        QWidget &scenes = window.sceneWindow();
+        QWidget &editor = window.programEditorWindow();
+        for (QWidget *from : {&scenes, &editor}) {
+            QWidget *to = from == &scenes ? &editor : &scenes;
+            window.Fun_DockWindow(from);
+            area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
+            area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+            QVERIFY(area.horizontalScrollBar()->value() > 0 || area.verticalScrollBar()->value() > 0);
+            window.Fun_DockWindow(to);
+            QCOMPARE(to->mapTo(area.viewport(), QPoint(0, 0)), QPoint(0, 0));
+            QCOMPARE(area.horizontalScrollBar()->value(), 0);
+            QCOMPARE(area.verticalScrollBar()->value(), 0);
+        }
     }
 
     void directTestValue_data()

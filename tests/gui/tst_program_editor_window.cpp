@@ -8,6 +8,7 @@
 #include "editor/widgets/fader_track_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/xy_pad_widget.h"
+#include "show/device_image.h"
 #include "show/program_file.h"
 #include "tool_fixture.h"
 #include "ui/twips.h"
@@ -25,7 +26,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 using namespace tz58;
 using testing::buildProgram;
@@ -87,6 +92,36 @@ struct Rig {
     {
         QTest::mouseClick(w, b, {}, w->rect().center());
     }
+    // Input as the platform delivers it: to the window, which hands a click or a wheel turn to the
+    // control under the pointer and a key to the control with the focus.
+    QPoint inWindow(const QWidget *w) const { return w->mapTo(window.get(), w->rect().center()); }
+    void clickInWindow(const QWidget *w) const
+    {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow(w));
+    }
+    void keyInWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+    void typeInWindow(const QString &text) const
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window->windowHandle(), c.toLatin1());
+    }
+    void wheelInWindow(const QWidget *w, int delta) const
+    {
+        const QPointF at = inWindow(w);
+        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->windowHandle(), &wheel);
+    }
+    // Selects the whole text of the focused box with the keys a user would press.
+    void selectAllInWindow() const
+    {
+        keyInWindow(Qt::Key_End);
+        keyInWindow(Qt::Key_Home, Qt::ShiftModifier);
+    }
+
     // Empties a box with Delete (a key that types no character) and types `text`.
     static void retype(QLineEdit *box, const QString &text)
     {
@@ -123,6 +158,12 @@ private slots:
     void valueBoxKeysAndClipboard();
     void fadeTicksAndLinksFollowEdits();
     void stepButtonsAddDeleteAndSwitch();
+    void insertAndDeleteMoveWholeSteps_data();
+    void insertAndDeleteMoveWholeSteps();
+    void wheelOnAnEmptyBoxChangesNothing_data();
+    void wheelOnAnEmptyBoxChangesNothing();
+    void tabGoesAlongTheRowOfValueBoxes();
+    void remarkBoxesHoldWhatTheShowKeeps();
     void deleteAllAsksFirst();
     void durationBoxKeysAndWheel();
     void commaAndPeriodStepThroughTheProgram();
@@ -553,6 +594,217 @@ void TestProgramEditorWindow::stepButtonsAddDeleteAndSwitch()
     QCOMPARE(rig.level(1, 1, 3), std::int16_t(22));
     QCOMPARE(rig.level(1, 1, 4), std::int16_t(22));
     QCOMPARE(steps->count(), 4);
+}
+
+namespace
+{
+// Repeat targets of the six steps that insertAndDeleteMoveWholeSteps starts from: step 1 has
+// none, steps 2 and 3 return to step 1, step 4 to 3, step 5 to 4, step 6 to 5.
+constexpr int SixStepTargets[] = {0, 0, 1, 1, 3, 4, 5};
+
+// Step o (1..6) of that program: every field and the levels and fades of two fixtures differ
+// from those of every other step.
+void buildSixSteps(ShowData &show)
+{
+    show.ProgramStepCount[Program] = 6;
+    for (int o = 1; o <= 6; ++o) {
+        show.StepDuration[Program][o] = Integer(10 + o);
+        show.StepRepeatToStep[Program][o] = Integer(SixStepTargets[o]);
+        show.StepRepeatCount[Program][o] = Integer(o);
+        show.StepBassMode[Program][o] = Integer(o % 4);
+        show.StepBassOverlayIndex[Program][o] = Integer(o % 3);
+        show.ChannelValue(Program, 1, o, 1) = std::int16_t(10 * o);
+        show.ChannelFade(Program, 1, o, 2) = std::int16_t(o % 2);
+        show.ChannelValue(Program, 56, o, 20) = std::int16_t(200 + o);
+        show.ChannelFade(Program, 56, o, 20) = std::int16_t((o + 1) % 2);
+    }
+}
+} // namespace
+
+void TestProgramEditorWindow::insertAndDeleteMoveWholeSteps_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("current");
+    // Where each step afterwards comes from: o = the former step o, 0 = a new empty step, -o = a
+    // new copy of step o.
+    QTest::addColumn<QList<int>>("origins");
+    QTest::addColumn<QList<int>>("targets"); // repeat targets afterwards
+    QTest::addColumn<int>("newCurrent");
+
+    const QString add = QStringLiteral("Command加一步");
+    const QString copyAdd = QStringLiteral("Command复制并加一步");
+    const QString remove = QStringLiteral("Command删除一步");
+    // Inserting behind step n: targets up to n stay, targets naming n + 1 or later follow their
+    // step. Deleting step n: targets before n stay, a target naming n names the step that took
+    // its number, later ones follow their step.
+    QTest::newRow("加一步 on the first step")
+        << add << 1 << QList<int>{1, 0, 2, 3, 4, 5, 6} << QList<int>{0, 0, 1, 1, 4, 5, 6} << 2;
+    QTest::newRow("加一步 in the middle")
+        << add << 3 << QList<int>{1, 2, 3, 0, 4, 5, 6} << QList<int>{0, 1, 1, 0, 3, 5, 6} << 4;
+    QTest::newRow("加一步 on the last step")
+        << add << 6 << QList<int>{1, 2, 3, 4, 5, 6, 0} << QList<int>{0, 1, 1, 3, 4, 5, 0} << 7;
+    QTest::newRow("复制并加一步 in the middle")
+        << copyAdd << 3 << QList<int>{1, 2, 3, -3, 4, 5, 6} << QList<int>{0, 1, 1, 0, 3, 5, 6} << 4;
+    QTest::newRow("删除一步 on the first step")
+        << remove << 1 << QList<int>{2, 3, 4, 5, 6} << QList<int>{1, 1, 2, 3, 4} << 1;
+    QTest::newRow("删除一步 in the middle")
+        << remove << 3 << QList<int>{1, 2, 4, 5, 6} << QList<int>{0, 1, 3, 3, 4} << 2;
+    QTest::newRow("删除一步 on the last step")
+        << remove << 6 << QList<int>{1, 2, 3, 4, 5} << QList<int>{0, 1, 1, 3, 4} << 5;
+}
+
+void TestProgramEditorWindow::insertAndDeleteMoveWholeSteps()
+{
+    QFETCH(QString, button);
+    QFETCH(int, current);
+    QFETCH(QList<int>, origins);
+    QFETCH(QList<int>, targets);
+    QFETCH(int, newCurrent);
+
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildSixSteps(*rig.show);
+    rig.open();
+    for (int s = 1; s < current; ++s)
+        rig.clickInWindow(rig.button(QStringLiteral("Command下一步")));
+    QCOMPARE(rig.context.CurrentStep, Integer(current));
+    rig.clickInWindow(rig.button(button));
+
+    const int count = int(origins.size());
+    QCOMPARE(rig.show->ProgramStepCount[Program], Integer(count));
+    QCOMPARE(rig.context.CurrentStep, Integer(newCurrent));
+    const int shownDuration = 10 + current; // a new step takes the duration last shown
+    for (int s = 1; s <= count; ++s) {
+        const int origin = origins[s - 1];
+        const int levels = std::abs(origin); // whose levels and bass fields the step carries
+        const bool added = origin <= 0;
+        const auto p = Program;
+        QCOMPARE(std::pair(s, int(rig.show->StepDuration[p][s])),
+                 std::pair(s, added ? shownDuration : 10 + origin));
+        QCOMPARE(std::pair(s, int(rig.show->StepRepeatToStep[p][s])), std::pair(s, targets[s - 1]));
+        QCOMPARE(std::pair(s, int(rig.show->StepRepeatCount[p][s])), std::pair(s, added ? 0 : origin));
+        QCOMPARE(std::pair(s, int(rig.show->StepBassMode[p][s])), std::pair(s, levels % 4));
+        QCOMPARE(std::pair(s, int(rig.show->StepBassOverlayIndex[p][s])), std::pair(s, levels % 3));
+        QCOMPARE(std::pair(s, int(rig.show->ChannelValue(p, 1, s, 1))), std::pair(s, 10 * levels));
+        QCOMPARE(std::pair(s, int(rig.show->ChannelFade(p, 1, s, 2))), std::pair(s, levels % 2));
+        QCOMPARE(std::pair(s, int(rig.show->ChannelValue(p, 56, s, 20))),
+                 std::pair(s, levels ? 200 + levels : 0));
+        QCOMPARE(std::pair(s, int(rig.show->ChannelFade(p, 56, s, 20))),
+                 std::pair(s, levels ? (levels + 1) % 2 : 0));
+    }
+    // The window shows the step it is on, with that step's own duration.
+    const int shownOrigin = origins[newCurrent - 1];
+    QCOMPARE(rig.find<QLineEdit>(QStringLiteral("Text时长"))->text(),
+             QString::number(shownOrigin <= 0 ? shownDuration : 10 + shownOrigin));
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("Combo重复步数"))->currentText(),
+             QString::number(targets[newCurrent - 1]));
+}
+
+void TestProgramEditorWindow::wheelOnAnEmptyBoxChangesNothing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("before"); // what the box holds and the step stores
+    QTest::newRow("duration box") << QStringLiteral("Text时长") << 40;
+    QTest::newRow("fader value box") << QStringLiteral("Text数值_2") << 70;
+}
+
+void TestProgramEditorWindow::wheelOnAnEmptyBoxChangesNothing()
+{
+    QFETCH(QString, box);
+    QFETCH(int, before);
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.show->StepDuration[Program][1] = 40;
+    rig.show->ChannelValue(Program, 2, 1, 2) = 70;
+    rig.open();
+    patchFixture(*rig.show, 2, 1, 3);
+    rig.clickInWindow(rig.fixture(2));
+    auto *edit = rig.find<QLineEdit>(box);
+    const bool isDuration = edit->objectName() == QStringLiteral("Text时长");
+    const auto stored = [&] {
+        return isDuration ? int(rig.show->StepDuration[Program][1]) : int(rig.level(2, 2));
+    };
+    QCOMPARE(edit->text(), QString::number(before));
+
+    // The wheel reaches the box the pointer is over once a click has given it the focus.
+    rig.clickInWindow(edit);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    rig.wheelInWindow(edit, 120);
+    QCOMPARE(edit->text(), QString::number(before + 1));
+    QCOMPARE(stored(), before + 1);
+
+    // Emptied, the box holds no number: neither way does a notch write anything.
+    rig.selectAllInWindow();
+    rig.keyInWindow(Qt::Key_Delete);
+    QCOMPARE(edit->text(), QString());
+    rig.wheelInWindow(edit, 120);
+    QCOMPARE(edit->text(), QString());
+    rig.wheelInWindow(edit, -120);
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(stored(), before + 1);
+}
+
+void TestProgramEditorWindow::tabGoesAlongTheRowOfValueBoxes()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    patchFixture(*rig.show, 4, 1, 4);
+    rig.clickInWindow(rig.fixture(4));
+
+    rig.clickInWindow(rig.valueBox(1));
+    rig.selectAllInWindow();
+    rig.typeInWindow(QStringLiteral("11"));
+    for (int i = 2; i <= 4; ++i) {
+        rig.keyInWindow(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rig.valueBox(i));
+        rig.typeInWindow(QString::number(11 * i)); // Tab selected the box's text
+    }
+    for (int c = 1; c <= 4; ++c)
+        QCOMPARE(rig.level(4, c), std::int16_t(11 * c));
+
+    // Behind the last shown channel come the fade ticks; Shift+Tab goes back along the row.
+    rig.keyInWindow(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), rig.find<QCheckBox>(QStringLiteral("Check渐变_1")));
+    rig.keyInWindow(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), rig.valueBox(4));
+    rig.keyInWindow(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), rig.valueBox(3));
+}
+
+void TestProgramEditorWindow::remarkBoxesHoldWhatTheShowKeeps()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    patchFixture(*rig.show, 3, 1, 2);
+    rig.clickInWindow(rig.fixture(3));
+
+    // Twelve characters typed; the boxes take what the show file keeps of a remark.
+    rig.clickInWindow(rig.remarkBox(1));
+    rig.typeInWindow(QStringLiteral("ABCDEFGHIJKL"));
+    QCOMPARE(rig.remarkBox(1)->text(), QStringLiteral("ABCDEFGHIJ"));
+    QCOMPARE(rig.show->ChannelRemark[3][1], QStringLiteral("ABCDEFGHIJ"));
+    auto *fixtureRemark = rig.find<QLineEdit>(QStringLiteral("Text灯具备注"));
+    rig.clickInWindow(fixtureRemark);
+    rig.typeInWindow(QStringLiteral("MNOPQRSTUVWX"));
+    QCOMPARE(fixtureRemark->text(), QStringLiteral("MNOPQRSTUV"));
+    rig.clickInWindow(rig.button(QStringLiteral("Command设定地址")));
+    QVERIFY(rig.messages.shown.isEmpty());
+    QCOMPARE(rig.show->FixtureRemark[3], QStringLiteral("MNOPQRSTUV"));
+
+    // What the boxes show is what a saved show brings back.
+    DeviceImage image;
+    const ImageBuildResult built = image.Fun_BuildImage(*rig.show);
+    QVERIFY2(built.ok(), qPrintable(built.error));
+    QCOMPARE(DeviceImage::Fun_CheckImage(built.image), QString());
+    auto reloaded = std::make_unique<ShowData>();
+    image.Fun_ParseImage(built.image, *reloaded);
+    QCOMPARE(reloaded->ChannelRemark[3][1], rig.remarkBox(1)->text());
+    QCOMPARE(reloaded->FixtureRemark[3], fixtureRemark->text());
 }
 
 void TestProgramEditorWindow::deleteAllAsksFirst()

@@ -3,6 +3,7 @@
 // program's button in bold, a single press toggles once the wait is over, the fixed scenes drop
 // their external trigger, and the editor's "运行" plays the program in the run window until
 // "停止" brings the editor back.
+#include "app/dock_area_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/run_window.h"
 #include "tool_fixture.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace tz58;
 using namespace tz58::test;
@@ -25,9 +27,20 @@ struct Rig {
         // set.ini with the direct-test switch unlocks the gated menu entries.
         tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
         window = &tool.start();
+        if (!QTest::qWaitForWindowExposed(window))
+            qWarning("the main window was not exposed");
         tool.scheduler.stop(); // the preview cycles run when a test says so
         tool.action(QStringLiteral("CD场景编辑"))->trigger();
     }
+    // Where the centre of `w` lies in the main window, for events sent through the window as
+    // real input arrives; the docked window is scrolled to show it first, as a user would.
+    QPoint at(QWidget *w) const
+    {
+        window->dockArea().ensureWidgetVisible(w);
+        return w->mapTo(window, w->rect().center());
+    }
+    QWindow *handle() const { return window->windowHandle(); }
+    void click(QWidget *w) const { QTest::mouseClick(handle(), Qt::LeftButton, {}, at(w)); }
     QString docked() const
     {
         return window->dockedWindow() ? window->dockedWindow()->objectName() : QString();
@@ -45,16 +58,13 @@ struct Rig {
             qWarning("no control %s", qPrintable(name));
         return control;
     }
-    void clickEditorButton(const QString &name) const
-    {
-        QTest::mouseClick(editorControl<QPushButton>(name), Qt::LeftButton);
-    }
+    void clickEditorButton(const QString &name) const { click(editorControl<QPushButton>(name)); }
     // A press and release on a scene button, then the click is over for the click guard too.
     void rightClick(SceneButtonArray array, int n) const
     {
-        QPushButton *b = programButton(array, n);
-        QTest::mousePress(b, Qt::RightButton);
-        QTest::mouseRelease(b, Qt::RightButton);
+        const QPoint place = at(programButton(array, n));
+        QTest::mousePress(handle(), Qt::RightButton, {}, place);
+        QTest::mouseRelease(handle(), Qt::RightButton, {}, place);
     }
 
     ToolFixture tool;
@@ -74,7 +84,7 @@ private slots:
         QCOMPARE(rig.tool.editor.EditorMode, EditorModeOther);
         QCOMPARE(rig.tool.editing.CurrentScene, 1);
 
-        QTest::mouseClick(rig.scenes().sceneButton(4), Qt::LeftButton);
+        rig.click(rig.scenes().sceneButton(4));
         rig.rightClick(SceneButtonArray::FastSwitch, 7);
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
         QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
@@ -104,20 +114,19 @@ private slots:
         Rig rig;
         // One left click: the slot is chosen once the 300 ms are over (the real timer runs it).
         QPushButton *button = rig.programButton(SceneButtonArray::SlowOverlay, 2);
-        QTest::mouseClick(button, Qt::LeftButton);
+        rig.click(button);
         QCOMPARE(rig.tool.show->SceneSlowOverlay[1][2], 0);
         QTRY_COMPARE_WITH_TIMEOUT(rig.tool.show->SceneSlowOverlay[1][2], 47, 10000);
         QCOMPARE(button->palette().color(QPalette::Button), SceneWindow::selectionColour());
 
-        // Two clicks in a row: the editor opens and the choice stays as it was.
-        QTest::mouseClick(button, Qt::LeftButton);
-        QTest::mousePress(button, Qt::LeftButton);
-        QTest::mouseRelease(button, Qt::LeftButton);
+        // A double click: the editor opens and the choice stays as it was.
+        QTest::mouseDClick(rig.handle(), Qt::LeftButton, {}, rig.at(button));
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
         QCOMPARE(rig.tool.editing.CurrentProgram, 47);
         QCOMPARE(rig.editorControl<QLabel>(QStringLiteral("Label程序"))->text(),
                  QStringLiteral("慢拍程序 叠加 2"));
-        QTest::qWait(2 * int(ScenePressTracker::WaitMs));
+        // Once both waits are over, the choice is still as it was.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.scenes().pressTimer().isActive(), 10000);
         QCOMPARE(rig.tool.show->SceneSlowOverlay[1][2], 47);
     }
 
@@ -125,7 +134,7 @@ private slots:
     {
         Rig rig;
         rig.tool.show->ProgramTrigger[123] = 2;
-        QTest::mouseClick(rig.programButton(SceneButtonArray::Special, 4), Qt::LeftButton);
+        rig.click(rig.programButton(SceneButtonArray::Special, 4));
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
         QCOMPARE(rig.tool.editing.CurrentProgram, 123);
         QCOMPARE(rig.tool.show->ProgramTrigger[123], 0);
@@ -174,12 +183,11 @@ private slots:
             QCOMPARE(levels->toPlainText(), QString::fromUtf8(row[2]));
         }
 
-        QTest::mouseClick(run.findChild<QPushButton *>(QStringLiteral("Command直接跳下一步")),
-                          Qt::LeftButton);
+        rig.click(run.findChild<QPushButton *>(QStringLiteral("Command直接跳下一步")));
         QCOMPARE(step->text(), QStringLiteral("2/2"));
         QCOMPARE(time->text(), QStringLiteral("2/3"));
 
-        QTest::mouseClick(run.findChild<QPushButton *>(QStringLiteral("Command停止")), Qt::LeftButton);
+        rig.click(run.findChild<QPushButton *>(QStringLiteral("Command停止")));
         QCOMPARE(rig.docked(), QStringLiteral("Form程序调试"));
         QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
         rig.tool.preview.Fun_PreviewCycle();

@@ -4,6 +4,7 @@
 // pick, the fixed and effect scenes opening on release, content marks that change only on a
 // redraw, and the guard that keeps the rest of an opening click from the editor.
 #include "../support/service_fakes.h"
+#include "scenes/widgets/scene_caption_button.h"
 #include "scenes/widgets/scene_window.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace tz58;
 using namespace tz58::test;
@@ -47,16 +49,23 @@ struct Rig {
         window->setOpenProgramAction(
             [this](const OpenProgramRequest &request) { opened.push_back(request); });
         window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("the scene window was not exposed");
     }
     QString remarkPath() const { return dir.filePath(QStringLiteral("场景备注.txt")); }
     QPushButton *button(SceneButtonArray array, int n) const { return window->programButton({array, n}); }
+    // Where the centre of `w` lies in the window, for events sent through the window as real
+    // input arrives.
+    QPoint at(const QWidget *w) const { return w->mapTo(window.get(), w->rect().center()); }
+    QWindow *handle() const { return window->windowHandle(); }
+    // A press and its release on a program button.
     void press(SceneButtonArray array, int n, Qt::MouseButton mouse = Qt::LeftButton)
     {
-        QPushButton *b = button(array, n);
-        QTest::mousePress(b, mouse);
-        if (b->isVisible())
-            QTest::mouseRelease(b, mouse);
+        const QPoint place = at(button(array, n));
+        QTest::mousePress(handle(), mouse, {}, place);
+        QTest::mouseRelease(handle(), mouse, {}, place);
     }
+    void click(const QWidget *w) { QTest::mouseClick(handle(), Qt::LeftButton, {}, at(w)); }
     // Lets the wait of every press end.
     void waitOver()
     {
@@ -153,6 +162,39 @@ private slots:
         QCOMPARE(rig.window->sceneButton(13)->text(), QStringLiteral("13"));
     }
 
+    void longCaptionsKeepTheirNumber_data()
+    {
+        QTest::addColumn<int>("scene");
+        QTest::addColumn<QString>("remark");
+        QTest::newRow("Chinese") << 3 << QStringLiteral("非常非常长的场景备注文字");
+        QTest::newRow("Latin word") << 11 << QStringLiteral("Karaokenightparty");
+        QTest::newRow("Latin words") << 12 << QStringLiteral("Late night karaoke party room");
+    }
+    void longCaptionsKeepTheirNumber()
+    {
+        QFETCH(int, scene);
+        QFETCH(QString, remark);
+        Rig rig(
+            QStringLiteral("场景%1=%2\r\n场景10=浪漫\r\n").arg(scene, 2, 10, QLatin1Char('0')).arg(remark));
+        const QString caption = QString::number(scene) + remark;
+        auto *button = qobject_cast<SceneCaptionButton *>(rig.window->sceneButton(scene));
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->toolTip(), caption);
+        const QStringList lines = button->shownLines();
+        QVERIFY2(lines.first().startsWith(QString::number(scene)), qPrintable(lines.join('/')));
+        QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(lines.join('/')));
+        const QFontMetrics metrics(button->font());
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) < button->width(), qPrintable(line));
+        QVERIFY(lines.size() * metrics.lineSpacing() <= button->height());
+
+        // A caption that fits is shown whole.
+        auto *fits = qobject_cast<SceneCaptionButton *>(rig.window->sceneButton(10));
+        QCOMPARE(fits->shownLines().join(QString()), QStringLiteral("10浪漫"));
+        QCOMPARE(fits->toolTip(), QStringLiteral("10浪漫"));
+    }
+
     void singlePressTogglesWhenTheWaitEnds_data()
     {
         QTest::addColumn<SceneButtonArray>("array");
@@ -168,7 +210,7 @@ private slots:
         QFETCH(int, n);
         QFETCH(int, stored);
         Rig rig;
-        QTest::mouseClick(rig.window->sceneButton(5), Qt::LeftButton);
+        rig.click(rig.window->sceneButton(5));
         QCOMPARE(rig.context.CurrentScene, 5);
         QVERIFY(rig.green(rig.window->sceneButton(5)) && !rig.green(rig.window->sceneButton(1)));
 
@@ -197,7 +239,9 @@ private slots:
         SteadyClock steady;
         SceneWindow window(*rig.show, rig.context, steady, rig.remarkPath(), rig.messages);
         window.show();
-        QTest::mouseClick(window.programButton({SceneButtonArray::FastSwitch, 2}), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPushButton *b = window.programButton({SceneButtonArray::FastSwitch, 2});
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, b->mapTo(&window, b->rect().center()));
         QCOMPARE(rig.show->SceneFastSwitch[1][2], 0);
         QTRY_COMPARE_WITH_TIMEOUT(rig.show->SceneFastSwitch[1][2], 52, 10000);
     }
@@ -239,6 +283,33 @@ private slots:
         QVERIFY(!rig.green(rig.button(array, n)));
     }
 
+    void aDoubleClickOpensTheEditor_data()
+    {
+        QTest::addColumn<SceneButtonArray>("array");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("program");
+        QTest::newRow("no-bass switch 3") << SceneButtonArray::NoBassSwitch << 3 << 3;
+        QTest::newRow("fast overlay 1") << SceneButtonArray::FastOverlay << 1 << 71;
+        QTest::newRow("full overlay 10") << SceneButtonArray::FullOverlay << 10 << 110;
+        QTest::newRow("mic shake 6") << SceneButtonArray::MicShake << 6 << 116;
+    }
+    void aDoubleClickOpensTheEditor()
+    {
+        // A double click as the window system reports it: the second press reaches the button as
+        // a double-click event.
+        QFETCH(SceneButtonArray, array);
+        QFETCH(int, n);
+        QFETCH(int, program);
+        Rig rig;
+        QTest::mouseDClick(rig.handle(), Qt::LeftButton, {}, rig.at(rig.button(array, n)));
+        QCOMPARE(rig.opened.size(), std::size_t(1));
+        QCOMPARE(rig.opened[0].program, program);
+        rig.waitOver();
+        QCOMPARE(rig.chosenInScene(1), 0);
+        QVERIFY(!rig.green(rig.button(array, n)));
+        QCOMPARE(rig.opened.size(), std::size_t(1));
+    }
+
     void categoriesShareTheirPendingPress()
     {
         // Equal indices in two category arrays count as a double press: the second one opens.
@@ -267,7 +338,7 @@ private slots:
     {
         Rig rig;
         rig.press(SceneButtonArray::FastOverlay, 2);
-        QTest::mouseClick(rig.window->sceneButton(9), Qt::LeftButton);
+        rig.click(rig.window->sceneButton(9));
         rig.waitOver();
         QCOMPARE(rig.show->SceneFastOverlay[1][2], 0);
         QCOMPARE(rig.show->SceneFastOverlay[9][2], 72);
@@ -341,10 +412,10 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, program);
         Rig rig;
-        QPushButton *b = rig.button(array, n);
-        QTest::mousePress(b, Qt::MouseButton(mouse));
+        const QPoint place = rig.at(rig.button(array, n));
+        QTest::mousePress(rig.handle(), Qt::MouseButton(mouse), {}, place);
         QVERIFY(rig.opened.empty());
-        QTest::mouseRelease(b, Qt::MouseButton(mouse));
+        QTest::mouseRelease(rig.handle(), Qt::MouseButton(mouse), {}, place);
         QCOMPARE(rig.opened.size(), std::size_t(1));
         QCOMPARE(rig.opened[0].title, title);
         QCOMPARE(rig.opened[0].program, program);
@@ -374,7 +445,7 @@ private slots:
         QVERIFY(!rig.button(SceneButtonArray::Special, 2)->font().bold());
 
         rig.show->ProgramStepCount[3] = 0;
-        QTest::mouseClick(rig.window->sceneButton(4), Qt::LeftButton);
+        rig.click(rig.window->sceneButton(4));
         QVERIFY(!program->font().bold());
         QCOMPARE(program->font().pointSize(), 9);
         QVERIFY(!rig.green(program)); // scene 4 has not chosen it
@@ -386,41 +457,39 @@ private slots:
         MouseCounter editor;
         editor.resize(rig.window->size());
         editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QWindow *editorWindow = editor.windowHandle();
         QPushButton *b = rig.button(SceneButtonArray::SlowSwitch, 6);
-        // Where the button's centre is, on the widget that now lies there.
+        // Where the button's centre is, on the window that now lies there.
         const QPoint there = editor.mapFromGlobal(b->mapToGlobal(b->rect().center()));
         const QPoint elsewhere = there + QPoint(40, 40);
 
         // A right press opens; its release, and a double click at the same place right after,
         // reach nothing.
-        QTest::mousePress(b, Qt::RightButton);
+        QTest::mousePress(rig.handle(), Qt::RightButton, {}, rig.at(b));
         QCOMPARE(rig.opened.size(), std::size_t(1));
-        QTest::mouseRelease(&editor, Qt::RightButton, {}, there);
+        QTest::mouseRelease(editorWindow, Qt::RightButton, {}, there);
         rig.clock.advance(100);
-        // The second click of a double click: a press, a double click and a release.
-        QTest::mousePress(&editor, Qt::LeftButton, {}, there);
-        QTest::mouseDClick(&editor, Qt::LeftButton, {}, there);
-        QTest::mouseRelease(&editor, Qt::LeftButton, {}, there);
+        QTest::mouseDClick(editorWindow, Qt::LeftButton, {}, there);
         QCOMPARE(editor.presses, 0);
         QCOMPARE(editor.releases, 0);
         // A click elsewhere is the user's next click and goes through.
-        QTest::mouseClick(&editor, Qt::LeftButton, {}, elsewhere);
+        QTest::mouseClick(editorWindow, Qt::LeftButton, {}, elsewhere);
         QCOMPARE(editor.presses, 1);
         QCOMPARE(editor.releases, 1);
         QVERIFY(!rig.window->clickGuard().armed());
 
         // A fixed scene opens on release; the second click of a double click stays away too,
         // until the double-click time is over.
-        const QPoint fixed = editor.mapFromGlobal(
-            rig.button(SceneButtonArray::Special, 3)
-                ->mapToGlobal(rig.button(SceneButtonArray::Special, 3)->rect().center()));
-        QTest::mouseClick(rig.button(SceneButtonArray::Special, 3), Qt::LeftButton);
+        QPushButton *fixedButton = rig.button(SceneButtonArray::Special, 3);
+        const QPoint fixed = editor.mapFromGlobal(fixedButton->mapToGlobal(fixedButton->rect().center()));
+        rig.click(fixedButton);
         QCOMPARE(rig.opened.size(), std::size_t(2));
-        QTest::mouseClick(&editor, Qt::LeftButton, {}, fixed);
+        QTest::mouseClick(editorWindow, Qt::LeftButton, {}, fixed);
         QCOMPARE(editor.presses, 1);
         QCOMPARE(editor.releases, 1);
         rig.clock.advance(QApplication::doubleClickInterval() + 1);
-        QTest::mouseClick(&editor, Qt::LeftButton, {}, fixed);
+        QTest::mouseClick(editorWindow, Qt::LeftButton, {}, fixed);
         QCOMPARE(editor.presses, 2);
         QCOMPARE(editor.releases, 2);
         QVERIFY(!rig.window->clickGuard().armed());

@@ -388,6 +388,61 @@ private slots:
             QVERIFY2(parseInChunks(stream, chunk) == expected, qPrintable(QString::number(chunk)));
     }
 
+    // A false header (its length announces 0x7000 bytes) and a real reply behind it, as events
+    // at given milliseconds: "deliver HEX" hands bytes to the protocol, "poll" is a link cycle.
+    void stalledFrameIsDroppedAfterASilence_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("replies");
+        QTest::addColumn<QString>("bufferLeft");
+
+        const QString falseHeader = QStringLiteral("AA55AA55A57000");
+        const QString reply = bytesToHex(frameOf(QByteArray::fromHex("92")));
+        QTest::newRow("held while silent for the limit")
+            << QStringList{"0 deliver " + falseHeader, "500 deliver " + reply, "1500 poll"} << QStringList{}
+            << falseHeader + reply;
+        QTest::newRow("dropped by the cycle after the limit")
+            << QStringList{"0 deliver " + falseHeader, "500 deliver " + reply, "1501 poll",
+                           "1600 deliver " + reply}
+            << QStringList{"92:"} << "";
+        QTest::newRow("dropped before bytes that come after the limit")
+            << QStringList{"0 deliver " + falseHeader, "5000 deliver " + reply} << QStringList{"92:"} << "";
+        QTest::newRow("garbage before the stalled header stays for the parser")
+            << QStringList{"0 deliver 0102", "0 deliver " + reply + "0102" + falseHeader, "2000 poll"}
+            << QStringList{"92:"} << "0102";
+        // A cycle runs right before each byte, a whole limit after the byte before it.
+        QStringList slowBytes;
+        for (qsizetype i = 0; i < reply.size() / 2; ++i)
+            slowBytes << QStringLiteral("%1 poll").arg(i * 1000)
+                      << QStringLiteral("%1 deliver %2").arg(i * 1000).arg(reply.mid(2 * i, 2));
+        QTest::newRow("a frame that comes one byte per limit is taken")
+            << slowBytes << QStringList{"92:"} << "";
+        QTest::newRow("a complete frame waiting for its turn is kept")
+            << QStringList{"0 deliver " + reply + reply, "9000 poll", "9000 deliver "}
+            << QStringList{"92:", "92:"} << "";
+        QTest::newRow("a partial header blocks nothing and stays")
+            << QStringList{"0 deliver AA55AA55A570", "9000 poll"} << QStringList{} << "AA55AA55A570";
+    }
+    void stalledFrameIsDroppedAfterASilence()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, replies);
+        QFETCH(QString, bufferLeft);
+        ManualClock clock(70000);
+        FrameProtocol protocol(clock);
+        ReplyLog log(protocol);
+        for (const QString &event : events) {
+            const QStringList parts = event.split(QLatin1Char(' '));
+            clock.set(70000 + parts.at(0).toLongLong());
+            if (parts.at(1) == QLatin1String("poll"))
+                protocol.poll();
+            else
+                protocol.receiveBytes(hexToBytes(parts.value(2)).value());
+        }
+        QCOMPARE(log.replies, replies);
+        QCOMPARE(protocol.ReceiveBuffer(), bufferLeft);
+    }
+
     // --- dispatch ---
 
     void repliesAreOfferedInHandlerOrder()

@@ -1,8 +1,9 @@
 // Tests of whole links on the real transports: a controller stand-in answers the handshake over
 // a socat pseudo-terminal pair and over TCP on 127.0.0.1, while link cycles run every 11 ms on
-// the steady clock.
+// the steady clock; and a false frame header over a pseudo-terminal on the injected clock.
 #include "../support/socat_pair.h"
 #include "common/clock.h"
+#include "common/hex_text.h"
 #include "link/frame_codec.h"
 #include "link/frame_receiver.h"
 #include "link/link.h"
@@ -98,6 +99,63 @@ private slots:
         QCOMPARE(controller.codes.mid(controller.codes.size() - 2), (QByteArrayList{"F4", "F4"}));
         for (const QByteArray &code : controller.codes.mid(0, controller.codes.size() - 2))
             QCOMPARE(code, QByteArray("60"));
+    }
+
+    // On the injected clock over a real pseudo-terminal: a false header (its length announces
+    // 0x7000 bytes) holds the replies behind it back only until the line has been silent for
+    // more than a second.
+    void falseHeaderIsDroppedAfterASecondOfSilence()
+    {
+        if (!SocatPair::available())
+            QSKIP("socat is not installed");
+        SocatPair pair;
+        QVERIFY(pair.start());
+        QVERIFY(QFile::link(pair.endA(), pair.folder() + QStringLiteral("/COM7")));
+        QSerialPort peer;
+        peer.setPortName(QFileInfo(pair.endB()).canonicalFilePath());
+        QVERIFY(peer.open(QIODevice::ReadWrite));
+
+        ManualClock clock(500000);
+        Link link(clock, SerialPortDirectory(pair.folder(), pair.folder() + QStringLiteral("/nodev")));
+        QSignalSpy replies(&link.protocol(), &FrameProtocol::replyReceived);
+        // Link cycles at the current time, while the bytes cross the pseudo-terminal.
+        const auto cyclesUntil = [&](const auto &done) {
+            return QTest::qWaitFor(
+                [&] {
+                    link.Fun_LinkCycle();
+                    return done();
+                },
+                10000);
+        };
+        // Nobody answers: the connect runs to its end and leaves the port open at 115200 baud.
+        QVERIFY(link.manager().startSerialConnect(QStringLiteral("7"), QStringLiteral("115200")));
+        for (int i = 0; i < 100; ++i) {
+            clock.advance(11);
+            link.Fun_LinkCycle();
+        }
+        QVERIFY(!link.manager().connectInProgress());
+        QVERIFY(link.serialPort().isOpen());
+
+        const QByteArray falseHeader = QByteArray::fromHex("AA55AA55A57000");
+        const QByteArray reply = buildFrame(QByteArray::fromHex("92"));
+        peer.write(falseHeader);
+        QVERIFY(cyclesUntil([&] { return link.protocol().ReceiveBuffer() == bytesToHex(falseHeader); }));
+        clock.advance(500);
+        peer.write(reply);
+        QVERIFY(
+            cyclesUntil([&] { return link.protocol().ReceiveBuffer() == bytesToHex(falseHeader + reply); }));
+        QVERIFY(replies.isEmpty());
+
+        clock.advance(1000); // a second without a byte: still waiting
+        link.Fun_LinkCycle();
+        QCOMPARE(link.protocol().ReceiveBuffer(), bytesToHex(falseHeader + reply));
+        clock.advance(1);
+        link.Fun_LinkCycle();
+        QCOMPARE(link.protocol().ReceiveBuffer(), QString());
+
+        peer.write(reply);
+        QVERIFY(cyclesUntil([&] { return !replies.isEmpty(); }));
+        QCOMPARE(replies.first().at(0).toString(), QStringLiteral("92"));
     }
 
     void wifiLinksRunSideBySide()

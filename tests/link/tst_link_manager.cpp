@@ -41,6 +41,14 @@ struct Rig {
             cycleAt(clock.nowMs() - start + 11);
     }
     int handshakesSent(const QByteArrayList &frames) const { return int(frames.count(handshakeFrame())); }
+    // A serial connect to port 1 at 9600 baud, or a Wi-Fi connect.
+    void startConnect(bool serial)
+    {
+        if (serial)
+            manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
+        else
+            manager.startWifiConnect();
+    }
 
     const qint64 start = 100000;
     ManualClock clock{start};
@@ -272,16 +280,19 @@ private slots:
         QCOMPARE(rig.protocol.queue().size(), 2u);
         QCOMPARE(rig.serial.lastReadMax, qsizetype(0));
 
+        // The connect drops what waited; the cycle then sends and polls the serial link.
         rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
-        rig.cycleAt(211);
-        QCOMPARE(rig.serial.frames, QByteArrayList{F4Frame});
-        rig.cycleAt(222);
-        QCOMPARE(rig.serial.frames.size(), 2);
+        QVERIFY(rig.protocol.queue().isEmpty());
+        rig.cycleAt(300);
+        QCOMPARE(rig.serial.frames, QByteArrayList{handshakeFrame()});
+        rig.protocol.Fun_QueueCommand(QStringLiteral("F4"));
+        rig.cycleAt(311);
+        QCOMPARE(rig.serial.frames, (QByteArrayList{handshakeFrame(), F4Frame}));
         // Over serial the cycle also polls the port, 402 bytes at a time.
         rig.serial.incoming = QByteArray(1000, '\x01');
-        rig.cycleAt(233);
+        rig.cycleAt(322);
         QCOMPARE(rig.serial.incoming.size(), 598);
-        rig.cycleAt(244);
+        rig.cycleAt(333);
         QCOMPARE(rig.serial.incoming.size(), 196);
 
         // Over Wi-Fi the serial port is neither written nor read.
@@ -291,6 +302,86 @@ private slots:
         QCOMPARE(rig.serial.lastReadMax, qsizetype(0));
         QCOMPARE(rig.serial.incoming.size(), 196);
         QVERIFY(rig.serial.isOpen());
+    }
+
+    // Commands queued before a connect, or while it opens the link, never go out ahead of its
+    // handshake: the handshake is the first frame over the new link.
+    void handshakeIsTheFirstFrameOfAConnect_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<QString>("queuedBefore"); // how the stale commands came about
+        QTest::addColumn<qint64>("queuedAtMs");    // when a live frame is queued during the connect
+        for (const bool serial : {true, false}) {
+            const QByteArray kind = serial ? "serial: " : "wifi: ";
+            QTest::newRow(kind + "restart before any connect") << serial << "restart" << qint64(-1);
+            QTest::newRow(kind + "download commands before any connect")
+                << serial << "download" << qint64(-1);
+            QTest::newRow(kind + "live frame while opening") << serial << "" << qint64(20);
+        }
+        QTest::newRow("wifi: live frame after the socket connect") << false << "" << qint64(80);
+    }
+    void handshakeIsTheFirstFrameOfAConnect()
+    {
+        QFETCH(bool, serial);
+        QFETCH(QString, queuedBefore);
+        QFETCH(qint64, queuedAtMs);
+        Rig rig;
+        rig.serial.controllerBaud = QStringLiteral("9600");
+        if (queuedBefore == QLatin1String("restart")) {
+            rig.manager.Fun_RestartDevice();
+            rig.runUntil(1000);
+            QVERIFY(!rig.manager.restartInProgress());
+        } else if (queuedBefore == QLatin1String("download")) {
+            rig.protocol.Fun_QueueCommand(QStringLiteral("90 00"));
+            rig.protocol.Fun_QueueCommand(QStringLiteral("91 00"));
+        }
+        const qint64 connectAt = rig.clock.nowMs() - rig.start;
+        rig.startConnect(serial);
+        for (qint64 t = connectAt + 1; t <= connectAt + 1000; ++t) {
+            if (t == connectAt + queuedAtMs)
+                rig.protocol.Fun_QueueCommand("51" + QString(1024, QLatin1Char('0')));
+            rig.cycleAt(t);
+        }
+        const QByteArrayList &frames = serial ? rig.serial.frames : rig.wifi.frames;
+        QCOMPARE(frames, QByteArrayList{handshakeFrame()});
+        QCOMPARE(rig.manager.caption(), serial ? SerialConnected : WifiConnected);
+    }
+
+    void serialFallbackHandshakeIsTheFirstFrameAt115200()
+    {
+        Rig rig;
+        QVERIFY(rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600")));
+        rig.runUntil(240);
+        rig.serial.frames.clear();
+        rig.serial.controllerBaud = QStringLiteral("115200");
+        for (qint64 t = 241; t <= 600; ++t) {
+            if (t == 300) // after the re-open at 115200, before its handshake
+                rig.protocol.Fun_QueueCommand(QStringLiteral("F4"));
+            rig.cycleAt(t);
+        }
+        QCOMPARE(rig.serial.opens.last(), QStringLiteral("1 115200 800"));
+        QCOMPARE(rig.serial.frames, QByteArrayList{handshakeFrame()});
+        QCOMPARE(rig.manager.caption(), SerialConnected);
+    }
+
+    void connectStartsWithAnEmptyReceiveBuffer_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("serial") << true;
+        QTest::newRow("wifi") << false;
+    }
+    void connectStartsWithAnEmptyReceiveBuffer()
+    {
+        QFETCH(bool, serial);
+        Rig rig;
+        rig.serial.controllerBaud = QStringLiteral("9600");
+        // A false header whose length announces 0x7000 bytes would swallow the handshake reply.
+        rig.protocol.receiveBytes(QByteArray::fromHex("AA55AA55A57000"));
+        QVERIFY(!rig.protocol.ReceiveBuffer().isEmpty());
+        rig.startConnect(serial);
+        QVERIFY(rig.protocol.ReceiveBuffer().isEmpty());
+        rig.runUntil(400);
+        QCOMPARE(rig.manager.caption(), serial ? SerialConnected : WifiConnected);
     }
 
     void newConnectReplacesARunningOne()

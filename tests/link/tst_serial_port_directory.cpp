@@ -1,7 +1,8 @@
-// Tests of the port numbering: COMn links in the ports folder first, then the existing tty
-// devices in wine's order.
+// Tests of the port numbering: COMn links in the ports folders first (in their order), then the
+// existing tty devices in wine's order.
 #include "link/serial_port_directory.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,7 @@ private:
     QTemporaryDir root_;
     QString devices_;
     QString ports_;
+    QString morePorts_;
 
     void touch(const QString &path)
     {
@@ -37,6 +39,11 @@ private slots:
         QVERIFY(QFile::link(devices_ + "/ttyUSB1", ports_ + "/COM7"));
         QVERIFY(QFile::link(devices_ + "/ttyACM0", ports_ + "/com2"));
         QVERIFY(QFile::link(root_.filePath(QStringLiteral("nowhere")), ports_ + "/COM3"));
+        // A second ports folder, searched after the first.
+        QVERIFY(base.mkpath(QStringLiteral("more/ports")));
+        morePorts_ = base.filePath(QStringLiteral("more/ports"));
+        QVERIFY(QFile::link(devices_ + "/ttyS2", morePorts_ + "/COM7"));
+        QVERIFY(QFile::link(devices_ + "/ttyS10", morePorts_ + "/COM9"));
     }
 
     void existingDevicesInWineOrder()
@@ -76,6 +83,28 @@ private slots:
             device.isEmpty() ? QString() : QFileInfo(root_.filePath(device)).absoluteFilePath();
         const QString actual = directory.devicePath(port);
         QCOMPARE(actual.isEmpty() ? actual : QFileInfo(actual).absoluteFilePath(), expected);
+    }
+
+    void severalPortsFolders_data()
+    {
+        QTest::addColumn<bool>("firstThere");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("device");
+        QTest::newRow("link in both: the first folder's") << true << 7 << "dev/ttyUSB1";
+        QTest::newRow("link in the second only") << true << 9 << "dev/ttyS10";
+        QTest::newRow("link in the first only") << true << 2 << "dev/ttyACM0";
+        QTest::newRow("no link: the n-th device") << true << 5 << "dev/ttyUSB0";
+        QTest::newRow("first folder missing") << false << 7 << "dev/ttyS2";
+    }
+    void severalPortsFolders()
+    {
+        QFETCH(bool, firstThere);
+        QFETCH(int, port);
+        QFETCH(QString, device);
+        const QString first = firstThere ? ports_ : root_.filePath(QStringLiteral("missing"));
+        const SerialPortDirectory directory(QStringList{first, morePorts_}, devices_);
+        QCOMPARE(QFileInfo(directory.devicePath(port)).absoluteFilePath(),
+                 QFileInfo(root_.filePath(device)).absoluteFilePath());
     }
 
     void emptyDeviceFolderGivesNoPorts()

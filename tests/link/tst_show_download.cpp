@@ -449,6 +449,61 @@ private slots:
         QCOMPARE(rig.builds, 2);
     }
 
+    // A connect resets the link; the download it was running on ends there, in whichever step.
+    void linkResetEndsTheDownload_data()
+    {
+        QTest::addColumn<Step>("resetIn");
+        QTest::addColumn<int>("blocksAcknowledged"); // before the reset, in WriteBlocks
+        QTest::newRow("clearing the link") << Step::ClearingLink << 0;
+        QTest::newRow("preparing") << Step::Preparing << 0;
+        QTest::newRow("erase start") << Step::EraseStart << 0;
+        QTest::newRow("erase check") << Step::EraseCheck << 0;
+        QTest::newRow("writing block 3") << Step::WriteBlocks << 2;
+    }
+    void linkResetEndsTheDownload()
+    {
+        QFETCH(Step, resetIn);
+        QFETCH(int, blocksAcknowledged);
+        Rig rig;
+        rig.replyDelayMs = 30;
+        QVERIFY(rig.start());
+        for (int i = 0;
+             i < 60000 && (rig.download.step() != resetIn || rig.download.blocksDone() < blocksAcknowledged);
+             ++i)
+            rig.step();
+        QCOMPARE(rig.download.step(), resetIn);
+        const qsizetype sentBefore = rig.payloads.size();
+
+        rig.protocol.resetLink();
+        QCOMPARE(rig.failures.size(), 1);
+        QCOMPARE(rig.failures.first().step, resetIn);
+        QCOMPARE(rig.failures.first().block, resetIn == Step::WriteBlocks ? blocksAcknowledged + 1 : 0);
+        QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
+        QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
+        QVERIFY(!rig.download.isRunning());
+        QVERIFY(rig.protocol.queue().isEmpty());
+
+        // Replies still on their way change nothing, and nothing more is sent.
+        rig.run(10000);
+        QCOMPARE(rig.payloads.size(), sentBefore);
+        QCOMPARE(rig.failures.size(), 1);
+        QCOMPARE(rig.successes, 0);
+        QCOMPARE(rig.download.step(), Step::Failed);
+    }
+
+    void linkResetOutsideADownloadChangesNothing()
+    {
+        Rig rig(201);
+        rig.protocol.resetLink();
+        QCOMPARE(rig.download.step(), Step::Idle);
+        QVERIFY(rig.start());
+        rig.runToEnd();
+        QCOMPARE(rig.successes, 1);
+        rig.protocol.resetLink();
+        QCOMPARE(rig.download.step(), Step::Succeeded);
+        QVERIFY(rig.failures.isEmpty());
+    }
+
     void showThatDoesNotFitFailsWithItsMessage()
     {
         Rig rig;

@@ -1,6 +1,8 @@
-// Tests of the global settings boxes: their items and design texts, what each choice writes
-// into the show, and what filling them from the show puts in them.
+// Tests of the global settings boxes: their items, what each choice writes into the show, that
+// every detection time on offer survives the device image, and what filling the boxes from the
+// show puts in them.
 #include "scenes/global_settings_model.h"
+#include "show/device_image.h"
 
 #include <QTest>
 #include <memory>
@@ -56,10 +58,10 @@ private slots:
         Rig rig;
         QCOMPARE(rig.model.boxes().size(), size_t(3 + 8 + 3 + 20));
         const auto &time = rig.box(QStringLiteral("Combo摇麦时间"));
-        QCOMPARE(time.items.size(), 256);
+        QCOMPARE(time.items.size(), 61);
         QCOMPARE(time.items.first(), QStringLiteral("持续检测"));
         QCOMPARE(time.items.at(1), QStringLiteral("1秒"));
-        QCOMPARE(time.items.last(), QStringLiteral("255秒"));
+        QCOMPARE(time.items.last(), QStringLiteral("60秒"));
         QCOMPARE(rig.box(QStringLiteral("Combo摇麦模式")).items, (QStringList{"叠加", "切换"}));
         const QStringList scenes{"全关",        "全开",   "场景1(动感)", "场景2(柔和)", "场景3(明亮)",
                                  "场景4(抒情)", "场景5",  "场景6",       "场景7",       "场景8",
@@ -74,45 +76,6 @@ private slots:
                  (QStringList{"关闭", "低风", "中风", "高风"}));
     }
 
-    void designTexts_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("time") << "Combo摇麦时间"
-                              << "持续检测";
-        QTest::newRow("scene") << "Combo开机场景"
-                               << "全关";
-        QTest::newRow("fan open") << "Combo排风1打开"
-                                  << "255";
-        QTest::newRow("fan close") << "Combo排风2关闭"
-                                   << "0";
-        QTest::newRow("channels") << "Combo空调通道"
-                                  << "3";
-        QTest::newRow("off 4") << "Combo空调关闭_4"
-                               << "255";
-        QTest::newRow("off 5") << "Combo空调关闭_5"
-                               << "0";
-        QTest::newRow("low 1") << "Combo空调低风_1"
-                               << "255";
-        QTest::newRow("low 5") << "Combo空调低风_5"
-                               << "255";
-        QTest::newRow("mid 2") << "Combo空调中风_2"
-                               << "255";
-        QTest::newRow("mid 3") << "Combo空调中风_3"
-                               << "0";
-        QTest::newRow("high 3") << "Combo空调高风_3"
-                                << "255";
-        QTest::newRow("high 4") << "Combo空调高风_4"
-                                << "0";
-    }
-    void designTexts()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        Rig rig;
-        QCOMPARE(rig.box(name).designText, text);
-    }
-
     void choicesWriteOneField_data()
     {
         QTest::addColumn<QString>("name");
@@ -125,8 +88,8 @@ private slots:
                                    << "全开" << 2 << Long(1);
         QTest::newRow("场景13 is 14") << "Combo开机场景"
                                       << "场景13" << 2 << Long(14);
-        QTest::newRow("90秒") << "Combo摇麦时间"
-                              << "90秒" << 0 << Long(90);
+        QTest::newRow("60秒") << "Combo摇麦时间"
+                              << "60秒" << 0 << Long(60);
         QTest::newRow("切换") << "Combo摇麦模式"
                               << "切换" << 1 << Long(1);
         QTest::newRow("5 channels") << "Combo空调通道"
@@ -159,6 +122,24 @@ private slots:
         rig.show->MicShakeDetectTime = 30;
         rig.choose(QStringLiteral("Combo摇麦时间"), QStringLiteral("持续检测"));
         QCOMPARE(rig.show->MicShakeDetectTime, 0);
+    }
+
+    void everyDetectTimeOnOfferSurvivesTheImage()
+    {
+        // What the box shows is what reaches the controller and comes back from a show file.
+        Rig rig;
+        const auto &time = rig.box(QStringLiteral("Combo摇麦时间"));
+        DeviceImage image;
+        const auto readBack = std::make_unique<ShowData>();
+        const GlobalSettingsModel readModel(*readBack);
+        for (int item = 0; item < time.items.size(); ++item) {
+            rig.model.choose(time, item);
+            const ImageBuildResult built = image.Fun_BuildImage(*rig.show);
+            QVERIFY(built.ok());
+            // Every read writes the settings, so one show serves all the reads.
+            image.Fun_ParseImage(built.image, *readBack);
+            QCOMPARE(readModel.fillFor(*readModel.box(time.name)).position, std::optional<int>(item));
+        }
     }
 
     void choiceOutsideTheListWritesNothing()
@@ -197,7 +178,7 @@ private slots:
                 QCOMPARE(fill.position, std::optional<int>(0));
         }
         rig.show->PowerOnScene = 14;
-        rig.show->MicShakeDetectTime = 61;
+        rig.show->MicShakeDetectTime = 60;
         rig.show->AirConPowerOnState = 4;
         rig.show->MicShakeMode = -1;
         rig.show->FanAddress[1] = 600;
@@ -205,8 +186,10 @@ private slots:
         QCOMPARE(rig.model.fillFor(rig.box(QStringLiteral("Combo开机场景"))).position,
                  std::optional<int>(14));
         QCOMPARE(rig.model.fillFor(rig.box(QStringLiteral("Combo摇麦时间"))).position,
-                 std::optional<int>(61));
+                 std::optional<int>(60));
         // Outside the lists: skipped.
+        rig.show->MicShakeDetectTime = 61;
+        QCOMPARE(rig.model.fillFor(rig.box(QStringLiteral("Combo摇麦时间"))).position, std::nullopt);
         QCOMPARE(rig.model.fillFor(rig.box(QStringLiteral("Combo空调上电状态"))).position, std::nullopt);
         QCOMPARE(rig.model.fillFor(rig.box(QStringLiteral("Combo摇麦模式"))).position, std::nullopt);
         // Number boxes show the stored number, also one beyond their list.

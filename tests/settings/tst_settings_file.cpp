@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 using namespace tz58;
 using namespace tz58::testing;
 
@@ -35,6 +34,8 @@ QByteArray gb(const QString &text)
     return encoder.encode(text);
 }
 
+// A set.ini of the current version as an installer might place it beside the program.
+const QByteArray Preset = gb("版本=20160427\r\nIP=10.1.2.3\r\n直接测试=47\r\n");
 
 } // namespace
 
@@ -101,6 +102,9 @@ private slots:
                                     << "中文";
         QTest::newRow("UTF-8 with BOM") << "\xEF\xBB\xBF" + QStringLiteral("版本=1\n").toUtf8() << "版本"
                                         << "1";
+        QTest::newRow("byte-order mark starting a later line")
+            << QByteArray("IP=\xC3\xA9\r\nk=2\r\n\xEF\xBB\xBFk=1\r\n") << "k"
+            << "2";
         QTest::newRow("not a line start") << GbChinese + GbVersion + "=1\r\n"
                                           << "版本"
                                           << "";
@@ -144,9 +148,11 @@ private slots:
             << GbFullSync + "=1\r\n" + GbVersion + "=1\r\n"
             << "版本"
             << "中文" << GbFullSync + "=1\r\n" + GbVersion + "=" + GbChinese + "\r\n";
-        QTest::newRow("UTF-8 file written as GB18030")
-            << QStringLiteral("版本=中文\n").toUtf8() << "串口"
-            << "2" << GbVersion + "=" + GbChinese + "\r\n" + GbSerial + "=2\r\n";
+        QTest::newRow("UTF-8 file stays UTF-8") << QStringLiteral("版本=中文\n").toUtf8() << "串口"
+                                                << "2" << QStringLiteral("版本=中文\r\n串口=2\r\n").toUtf8();
+        QTest::newRow("ASCII file gets GBK lines") << QByteArray("IP=1\r\n") << "版本"
+                                                   << "1"
+                                                   << "IP=1\r\n" + GbVersion + "=1\r\n";
         QTest::newRow("character beyond GBK survives")
             << QByteArray() << "k" << QStringLiteral("€😀") << QByteArray("k=\xA2\xE3\x94\x39\xFC\x36\r\n");
     }
@@ -251,27 +257,118 @@ private slots:
         QVERIFY(QFileInfo(path(dir)).isDir());
     }
 
+    // Every line but the ones written comes back byte for byte, also where its bytes are no
+    // valid GB18030 or UTF-8; the lines written take the encoding the file is read in.
+    void untouchedLinesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray utf8Remark = QStringLiteral("备注=中文说明").toUtf8();
+        QTest::newRow("bytes GB18030 cannot decode")
+            << GbVersion + "=1\r\nx=\xFF\x80\r\n" + GbSerial + "=3\r\n"
+            << "串口"
+            << "5" << GbVersion + "=1\r\nx=\xFF\x80\r\n" + GbSerial + "=5\r\n";
+        QTest::newRow("UTF-8 line in a GBK file")
+            << GbFullSync + "=1\r\n" + utf8Remark + "\r\n" + GbVersion + "=1\r\n"
+            << "版本"
+            << "20160427" << GbFullSync + "=1\r\n" + utf8Remark + "\r\n" + GbVersion + "=20160427\r\n";
+        QTest::newRow("UTF-8 line appended to")
+            << GbChinese + "=1\r\n" + utf8Remark + "\r\n"
+            << "IP"
+            << "10.0.0.2" << GbChinese + "=1\r\n" + utf8Remark + "\r\nIP=10.0.0.2\r\n";
+        QTest::newRow("sequence cut at the line end") << QByteArray("a=\xB0\r\nb=\xD6\nIP=1\n") << "IP"
+                                                      << "2" << QByteArray("a=\xB0\r\nb=\xD6\r\nIP=2\r\n");
+        QTest::newRow("stray bytes before a key") << QByteArray("\x81IP=1\r\n\xFFIP=2\r\n") << "IP"
+                                                  << "3" << QByteArray("\x81IP=1\r\n\xFFIP=2\r\nIP=3\r\n");
+        QTest::newRow("NUL and control bytes") << QByteArray("a=\x00\x01\x7F\r\nIP=1\r\n", 13) << "IP"
+                                               << "2" << QByteArray("a=\x00\x01\x7F\r\nIP=2\r\n", 13);
+        QTest::newRow("UTF-8 file with byte-order mark")
+            << "\xEF\xBB\xBF" + QStringLiteral("版本=1\r\n备注=中文\r\n").toUtf8() << "版本"
+            << "2"
+            << "\xEF\xBB\xBF" + QStringLiteral("版本=2\r\n备注=中文\r\n").toUtf8();
+        QTest::newRow("byte-order mark in a GBK file")
+            << "\xEF\xBB\xBF" + GbVersion + "=1\r\n" + GbChinese + "=2\r\n"
+            << "中文"
+            << "3"
+            << "\xEF\xBB\xBF" + GbVersion + "=1\r\n" + GbChinese + "=3\r\n";
+    }
+    void untouchedLinesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        QVERIFY(writeAll(path(dir), before));
+        QVERIFY(Fun_WriteSetting(path(dir), key, value));
+        QCOMPARE(readAll(path(dir)), after);
+        QCOMPARE(Fun_ReadSetting(path(dir), key), value);
+    }
+
+    // A line reads the same before and after another key is written, also where its bytes are
+    // no valid text.
+    void otherKeysReadTheSameAfterAWrite_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("sequence cut at the end of the file") << QByteArray("IP=1\r\nk=v\x81\x30") << "k";
+        QTest::newRow("lead byte before the line end") << QByteArray("k=v\xB0\r\nIP=1") << "k";
+    }
+    void otherKeysReadTheSameAfterAWrite()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, other);
+        QTemporaryDir dir;
+        QVERIFY(writeAll(path(dir), before));
+        const QString value = Fun_ReadSetting(path(dir), other);
+        QVERIFY(!value.isEmpty());
+        QVERIFY(Fun_WriteSetting(path(dir), QStringLiteral("IP"), QStringLiteral("2")));
+        QCOMPARE(Fun_ReadSetting(path(dir), other), value);
+        QCOMPARE(Fun_ReadSetting(path(dir), QStringLiteral("IP")), QStringLiteral("2"));
+    }
+
+    // At start-up a file of an older version gets the defaults; lines it cannot decode survive.
+    void startupCheckKeepsUndecodableLines()
+    {
+        QTemporaryDir dir;
+        const QByteArray utf8Remark = QStringLiteral("备注=中文").toUtf8();
+        QVERIFY(writeAll(path(dir), gb("版本=20150101\r\n") + utf8Remark + "\r\nx=\xFF\x80\r\n" +
+                                        gb("IP=10.0.0.9\r\n联动是完全同步=1\r\n")));
+        QVERIFY(fun_检测load文件(path(dir), QStringLiteral("20160427")));
+        QCOMPARE(readAll(path(dir)),
+                 gb("版本=20160427\r\n") + utf8Remark + "\r\nx=\xFF\x80\r\n" +
+                     gb("IP=192.168.1.219\r\n联动是完全同步=1\r\n串口=1\r\n波特率=9600\r\n"
+                        "端口=3219\r\n直接测试=8\r\n"));
+    }
+
     void splitLines_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("empty") << "" << QStringList{};
-        QTest::newRow("one break") << "\r\n" << QStringList{""};
-        QTest::newRow("CR CR LF") << "a\r\r\nb" << QStringList{"a", "", "b"};
-        QTest::newRow("LF CR is two breaks") << "a\n\rb" << QStringList{"a", "", "b"};
-        QTest::newRow("final break closes") << "a\nb\n" << QStringList{"a", "b"};
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::newRow("empty") << QByteArray() << QList<QByteArray>{};
+        QTest::newRow("one break") << QByteArray("\r\n") << QList<QByteArray>{""};
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QList<QByteArray>{"a", "", "b"};
+        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QList<QByteArray>{"a", "", "b"};
+        QTest::newRow("final break closes") << QByteArray("a\nb\n") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("GBK trail bytes are no breaks")
+            << QByteArray("b=\xB0\xE6\nb=\x81\x30\x81\x30")
+            << QList<QByteArray>{"b=\xB0\xE6", "b=\x81\x30\x81\x30"};
     }
     void splitLines()
     {
-        QFETCH(QString, text);
-        QFETCH(QStringList, lines);
-        QCOMPARE(splitSettingLines(text), lines);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QByteArray>, lines);
+        QCOMPARE(SettingFileLines(bytes).lines(), lines);
         // Reading and splitting agree on what a line is.
         QString lastValue;
-        for (const QString &line : lines)
-            if (settingLineMatches(line, u"b"))
-                lastValue = line.mid(2);
-        QCOMPARE(readSettingFromText(text, u"b"), lastValue);
+        for (const QByteArray &line : lines) {
+            const QString text = decodeSettingBytes(line);
+            if (settingLineMatches(text, u"b"))
+                lastValue = text.mid(2);
+        }
+        QCOMPARE(readSettingFromText(decodeSettingBytes(bytes), u"b"), lastValue);
     }
 
     void location_data()
@@ -293,6 +390,92 @@ private slots:
         QCOMPARE(QFileInfo::exists(config), !beside);
         QCOMPARE(location.settingsPath(), QDir(expectedFolder).filePath(QStringLiteral("set.ini")));
         QCOMPARE(location.sceneRemarkPath(), QDir(expectedFolder).filePath(QStringLiteral("场景备注.txt")));
+        QStringList ports{QDir(exe).filePath(QStringLiteral("ports"))};
+        if (!beside)
+            ports << QDir(config).filePath(QStringLiteral("ports"));
+        QCOMPARE(location.portsFolders(), ports);
+    }
+
+    // A program in a folder it may not write to, with a set.ini placed beside it: that file's
+    // settings count, and what the tool writes goes to a copy in the config folder, also over
+    // defaults an earlier start left there.
+    void settingsBesideReadOnlyProgram_data()
+    {
+        QTest::addColumn<bool>("earlierDefaults");
+        QTest::newRow("first start") << false;
+        QTest::newRow("defaults of an earlier start in the config folder") << true;
+    }
+    void settingsBesideReadOnlyProgram()
+    {
+        QFETCH(bool, earlierDefaults);
+        QTemporaryDir dir;
+        const QString exe = dir.filePath(QStringLiteral("bin"));
+        const QString config = dir.filePath(QStringLiteral("config"));
+        QVERIFY(QDir().mkpath(exe));
+        const QString programFile = QDir(exe).filePath(QStringLiteral("set.ini"));
+        const QString configFile = QDir(config).filePath(QStringLiteral("set.ini"));
+        QVERIFY(writeAll(programFile, Preset));
+        if (earlierDefaults) {
+            QVERIFY(QDir().mkpath(config));
+            QVERIFY(fun_检测load文件(configFile, QStringLiteral("20160427")));
+        }
+        QStringList asked;
+        const SettingsLocation location(exe, config, [&](const QString &folder) {
+            asked << folder;
+            return false;
+        });
+        QCOMPARE(asked, QStringList{exe});
+        QCOMPARE(location.settingsPath(), configFile);
+        QCOMPARE(location.folder(), config);
+        QCOMPARE(readAll(configFile), Preset);
+        QVERIFY(fun_检测load文件(location.settingsPath(), QStringLiteral("20160427")));
+        QCOMPARE(Fun_ReadSetting(location.settingsPath(), QStringLiteral("IP")), QStringLiteral("10.1.2.3"));
+        QCOMPARE(Fun_ReadSetting(location.settingsPath(), QStringLiteral("直接测试")), QStringLiteral("47"));
+        QVERIFY(Fun_WriteSetting(location.settingsPath(), QStringLiteral("串口"), QStringLiteral("7")));
+        QCOMPARE(readAll(configFile), Preset + GbSerial + "=7\r\n");
+        QCOMPARE(readAll(programFile), Preset);
+        QCOMPARE(location.portsFolders(), (QStringList{QDir(exe).filePath(QStringLiteral("ports")),
+                                                       QDir(config).filePath(QStringLiteral("ports"))}));
+    }
+
+    // When no copy can be made, the program's set.ini is still read.
+    void settingsBesideReadOnlyProgramWithoutConfigFolder()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(exe));
+        const QString programFile = QDir(exe).filePath(QStringLiteral("set.ini"));
+        QVERIFY(writeAll(programFile, Preset));
+        const QString notAFolder = dir.filePath(QStringLiteral("config"));
+        QVERIFY(writeAll(notAFolder, "x"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be copied"));
+        const SettingsLocation location(exe, notAFolder, [](const QString &) { return false; });
+        QCOMPARE(location.settingsPath(), programFile);
+        QCOMPARE(Fun_ReadSetting(location.settingsPath(), QStringLiteral("IP")), QStringLiteral("10.1.2.3"));
+        QCOMPARE(location.portsFolders(), QStringList{QDir(exe).filePath(QStringLiteral("ports"))});
+    }
+
+    // The same with real folder permissions and the program's own check of them.
+    void settingsBesideReadOnlyProgramWithRealPermissions()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(exe));
+        const QString programFile = QDir(exe).filePath(QStringLiteral("set.ini"));
+        QVERIFY(writeAll(programFile, Preset));
+        PermissionsBind bind(dir.path());
+        if (!bind.ok())
+            QSKIP("cannot run as a user whom permissions stop");
+        ReadOnlyFolder locked(exe);
+        QVERIFY(locked.ok());
+        QVERIFY(!locked.takesNewFiles());
+
+        const SettingsLocation location(exe, dir.filePath(QStringLiteral("config")));
+        QVERIFY(fun_检测load文件(location.settingsPath(), QStringLiteral("20160427")));
+        QCOMPARE(Fun_ReadSetting(location.settingsPath(), QStringLiteral("IP")), QStringLiteral("10.1.2.3"));
+        QVERIFY(Fun_WriteSetting(location.settingsPath(), QStringLiteral("串口"), QStringLiteral("7")));
+        QCOMPARE(Fun_ReadSetting(location.settingsPath(), QStringLiteral("串口")), QStringLiteral("7"));
+        QCOMPARE(readAll(programFile), Preset);
     }
 
     void locationFallsBackWhenExecutableFolderIsAFile()

@@ -3,6 +3,8 @@
 #include "image_test_support.h"
 #include "show/show_file.h"
 
+#include "../support/file_test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -75,6 +77,51 @@ private slots:
         fillSmallShow(*show);
         QCOMPARE(Fun_SaveShowFile(path, *show, DeviceImage()), QString());
         QCOMPARE(readAll(path), buildOrFail(DeviceImage(), *show));
+    }
+
+    // In a folder the user may not write to, no temporary file can be made beside the show file:
+    // a file that may be written is then replaced in place, and a failure there is reported.
+    void saveInReadOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("fileWritable");
+        QTest::newRow("writable file") << true;
+        QTest::newRow("read-only file") << false;
+    }
+    void saveInReadOnlyFolder()
+    {
+        QFETCH(bool, fileWritable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("show.TZ58"));
+        const QByteArray old(10000, '\xAB');
+        QVERIFY(writeAll(path, old));
+        if (!fileWritable)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+        testing::PermissionsBind bind(dir.path());
+        if (!bind.ok())
+            QSKIP("cannot run as a user whom permissions stop");
+        testing::ReadOnlyFolder locked(dir.path());
+        QVERIFY(locked.ok());
+        QVERIFY(!locked.takesNewFiles());
+
+        auto show = newShow();
+        fillSmallShow(*show);
+        const QString error = Fun_SaveShowFile(path, *show, DeviceImage());
+        const QStringList onlyTheFile{QStringLiteral("show.TZ58")};
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), onlyTheFile);
+        if (!fileWritable) {
+            QCOMPARE(error, QStringLiteral("无法创建文件 %1！").arg(path));
+            QCOMPARE(readAll(path), old);
+            return;
+        }
+        QCOMPARE(error, QString());
+        QCOMPARE(readAll(path), buildOrFail(DeviceImage(), *show));
+
+        // A write in place that is cut short is a failure, not a success.
+        testing::FileSizeLimit limit(1000);
+        QVERIFY(limit.ok());
+        QCOMPARE(Fun_SaveShowFile(path, *show, DeviceImage()),
+                 QStringLiteral("写入文件 %1 失败！").arg(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), onlyTheFile);
     }
 
     void loadThenSaveIsByteIdentical_data()

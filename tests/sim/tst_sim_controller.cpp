@@ -236,6 +236,19 @@ private slots:
         QCOMPARE(hs.reply, reply(replyCode >= 0 ? quint8(replyCode) : HandshakeCode));
     }
 
+    void falseHeaderFollowsEachHandshakeReplyOnly()
+    {
+        ControllerFaults faults;
+        faults.falseHeader = true;
+        SimController controller(faults);
+        for (int round = 0; round < 2; ++round) {
+            const ControllerResponse hs = controller.handlePayload(QByteArray(3, char(HandshakeCode)));
+            QCOMPARE(hs.reply, reply(HandshakeCode) + QByteArray::fromHex("AA55AA55A57000"));
+            QCOMPARE(hs.events, (QStringList{"handshake", "false header after the handshake reply"}));
+        }
+        QCOMPARE(controller.handlePayload(QByteArray::fromHex("9000")).reply, reply(0x90));
+    }
+
     // --- the writes of one reply ---
 
     void replyPlan_data()
@@ -322,10 +335,12 @@ private slots:
 
     void faultOptionsAreRead()
     {
-        const SimOptionsResult r = parseSimOptions({"tz58-sim", "--no-reply-after", "1", "--reply-delay",
-                                                    "30", "--garbage", "3", "--split", "--reply-code", "91",
-                                                    "--drop-after", "2", "--image-out", "/tmp/x.TZ58"});
+        const SimOptionsResult r = parseSimOptions(
+            {"tz58-sim", "--no-reply-after", "1", "--reply-delay", "30", "--garbage", "3", "--split",
+             "--reply-code", "91", "--drop-after", "2", "--image-out", "/tmp/x.TZ58", "--false-header"});
         QVERIFY(r.error.isEmpty());
+        QVERIFY(r.options.controller.falseHeader);
+        QVERIFY(!parseSimOptions({"tz58-sim"}).options.controller.falseHeader);
         QCOMPARE(r.options.controller.noReplyAfter, 1);
         QCOMPARE(r.options.controller.dropAfter, 2);
         QCOMPARE(r.options.controller.replyCode, std::optional<quint8>(0x91));

@@ -1,12 +1,15 @@
-// File helpers shared by the tests of the savers: whole-file reads and writes, and a lowered
-// file-size limit that makes writes fail even for root.
+// File helpers shared by the tests of the savers: whole-file reads and writes, a lowered
+// file-size limit that makes writes fail even for root, and read-only folders that bind root too.
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace tz58::testing
 {
@@ -43,6 +46,89 @@ public:
 
 private:
     rlimit old_{};
+    bool ok_ = false;
+};
+
+// Makes permission bits bind the test while it lives. They do not stop root, so a test running
+// as root takes the identity of the user nobody for that time (real and effective ids; the saved
+// id stays root, which lets the destructor switch back), after handing `tree` to that user so
+// that it works there as the owner. Any other user stays who it is.
+class PermissionsBind
+{
+public:
+    explicit PermissionsBind(const QString &tree)
+    {
+        if (::geteuid() != 0) {
+            ok_ = true;
+            return;
+        }
+        if (!handOver(tree))
+            return;
+        QDirIterator it(tree, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (!handOver(it.next()))
+                return;
+        if (::setresgid(Nobody, Nobody, 0) != 0)
+            return;
+        if (::setresuid(Nobody, Nobody, 0) != 0) {
+            (void)::setresgid(0, 0, 0);
+            return;
+        }
+        switched_ = true;
+        ok_ = true;
+    }
+    ~PermissionsBind()
+    {
+        if (switched_ && ::setresuid(0, 0, 0) == 0)
+            (void)::setresgid(0, 0, 0);
+    }
+    PermissionsBind(const PermissionsBind &) = delete;
+    PermissionsBind &operator=(const PermissionsBind &) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    static constexpr uid_t Nobody = 65534;
+    static bool handOver(const QString &path)
+    {
+        return ::lchown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0;
+    }
+
+    bool ok_ = false;
+    bool switched_ = false;
+};
+
+// Takes the write permission of a folder away while it lives (so that a QTemporaryDir can still
+// remove it afterwards). Together with PermissionsBind the folder then refuses new files.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(QString path) : path_(std::move(path))
+    {
+        ok_ = QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser |
+                                               QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup);
+    }
+    ~ReadOnlyFolder()
+    {
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+    bool ok() const { return ok_; }
+    // Tries it: true when a new file can still be made in the folder.
+    bool takesNewFiles() const
+    {
+        QFile probe(QDir(path_).filePath(QStringLiteral(".write-probe")));
+        if (!probe.open(QIODevice::WriteOnly))
+            return false;
+        probe.close();
+        probe.remove();
+        return true;
+    }
+
+private:
+    QString path_;
     bool ok_ = false;
 };
 

@@ -36,6 +36,12 @@ public:
     // Called with every line as it is read, after it has been kept (set before starting).
     void onLine(std::function<void(const QString &)> handler) { onLine_ = std::move(handler); }
 
+    // Runs `modifier` in the child process before the simulator starts (a resource limit, say).
+    void setChildProcessModifier(const std::function<void()> &modifier)
+    {
+        process_.setChildProcessModifier(modifier);
+    }
+
     // Listens on 127.0.0.1 with a free port, with further `options`; false when it did not come
     // up within five seconds.
     bool startTcp(const QStringList &options = {})

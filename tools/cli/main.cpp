@@ -1,12 +1,14 @@
 // tz58-cli: command-line companion of the desktop tool (show file info, JSON export and import,
 // download to controllers).
 #include "cli_commands.h"
+#include "common/file_io.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 int main(int argc, char *argv[])
 {
+    tz58::ignoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     QFile out;
     QFile err;

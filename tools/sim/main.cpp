@@ -1,5 +1,6 @@
 // tz58-sim: a TZ-58 controller simulator on TCP and/or a serial line, for trying the tool and
 // the command line without hardware.
+#include "common/file_io.h"
 #include "signal_watcher.h"
 #include "sim_options.h"
 #include "sim_server.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
 {
     // Before Qt starts any thread, so that every thread leaves these signals to the signalfd.
     blockTerminationSignals();
+    tz58::ignoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
 
     const SimOptionsResult parsed = parseSimOptions(QCoreApplication::arguments());

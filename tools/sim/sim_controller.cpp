@@ -11,6 +11,11 @@
 namespace tz58::sim
 {
 
+QByteArray falseFrameHeader()
+{
+    return QByteArray::fromHex("AA55AA55A57000");
+}
+
 SimController::SimController(ControllerFaults faults) : faults_(faults), dmx_(DmxChannels, '\0') {}
 
 QByteArray SimController::replyFrame(quint8 code) const
@@ -29,6 +34,10 @@ ControllerResponse SimController::handlePayload(const QByteArray &payload)
     if (payload == QByteArray(3, static_cast<char>(HandshakeCode))) {
         response.events << QStringLiteral("handshake");
         response.reply = replyFrame(HandshakeCode);
+        if (faults_.falseHeader) {
+            response.reply += falseFrameHeader();
+            response.events << QStringLiteral("false header after the handshake reply");
+        }
         return response;
     }
     switch (code) {

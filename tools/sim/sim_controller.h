@@ -1,7 +1,8 @@
 // SimController: what the simulated controller does with each command it receives, without any
 // socket or port. It answers the handshake and the download commands, joins the written blocks
 // into an image and checks it when the download ends, keeps the latest DMX levels, and applies
-// the reply faults (silence after some blocks, one reply code for everything, a dropped line).
+// the reply faults (silence after some blocks, one reply code for everything, a dropped line, a
+// false header after the handshake reply).
 #pragma once
 
 #include "common/clock.h"
@@ -22,7 +23,13 @@ struct ControllerFaults {
     std::optional<quint8> replyCode;
     // The line is closed once this many blocks of a download have been answered.
     int dropAfter = -1;
+    // Each handshake reply is followed by a false frame header whose length field announces
+    // 0x7000 bytes that never come.
+    bool falseHeader = false;
 };
+
+// The false header of ControllerFaults::falseHeader: AA 55 AA 55 A5 70 00.
+QByteArray falseFrameHeader();
 
 // What one received command leads to.
 struct ControllerResponse {

@@ -70,6 +70,8 @@ QString simUsage()
         "  --split               write each reply in two pieces\n"
         "  --reply-code HEX      answer everything with this code\n"
         "  --drop-after N        close the line after the N-th block of a download\n"
+        "  --false-header        follow each handshake reply with a frame header (AA 55 AA 55 A5\n"
+        "                        70 00) that announces 28 KiB which never come\n"
         "\n"
         "One line per event goes to standard output. SIGINT or SIGTERM end it.\n");
 }
@@ -91,8 +93,9 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     const QCommandLineOption dmxLog(QStringLiteral("dmx-log"));
     const QCommandLineOption replyCode(QStringLiteral("reply-code"), {}, QStringLiteral("hex"));
     const QCommandLineOption dropAfter(QStringLiteral("drop-after"), {}, QStringLiteral("n"));
+    const QCommandLineOption falseHeader(QStringLiteral("false-header"));
     parser.addOptions({help, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage, split,
-                       replyCode, dropAfter});
+                       replyCode, dropAfter, falseHeader});
 
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
@@ -138,6 +141,7 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     }
     o.baud = baudValue;
     o.line.split = parser.isSet(split);
+    o.controller.falseHeader = parser.isSet(falseHeader);
     o.dmxLog = parser.isSet(dmxLog);
     if (parser.isSet(replyCode)) {
         o.controller.replyCode = hexCode(parser.value(replyCode));

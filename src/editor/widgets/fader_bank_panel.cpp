@@ -3,6 +3,7 @@
 
 #include "editor/number_box_rules.h"
 #include "editor/widgets/fader_track_widget.h"
+#include "show/device_image.h"
 #include "ui/message_service.h"
 #include "ui/widget_kit.h"
 
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <vector>
 
 namespace tz58
 {
@@ -94,11 +97,24 @@ void FaderBankPanel::buildColumns()
         fades_[std::size_t(i)] = fade;
 
         QLineEdit *remark = columnBox(this, QStringLiteral("Text通道备注"), i, RemarkTop);
+        remark->setMaxLength(DeviceImage::RemarkLength); // what the show file keeps of a channel remark
         connect(remark, &QLineEdit::textChanged, this, [this, i](const QString &text) {
             act([&](FaderController &c) { c.remarkEdited(i, text); });
         });
         remarks_[std::size_t(i)] = remark;
     }
+    // Tab goes along a row, not down a column: from one channel's value box to the next
+    // channel's, so a row of levels is typed in one go; then the fade ticks, then the remarks.
+    // Hidden columns are skipped.
+    std::vector<QWidget *> chain;
+    for (int i = 1; i <= ChannelsPerFixture; ++i)
+        chain.push_back(values_[std::size_t(i)]);
+    for (int i = 1; i <= ChannelsPerFixture; ++i)
+        chain.push_back(fades_[std::size_t(i)]);
+    for (int i = 1; i <= ChannelsPerFixture; ++i)
+        chain.push_back(remarks_[std::size_t(i)]);
+    for (std::size_t k = 1; k < chain.size(); ++k)
+        setTabOrder(chain[k - 1], chain[k]);
 }
 
 void FaderBankPanel::buildButtons()

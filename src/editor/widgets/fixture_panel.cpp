@@ -2,6 +2,7 @@
 #include "editor/widgets/fixture_panel.h"
 
 #include "editor/number_box_rules.h"
+#include "show/device_image.h"
 #include "ui/message_service.h"
 #include "ui/widget_kit.h"
 
@@ -130,6 +131,7 @@ void FixturePanel::buildPatchFields()
     place(label(this, QStringLiteral("Label4"), QStringLiteral("备注")), ButtonLeft, row2 + 30, 840, 300);
     remark_ = new QLineEdit(this);
     remark_->setObjectName(QStringLiteral("Text灯具备注"));
+    remark_->setMaxLength(DeviceImage::RemarkLength); // what the show file keeps of a fixture remark
     place(remark_, 1170, row2, 2730, 360);
     setButton_ = new QPushButton(QStringLiteral("设\n置"), this);
     setButton_->setObjectName(QStringLiteral("Command设定地址"));

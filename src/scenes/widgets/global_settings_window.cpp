@@ -36,10 +36,12 @@ GlobalSettingsWindow::GlobalSettingsWindow(ShowData &show, QWidget *parent) : QW
     for (const GlobalSettingsModel::Box &box : model_.boxes()) {
         ChoiceBoxWidget *combo = boxes_.at(box.name);
         combo->addItems(box.items);
-        combo->showText(box.designText);
         connect(combo, &QComboBox::activated, this, [this, &box](int index) { model_.choose(box, index); });
     }
     model_.Fun_Load();
+    // The boxes show what the show holds from the start, so that nothing is downloaded that the
+    // user has not seen.
+    Fun_Form全局设置_初始化();
     setFixedSize(sizeHint());
 }
 

@@ -21,8 +21,8 @@ class GlobalSettingsWindow : public QWidget
     Q_OBJECT
 public:
     // The show must outlive the window. The window's load runs here: the lists are filled, the
-    // boxes show their design texts, and the mic-shake time, power-on scene and mic-shake mode
-    // are set to their first items, which writes 0 into the show.
+    // mic-shake time, power-on scene and mic-shake mode are set to their first items, which
+    // writes 0 into the show, and every box is filled from the show.
     explicit GlobalSettingsWindow(ShowData &show, QWidget *parent = nullptr);
 
     // Fills every box from the show; a stored value outside a position box's list leaves that

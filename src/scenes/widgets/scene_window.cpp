@@ -1,6 +1,7 @@
 // The scene window.
 #include "scenes/widgets/scene_window.h"
 
+#include "scenes/widgets/scene_caption_button.h"
 #include "ui/message_service.h"
 #include "ui/widget_kit.h"
 
@@ -10,8 +11,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace tz58
@@ -40,27 +39,6 @@ void colourFrame(QWidget *frame, const QColor &back, const std::optional<QColor>
     frame->setPalette(palette);
     frame->setAutoFillBackground(true);
 }
-
-// A push button whose caption wraps onto a second line when it is wider than the button, as
-// the scene captions with a remark often are.
-class WrappingButton final : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text.clear();
-        painter.drawControl(QStyle::CE_PushButtonBevel, option);
-        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-        painter.setPen(palette().color(QPalette::ButtonText));
-        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text());
-    }
-};
 
 const char *const CategoryCaptions[4] = {"无低音(程序)", "慢拍(程序)", "快拍(程序)", "高潮(程序)"};
 const char *const CategoryHeadings[4] = {"无低音程序", "慢拍(程序)", "快拍(程序)", "高潮(程序)"};
@@ -113,7 +91,7 @@ QWidget *SceneWindow::buildSceneFrame()
     scenes->setSpacing(twipsToPixels(SceneButtonPitchTwips - SceneButtonWidthTwips));
     const SceneCaptions captions = designSceneCaptions();
     for (int s = 1; s <= SceneCount; ++s) {
-        auto *button = new WrappingButton(captions[std::size_t(s)], frame);
+        auto *button = new SceneCaptionButton(captions[std::size_t(s)], frame);
         button->setObjectName(QStringLiteral("Command场景_%1").arg(s));
         button->setFixedSize(twipsToPixels(SceneButtonWidthTwips), twipsToPixels(SceneButtonHeightTwips));
         connect(button, &QPushButton::clicked, this, [this, s] { Command场景_Click(s); });
@@ -253,15 +231,16 @@ bool SceneWindow::eventFilter(QObject *watched, QEvent *event)
             continue;
         const auto *mouse = static_cast<const QMouseEvent *>(event);
         const QPoint place = mouse->globalPosition().toPoint();
+        // Qt hands the second press of a double click to widgets as a double-click event
+        // instead of a press, so both are presses here.
+        const bool press = type != QEvent::MouseButtonRelease;
         if (isSceneProgramArray(b.id.array)) {
-            if (type == QEvent::MouseButtonRelease)
+            if (!press)
                 sceneProgramReleased(b.id, place);
-        } else if (type == QEvent::MouseButtonPress && programPressed(b.id, mouse->button(), place)) {
+        } else if (press && programPressed(b.id, mouse->button(), place)) {
             // The window is no longer in front: the button must not stay pressed down.
             return true;
         }
-        // The second press of a double click arrives as a press and then a double click; only
-        // the press counts.
         break;
     }
     return QWidget::eventFilter(watched, event);
@@ -335,9 +314,10 @@ void SceneWindow::Fun_进入场景界面()
 void SceneWindow::applyView()
 {
     for (int s = 1; s <= SceneCount; ++s) {
-        QPushButton *button = sceneButtons_[std::size_t(s)];
+        SceneCaptionButton *button = sceneButtons_[std::size_t(s)];
         const QString &caption = selection_.sceneCaption(s);
-        setTextIfDiffers(button, caption);
+        if (button->text() != caption)
+            button->setCaption(caption);
         paintBack(button, selection_.sceneSelected(s));
     }
     for (const ProgramButton &b : programButtons_) {

@@ -25,6 +25,7 @@ namespace tz58
 {
 
 class MessageService;
+class SceneCaptionButton;
 
 class SceneWindow : public QWidget
 {
@@ -92,7 +93,7 @@ private:
     ClickGuard clickGuard_;
     QColor faceColour_;
 
-    std::array<QPushButton *, SceneCount + 1> sceneButtons_{};
+    std::array<SceneCaptionButton *, SceneCount + 1> sceneButtons_{};
     std::vector<ProgramButton> programButtons_;
 };
 
