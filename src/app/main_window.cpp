@@ -315,7 +315,9 @@ void MainWindow::CD重做_Click()
 void MainWindow::showRestoredShow(unsigned areas)
 {
     QWidget *docked = dockedWindow();
-    if (programEditorWindow_ && docked == programEditorWindow_)
+    // The run display goes back to the editor, which then shows what its logic holds.
+    const bool editorOpen = docked && (docked == programEditorWindow_ || docked == runWindow_);
+    if (programEditorWindow_ && editorOpen)
         programEditorWindow_->showRestoredShow((areas & ShowEdit::Patch) != 0);
     if (sceneWindow_ && docked == sceneWindow_)
         sceneWindow_->Fun_进入场景界面();
