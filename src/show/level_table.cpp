@@ -40,8 +40,24 @@ std::int16_t *allocateZeroed()
 
 LevelTable::LevelTable() : cells_(allocateZeroed()) {}
 
+void LevelTable::setWriteObserver(WriteObserver *observer)
+{
+    observer_ = observer;
+    rearmWriteObserver();
+}
+
+void LevelTable::report(int p)
+{
+    reported_[std::size_t(p)] = true;
+    observer_->programAboutToChange(*this, p);
+}
+
 void LevelTable::clear()
 {
+    if (observer_) {
+        reported_.fill(true);
+        observer_->programAboutToChange(*this, -1);
+    }
 #ifdef __linux__
     // Handing the pages back costs only as much as the pages that were touched, and they read
     // back as zero.
@@ -57,6 +73,7 @@ void LevelTable::clearSteps(int p, int f, int first, int last)
 {
     if (first > last || !inRange(p, f, first, 0) || !inRange(p, f, last, 0))
         return;
+    noteWrite(p);
     // The steps of one fixture lie side by side, channels within them.
     const std::size_t count = std::size_t(last - first + 1) * (Channels + 1);
     std::memset(cells_.get() + index(p, f, first, 0), 0, count * sizeof(std::int16_t));

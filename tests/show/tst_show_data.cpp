@@ -81,6 +81,26 @@ private slots:
         QCOMPARE(t(130, 56, 210, 20), std::int16_t(0));
     }
 
+    // An edit history keeps a program before its cells change, so clearing steps must be heard
+    // like any other write; a range that changes nothing is not.
+    void levelTableClearStepsIsHeardAsAWrite()
+    {
+        struct Recorder final : LevelTable::WriteObserver {
+            QList<int> programs;
+            void programAboutToChange(const LevelTable &, int p) override { programs << p; }
+        };
+        LevelTable t;
+        Recorder recorder;
+        t.setWriteObserver(&recorder);
+        t.clearSteps(7, 28, 4, 3);
+        t.clearSteps(131, 28, 3, 5);
+        QCOMPARE(recorder.programs, QList<int>{});
+        t.clearSteps(7, 28, 3, 5);
+        t.clearSteps(9, 1, 1, 1);
+        QCOMPARE(recorder.programs, (QList<int>{7, 9}));
+        t.setWriteObserver(nullptr);
+    }
+
     void clearShowResetsExactlyItsTables_data()
     {
         QTest::addColumn<bool>("levelsToo");

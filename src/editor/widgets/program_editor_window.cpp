@@ -411,6 +411,12 @@ void ProgramEditorWindow::Command读取电脑文件_Click()
     showMessage(refusal);
 }
 
+void ProgramEditorWindow::showRestoredShow(bool patchChanged)
+{
+    editor_.showRestoredShow(patchChanged);
+    applyView();
+}
+
 void ProgramEditorWindow::applyView()
 {
     applyStepView();
