@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int s = 1; s <= std::min(held + 1, ProgramFile::RecordCount); ++s)
         if (savedRecord(*show, program, s) != expectedRecord(bytes, s))
             std::abort();
-    if (savedRecord(*show, program, ProgramFile::RecordCount) != expectedRecord(bytes, ProgramFile::RecordCount))
+    if (savedRecord(*show, program, ProgramFile::RecordCount) !=
+        expectedRecord(bytes, ProgramFile::RecordCount))
         std::abort();
     return 0;
 }

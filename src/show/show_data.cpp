@@ -1,7 +1,8 @@
 // ShowData operations on the show as a whole.
 #include "show/show_data.h"
 
-namespace tz58 {
+namespace tz58
+{
 
 void ShowData::Fun_ClearShow()
 {

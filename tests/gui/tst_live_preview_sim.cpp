@@ -3,9 +3,9 @@
 // with the next frame, docking another window stops the frames, and a run sends the faded levels
 // step after step. The simulator stamps each frame on the same monotonic clock as the tool's.
 #include "../support/sim_process.h"
+#include "common/command_codes.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/run_window.h"
-#include "common/command_codes.h"
 #include "link/frame_codec.h"
 #include "link/frame_protocol.h"
 #include "tool_fixture.h"
@@ -66,7 +66,10 @@ QList<int> liveLevels(const QSignalSpy &sent, qsizetype from, int channel)
     }
     return levels;
 }
-int liveFrames(const QSignalSpy &sent) { return int(liveLevels(sent, 0, 1).size()); }
+int liveFrames(const QSignalSpy &sent)
+{
+    return int(liveLevels(sent, 0, 1).size());
+}
 
 struct Rig {
     Rig()
