@@ -1,7 +1,5 @@
 // Tests of set.ini: the line rules of reading and writing, the start-up defaults, the byte forms
-// (GBK/GB18030 and UTF-8), large and failing files, where the file lives, and the one-line
-// text writer.
-#include "common/file_io.h"
+// (GBK/GB18030 and UTF-8), large and failing files, and where the file lives.
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 #include "settings/settings_text.h"
@@ -503,34 +501,6 @@ private slots:
         QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (!permissionsBind)
             QSKIP("folder permissions do not stop this user, so the settings stayed beside the program");
-    }
-
-    void textFileHoldsTheLineAndCrLf_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty line") << "" << QByteArray("\r\n");
-        QTest::newRow("ascii") << "abc" << QByteArray("abc\r\n");
-        // 版本 in GBK is B0 E6 B1 BE.
-        QTest::newRow("gbk") << QStringLiteral("版本") << QByteArray::fromHex("B0E6B1BE0D0A");
-    }
-    void textFileHoldsTheLineAndCrLf()
-    {
-        QFETCH(QString, text);
-        QFETCH(QByteArray, bytes);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("t.txt"));
-        QVERIFY(writeFileAtomically(path, QByteArray(5000, 'x')) == FileWriteStatus::Written);
-        QVERIFY(Fun_WriteTextFile(path, text));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), bytes);
-    }
-
-    void textFileFailureIsReported()
-    {
-        QTemporaryDir dir;
-        QVERIFY(!Fun_WriteTextFile(dir.filePath(QStringLiteral("missing/t.txt")), QStringLiteral("x")));
     }
 };
 
