@@ -110,7 +110,7 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
         Fun_DockWindow(dockedBeforeClose_ ? dockedBeforeClose_ : &globalSettingsWindow());
     });
 
-    Fun_MDIForm主窗体_Load();
+    load();
     menuBar()->ensurePolished();
     fitToScreen();
 }
@@ -135,7 +135,7 @@ void MainWindow::fitToScreen()
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::Fun_MDIForm主窗体_Load()
+void MainWindow::load()
 {
     fun_检测load文件(parts_.settings.settingsPath(), QString::fromLatin1(SettingsVersion));
     bool enable = false;

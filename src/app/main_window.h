@@ -119,7 +119,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Fun_MDIForm主窗体_Load();
+    // The window's load: checks the settings file, gates the menus, sets the caption, docks the
+    // global settings window and colours the menu bar.
+    void load();
     void buildMenus();
     QAction *addEntry(QMenu *menu, const QString &name, const QString &caption);
     QAction *addTopEntry(QMenuBar *bar, const QString &name, const QString &caption);

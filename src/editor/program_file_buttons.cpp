@@ -10,7 +10,7 @@ QString ProgramFileButtons::saveProgram(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    QString failure = Fun_SaveProgramFile(path, s_.show, s_.context.CurrentProgram);
+    QString failure = saveProgramFile(path, s_.show, s_.context.CurrentProgram);
     if (failure.isEmpty())
         markUnchanged();
     return failure;
@@ -20,7 +20,7 @@ QString ProgramFileButtons::loadProgram(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    const QString failure = Fun_LoadProgramFile(path, s_.show, s_.context);
+    const QString failure = loadProgramFile(path, s_.show, s_.context);
     if (!failure.isEmpty())
         return failure;
     s_.refresh();

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <memory>
 
-namespace tz58 {
+namespace tz58
+{
 
-class LevelTable {
+class LevelTable
+{
 public:
     static constexpr int Programs = 130;
     static constexpr int Fixtures = 56;
@@ -105,5 +107,8 @@ private:
     WriteObserver *observer_ = nullptr;
     std::array<bool, Programs + 1> reported_{};
 };
+
+// 131 x 57 x 211 x 21 cells, about 66 MB per table.
+static_assert(LevelTable::CellCount == 33086277);
 
 } // namespace tz58

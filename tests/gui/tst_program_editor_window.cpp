@@ -804,7 +804,7 @@ void TestProgramEditorWindow::remarkBoxesHoldWhatTheShowKeeps()
     DeviceImage image;
     const ImageBuildResult built = image.Fun_BuildImage(*rig.show);
     QVERIFY2(built.ok(), qPrintable(built.error));
-    QCOMPARE(DeviceImage::Fun_CheckImage(built.image), QString());
+    QCOMPARE(DeviceImage::checkImage(built.image), QString());
     auto reloaded = std::make_unique<ShowData>();
     image.Fun_ParseImage(built.image, *reloaded);
     QCOMPARE(reloaded->ChannelRemark[3][1], rig.remarkBox(1)->text());
@@ -1024,7 +1024,7 @@ void TestProgramEditorWindow::programFileReadAsksAboutAChangedProgram()
     QVERIFY(rig.ready());
     buildProgram(*rig.show, 20, 5);
     const QString other = rig.dir.filePath(QStringLiteral("five.TZ58_CX"));
-    QVERIFY(Fun_SaveProgramFile(other, *rig.show, 20).isEmpty());
+    QVERIFY(saveProgramFile(other, *rig.show, 20).isEmpty());
     buildProgram(*rig.show, Program, 3);
     rig.open();
 
@@ -1050,7 +1050,7 @@ void TestProgramEditorWindow::programFileReadAsksAboutAChangedProgram()
         auto saved = std::make_unique<ShowData>();
         EditingContext context;
         context.CurrentProgram = 30;
-        QVERIFY(Fun_LoadProgramFile(rig.dir.filePath(saveName + QStringLiteral(".TZ58_CX")), *saved, context)
+        QVERIFY(loadProgramFile(rig.dir.filePath(saveName + QStringLiteral(".TZ58_CX")), *saved, context)
                     .isEmpty());
         QCOMPARE(saved->ProgramStepCount[30], Integer(2));
     }
