@@ -90,7 +90,8 @@ MainWindow &DesktopTool::start()
 
     // The file dialogs open in the folder used last, in this run and the next.
     const QString settingsPath = environment_.settings.settingsPath();
-    if (const QString folder = RecentFiles(settingsPath).lastFolder(); !folder.isEmpty() && QFileInfo(folder).isDir())
+    if (const QString folder = RecentFiles(settingsPath).lastFolder();
+        !folder.isEmpty() && QFileInfo(folder).isDir())
         environment_.fileDialogs.setStartFolder(folder);
     environment_.fileDialogs.setFolderListener(
         [settingsPath](const QString &folder) { RecentFiles(settingsPath).setLastFolder(folder); });

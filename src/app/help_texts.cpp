@@ -29,15 +29,21 @@ QString aboutText(const QString &settingsPath)
 
 QString helpText(const QString &settingsPath, const QString &recoveryPath)
 {
-    const QString settings = QDir::toNativeSeparators(QFileInfo(settingsPath).absoluteFilePath()).toHtmlEscaped();
-    const QString recovery = QDir::toNativeSeparators(QFileInfo(recoveryPath).absoluteFilePath()).toHtmlEscaped();
+    const QString settings =
+        QDir::toNativeSeparators(QFileInfo(settingsPath).absoluteFilePath()).toHtmlEscaped();
+    const QString recovery =
+        QDir::toNativeSeparators(QFileInfo(recoveryPath).absoluteFilePath()).toHtmlEscaped();
     return QStringLiteral(
                "<h3>菜单</h3>"
-               "<p><b>设备</b>：串口连接、Wifi连接控制器；重启设备；离线编辑（不连接控制器，也能读取、编辑、保存演出）。</p>"
+               "<p><b>设备</"
+               "b>：串口连接、Wifi连接控制器；重启设备；离线编辑（不连接控制器，也能读取、编辑、保存演出）。<"
+               "/p>"
                "<p><b>全局设置</b>：开机场景、风扇等整场演出的设置。</p>"
-               "<p><b>场景</b>：给每个场景分配程序；右键或双击程序按钮进入程序编辑（灯具配接、推杆、步骤）。</p>"
+               "<p><b>场景</"
+               "b>：给每个场景分配程序；右键或双击程序按钮进入程序编辑（灯具配接、推杆、步骤）。</p>"
                "<p><b>下载到设备</b>：把演出下载到已连接的控制器。</p>"
-               "<p><b>读取电脑文件</b>（Ctrl+O）、<b>保存到电脑</b>（另存为，Ctrl+Shift+S）：演出文件 *.TZ58。</p>"
+               "<p><b>读取电脑文件</b>（Ctrl+O）、<b>保存到电脑</b>（另存为，Ctrl+Shift+S）：演出文件 "
+               "*.TZ58。</p>"
                "<p><b>编辑</b>：撤销（Ctrl+Z）、重做（Ctrl+Shift+Z 或 Ctrl+Y）。</p>"
                "<p><b>文件</b>：保存到当前文件（Ctrl+S）；最近文件（最近 8 个演出）。</p>"
                "<p><b>帮助</b>：本说明（F1）；关于（版本和设置文件位置）。</p>"

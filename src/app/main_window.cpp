@@ -106,9 +106,8 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     // A modified show is settled before the close question; giving up brings back the window
     // the user was working in.
     close_.setUnsavedCheck([this] { return fileActions_.settleUnsavedChanges(); });
-    connect(&close_, &CloseSequence::cancelled, this, [this] {
-        Fun_DockWindow(dockedBeforeClose_ ? dockedBeforeClose_ : &globalSettingsWindow());
-    });
+    connect(&close_, &CloseSequence::cancelled, this,
+            [this] { Fun_DockWindow(dockedBeforeClose_ ? dockedBeforeClose_ : &globalSettingsWindow()); });
 
     load();
     menuBar()->ensurePolished();
@@ -240,11 +239,11 @@ void MainWindow::fillRecentMenu()
     for (int i = 0; i < paths.size(); ++i) {
         const QString path = paths.at(i);
         // "&1 room12.TZ58  (/home/…/shows)": the number is the entry's key.
-        QAction *entry = addEntry(recentMenu_, QStringLiteral("CD最近文件_%1").arg(i + 1),
-                                  QStringLiteral("&%1 %2  (%3)")
-                                      .arg(i + 1)
-                                      .arg(QFileInfo(path).fileName(),
-                                           QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        QAction *entry = addEntry(
+            recentMenu_, QStringLiteral("CD最近文件_%1").arg(i + 1),
+            QStringLiteral("&%1 %2  (%3)")
+                .arg(i + 1)
+                .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
         connect(entry, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
 }

@@ -104,11 +104,21 @@ private slots:
         QVERIFY(QFileInfo::exists(rig.path));
         const QString file = rig.dir.filePath(QStringLiteral("room.TZ58"));
         switch (how) {
-        case 0: rig.document.markSaved(file); break;
-        case 1: rig.document.markLoaded(file); break;
-        case 2: rig.document.markDownloaded(); break;
-        case 3: rig.document.setModified(false); break;
-        default: rig.autosave.discard(); break;
+        case 0:
+            rig.document.markSaved(file);
+            break;
+        case 1:
+            rig.document.markLoaded(file);
+            break;
+        case 2:
+            rig.document.markDownloaded();
+            break;
+        case 3:
+            rig.document.setModified(false);
+            break;
+        default:
+            rig.autosave.discard();
+            break;
         }
         QVERIFY(!QFileInfo::exists(rig.path));
         // Nothing is due until the next modification.

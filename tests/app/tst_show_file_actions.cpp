@@ -246,7 +246,8 @@ private slots:
         QCOMPARE(rig.dialogs.calls.size(), 1);
         QVERIFY(!rig.document.isModified());
         QCOMPARE(fileBytes(path), rig.image.Fun_BuildImage(*rig.show).image);
-        QCOMPARE(rig.messages.shown, (QStringList{ShowFileActions::SavedText(), ShowFileActions::SavedText()}));
+        QCOMPARE(rig.messages.shown,
+                 (QStringList{ShowFileActions::SavedText(), ShowFileActions::SavedText()}));
     }
 
     void loadsAndSavesBecomeRecentFiles()

@@ -30,8 +30,9 @@ public:
         process_.process().setProcessChannelMode(QProcess::SeparateChannels);
         // -displayfd writes the display number it took, once it accepts clients.
         process_.process().start(QStringLiteral("Xvfb"),
-                                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                  QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                 {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                  QStringLiteral("-screen"), QStringLiteral("0"),
+                                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                                   QStringLiteral("tcp")});
         if (!process_.process().waitForStarted(5000))
             return false;
@@ -60,7 +61,8 @@ std::optional<QString> xdotool(const QString &display, const QStringList &argume
     environment.insert(QStringLiteral("DISPLAY"), display);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
@@ -73,7 +75,8 @@ class ToolCopy
 public:
     bool make()
     {
-        folder_ = std::make_unique<QTemporaryDir>(QDir(QStringLiteral(TZ58_BIN_DIR)).filePath(QStringLiteral("../desktop-process-XXXXXX")));
+        folder_ = std::make_unique<QTemporaryDir>(
+            QDir(QStringLiteral(TZ58_BIN_DIR)).filePath(QStringLiteral("../desktop-process-XXXXXX")));
         if (!folder_->isValid())
             return false;
         const QString source = binary("tz58-config");
@@ -175,7 +178,8 @@ private slots:
             // The edit: Tab reaches the first field of the global settings, in front at start, and
             // Down picks its next value.
             QVERIFY(xdotool(x.display(), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window}));
-            QVERIFY(xdotool(x.display(), {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Down")}));
+            QVERIFY(
+                xdotool(x.display(), {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Down")}));
             QTRY_VERIFY_WITH_TIMEOUT(xdotool(x.display(), {QStringLiteral("getwindowname"), *window}) ==
                                          title + QStringLiteral(" *"),
                                      20000);

@@ -1046,7 +1046,8 @@ void TestProgramEditorWindow::programFileReadAsksAboutAChangedProgram()
     QCOMPARE(rig.messages.questions, QStringList{ProgramFileButtons::UnsavedQuestion()});
     QCOMPARE(rig.show->ProgramStepCount[Program], Integer(read ? 5 : 2));
     if (!saveName.isEmpty()) {
-        QCOMPARE(rig.dialogs.calls, (QStringList{QStringLiteral("save TZ58_CX"), QStringLiteral("open TZ58_CX")}));
+        QCOMPARE(rig.dialogs.calls,
+                 (QStringList{QStringLiteral("save TZ58_CX"), QStringLiteral("open TZ58_CX")}));
         auto saved = std::make_unique<ShowData>();
         EditingContext context;
         context.CurrentProgram = 30;

@@ -203,7 +203,8 @@ private slots:
         QTest::newRow("Ctrl+Shift+S with a file") << Unlocked << true << int(Qt::Key_S) << ctrlShift << save;
         QTest::newRow("Ctrl+O locked") << locked << false << int(Qt::Key_O) << ctrl << QStringList();
         QTest::newRow("Ctrl+S locked") << locked << false << int(Qt::Key_S) << ctrl << QStringList();
-        QTest::newRow("Ctrl+Shift+S locked") << locked << false << int(Qt::Key_S) << ctrlShift << QStringList();
+        QTest::newRow("Ctrl+Shift+S locked")
+            << locked << false << int(Qt::Key_S) << ctrlShift << QStringList();
     }
     void shortcutsActWhereTheirEntryIsEnabled()
     {
@@ -241,9 +242,9 @@ private slots:
         QVERIFY(help);
         QTRY_VERIFY(help->isVisible());
         const QString text = control<QTextBrowser>(*help, QStringLiteral("Text使用说明"))->toPlainText();
-        for (const QString &part : {QStringLiteral("读取电脑文件"), QStringLiteral("tz58-sim"),
-                                    QStringLiteral("离线编辑"), QDir::toNativeSeparators(rig.tool.settingsPath()),
-                                    rig.tool.desktop.autosave().recoveryPath()})
+        for (const QString &part :
+             {QStringLiteral("读取电脑文件"), QStringLiteral("tz58-sim"), QStringLiteral("离线编辑"),
+              QDir::toNativeSeparators(rig.tool.settingsPath()), rig.tool.desktop.autosave().recoveryPath()})
             QVERIFY2(text.contains(part), qPrintable(part));
     }
 

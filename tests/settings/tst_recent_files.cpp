@@ -91,8 +91,8 @@ private slots:
         QTemporaryDir dir;
         const QString settings = dir.filePath(QStringLiteral("set.ini"));
         QStringEncoder gb("GB18030");
-        const QByteArray before =
-            QByteArray(gb.encode(QStringLiteral("版本=20160427\r\n串口=3\r\n直接测试=8\r\n联动是完全同步=1\r\n")));
+        const QByteArray before = QByteArray(
+            gb.encode(QStringLiteral("版本=20160427\r\n串口=3\r\n直接测试=8\r\n联动是完全同步=1\r\n")));
         QVERIFY(writeAll(settings, before));
         RecentFiles recent(settings);
         for (const QString &path : names({"a", "b"}))

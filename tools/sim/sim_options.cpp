@@ -96,8 +96,8 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     const QCommandLineOption replyCode(QStringLiteral("reply-code"), {}, QStringLiteral("hex"));
     const QCommandLineOption dropAfter(QStringLiteral("drop-after"), {}, QStringLiteral("n"));
     const QCommandLineOption falseHeader(QStringLiteral("false-header"));
-    parser.addOptions({help, version, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage, split,
-                       replyCode, dropAfter, falseHeader});
+    parser.addOptions({help, version, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage,
+                       split, replyCode, dropAfter, falseHeader});
 
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
