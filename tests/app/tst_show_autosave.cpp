@@ -93,7 +93,6 @@ private slots:
         QTest::newRow("loaded") << 1;
         QTest::newRow("downloaded") << 2;
         QTest::newRow("undone to the stored state") << 3;
-        QTest::newRow("closed") << 4;
     }
     void goesWhenTheShowIsNoLongerModified()
     {
@@ -113,11 +112,8 @@ private slots:
         case 2:
             rig.document.markDownloaded();
             break;
-        case 3:
-            rig.document.setModified(false);
-            break;
         default:
-            rig.autosave.discard();
+            rig.document.setModified(false);
             break;
         }
         QVERIFY(!QFileInfo::exists(rig.path));
@@ -127,6 +123,20 @@ private slots:
         rig.document.setModified(true);
         rig.run(Period + 110);
         QVERIFY(QFileInfo::exists(rig.path));
+    }
+
+    // The close sequence discards the file as the program ends: nothing is written after it.
+    void aCloseRemovesTheFile()
+    {
+        Rig rig;
+        rig.document.setModified(true);
+        rig.run(Period + 110);
+        QVERIFY(QFileInfo::exists(rig.path));
+        rig.autosave.discard();
+        QVERIFY(!QFileInfo::exists(rig.path));
+        ++rig.revision;
+        rig.run(2 * Period);
+        QVERIFY(!QFileInfo::exists(rig.path));
     }
 
     void aRecoveryFileFromTheLastRunIsLeftForTheQuestion()

@@ -247,6 +247,9 @@ private slots:
         QSignalSpy quit(&window, &MainWindow::quitRequested);
         window.Fun_DockWindow(&window.downloadWindow());
         tool.show->FanAddress[1] = 33;
+        // Part of the set-up, not an edit of the user's: the show counts as unmodified, so the
+        // close asks its one question.
+        tool.desktop.history().restart();
         // While the question is open, a blank window covers the client area.
         QString dockedWhileAsking;
         QSize coverSize;
