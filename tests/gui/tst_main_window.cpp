@@ -198,8 +198,8 @@ private slots:
         QMenu *device = tool.action(QStringLiteral("CD连接设备"))->menu();
         QVERIFY(device);
         // The tool's entries first, then 离线编辑.
-        QCOMPARE(names(device->actions()),
-                 (QStringList{"CD串口连接", "CDWifi连接", "空1040", "CD重启设备", "cd阿斯蒂芬", "CD离线编辑"}));
+        QCOMPARE(names(device->actions()), (QStringList{"CD串口连接", "CDWifi连接", "空1040", "CD重启设备",
+                                                        "cd阿斯蒂芬", "CD离线编辑"}));
         QVERIFY(tool.action(QStringLiteral("空1040"))->isSeparator());
         QVERIFY(tool.action(QStringLiteral("cd阿斯蒂芬"))->isSeparator());
         QMenu *programs = tool.action(QStringLiteral("程序操作"))->menu();
