@@ -3,6 +3,8 @@
 
 #include "download_command.h"
 
+#include "common/version.h"
+
 #include <array>
 #include <unistd.h>
 
@@ -27,7 +29,8 @@ QString generalHelp()
     for (const CliCommand &c : Commands)
         text += QStringLiteral("  %1  %2\n")
                     .arg(QLatin1StringView(c.name).toString().leftJustified(8), QLatin1StringView(c.summary));
-    text += QStringLiteral("\nRun \"tz58-cli COMMAND --help\" for the arguments of a command.\n");
+    text += QStringLiteral("\nRun \"tz58-cli COMMAND --help\" for the arguments of a command, "
+                           "\"tz58-cli --version\" for the version.\n");
     return text;
 }
 
@@ -56,6 +59,10 @@ int runCli(const QStringList &args, CliIo &io)
     const QString &name = args.first();
     if (name == QLatin1StringView("--help") || name == QLatin1StringView("-h"))
         return writeText(io.out, generalHelp()) ? ExitOk : ExitFailed;
+    if (name == QLatin1StringView("--version"))
+        return writeText(io.out, QStringLiteral("tz58-cli %1\n").arg(QLatin1StringView(VersionText)))
+                   ? ExitOk
+                   : ExitFailed;
     for (const CliCommand &c : Commands)
         if (name == QLatin1StringView(c.name))
             return c.run(args.mid(1), io);

@@ -63,6 +63,7 @@ QString simUsage()
         "  --baud N              baud rate of the serial line (default 115200)\n"
         "  --image-out FILE      write each downloaded image to FILE\n"
         "  --dmx-log             print each live frame: time in ms and the channels above 0\n"
+        "  --version             print the version and end\n"
         "faults:\n"
         "  --no-reply-after N    answer only the first N blocks of each download\n"
         "  --reply-delay MS      wait MS milliseconds before each reply\n"
@@ -82,6 +83,7 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption tcp(QStringLiteral("tcp"), {}, QStringLiteral("address"));
     const QCommandLineOption serial(QStringLiteral("serial"), {}, QStringLiteral("path"));
     const QCommandLineOption baud(QStringLiteral("baud"), {}, QStringLiteral("n"));
@@ -94,8 +96,8 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     const QCommandLineOption replyCode(QStringLiteral("reply-code"), {}, QStringLiteral("hex"));
     const QCommandLineOption dropAfter(QStringLiteral("drop-after"), {}, QStringLiteral("n"));
     const QCommandLineOption falseHeader(QStringLiteral("false-header"));
-    parser.addOptions({help, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage, split,
-                       replyCode, dropAfter, falseHeader});
+    parser.addOptions({help, version, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage,
+                       split, replyCode, dropAfter, falseHeader});
 
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
@@ -103,6 +105,10 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         result.help = true;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.version = true;
         return result;
     }
     if (!parser.positionalArguments().isEmpty()) {

@@ -403,6 +403,25 @@ void ProgramEditorWindow::Command保存程序到电脑_Click()
 
 void ProgramEditorWindow::Command读取电脑文件_Click()
 {
+    // A changed program is offered a save before another program file replaces it.
+    if (editor_.programFile().programModified()) {
+        switch (messages_.askSaveChanges(ProgramFileButtons::UnsavedQuestion())) {
+        case SaveAnswer::Save: {
+            const QString target = fileDialogs_.Fun_SaveFileDialog(ProgramFileExtension());
+            if (target.isEmpty())
+                return;
+            if (const QString failure = editor_.programFile().saveProgram(target); !failure.isEmpty()) {
+                showMessage(failure);
+                return;
+            }
+            break;
+        }
+        case SaveAnswer::Discard:
+            break;
+        case SaveAnswer::Cancel:
+            return;
+        }
+    }
     const QString path = fileDialogs_.Fun_OpenFileDialog(ProgramFileExtension());
     if (path.isEmpty())
         return;
