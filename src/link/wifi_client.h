@@ -25,6 +25,9 @@ public:
 
     bool connectToController(const QString &host, const QString &port) override;
     void closeSocket() override;
+    LinkProblemReport connectProblem() const override { return problem_; }
+    bool isLinkOpen() const override { return isConnected(); }
+    static LinkProblem problemOf(QAbstractSocket::SocketError error);
 
     // Sends the bytes of a hex text (blanks allowed) as one frame.
     void Fun_Wifi_send_D(const QString &hex);
@@ -52,6 +55,7 @@ private:
     // Counts connects, so that a close scheduled by an error never ends a later connection.
     quint64 connectCount_ = 0;
     bool closeScheduled_ = false;
+    LinkProblemReport problem_;
 };
 
 } // namespace tz58
