@@ -13,7 +13,7 @@ static void BM_BuildLiveFrame(benchmark::State &state)
 {
     const QByteArray payload = QByteArray(1, '\x51') + QByteArray(512, '\x7F');
     for (auto _ : state)
-        benchmark::DoNotOptimize(buildFrame(payload));
+        benchmark::DoNotOptimize(Fun_BuildFrame(payload));
     state.SetBytesProcessed(state.iterations() * 522);
 }
 BENCHMARK(BM_BuildLiveFrame);
@@ -24,7 +24,7 @@ static void BM_ParseRepliesInSerialChunks(benchmark::State &state)
 {
     QByteArray stream;
     while (stream.size() < 64 * 1024)
-        stream += buildFrame(QByteArray::fromHex("92000102030405060708"));
+        stream += Fun_BuildFrame(QByteArray::fromHex("92000102030405060708"));
     ManualClock clock;
     FrameProtocol protocol(clock);
     qint64 replies = 0;

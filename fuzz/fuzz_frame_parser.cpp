@@ -1,6 +1,6 @@
-// Fuzz target for the frame protocol: arbitrary bytes arrive as received data (as bytes and as
-// hex text) in arbitrary chunk splits, mixed with queued commands, sends, clears, resets and
-// clock steps. Dispatch must never crash, the buffers stay within their caps, and every frame sent
+// Fuzz target for the frame protocol: arbitrary bytes arrive as received data in arbitrary
+// chunk splits or as frame bodies, mixed with queued commands, sends, clears, resets and clock
+// steps. Dispatch must never crash, the buffers stay within their caps, and every frame sent
 // parses back to the payload that was queued.
 #include "common/clock.h"
 #include "common/hex_text.h"
@@ -37,7 +37,7 @@ public:
         check(receiver.buffered().isEmpty());
         check(frame.size() == body->size() + FrameHeaderSize);
         const QByteArray payload = body->mid(2, body->size() - 4);
-        const quint16 sum = frameChecksum(body->left(body->size() - 2));
+        const quint16 sum = Fun_FrameChecksum(body->left(body->size() - 2));
         check(quint8(body->at(body->size() - 2)) == (sum >> 8) && quint8(body->back()) == (sum & 0xFF));
         check(!payload.isEmpty());
         ++sent;
@@ -62,14 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(code.size() == 2);
         check(replyData.size() % 2 == 0);
         // Handlers that queue, clear and change the handler list while a reply is dispatched.
-        if (code == QLatin1String("60"))
+        if (code == codeHex(HandshakeCode))
             protocol.Fun_QueueCommand(handshakeCommand());
-        else if (code == QLatin1String("F4"))
+        else if (code == codeHex(RestartCode))
             protocol.Fun_ClearLink();
-        else if (code == QLatin1String("90") && extra == 0)
+        else if (code == codeHex(EraseStartCode) && extra == 0)
             extra =
                 protocol.addReplyHandler(ReplyOrder::WifiHandshake, [](const QString &, const QString &) {});
-        else if (code == QLatin1String("91"))
+        else if (code == codeHex(EraseCheckCode))
             protocol.removeReplyHandler(extra);
     });
 
@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             at += length;
             break;
         case 3:
-            protocol.Fun_ReceiveText(bytesToHex(chunk, op & 0x80));
+            // A body as the receiver would hand it over, whatever its length field says.
+            protocol.Fun_HandleFrame(chunk);
             at += length;
             break;
         case 4: {

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const auto show = std::make_unique<tz58::ShowData>();
 
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (!tz58::DeviceImage::Fun_CheckImage(bytes).isEmpty())
+    if (!tz58::DeviceImage::checkImage(bytes).isEmpty())
         return 0;
     show->Fun_ClearShow();
     tz58::DeviceImage image;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const tz58::ImageBuildResult built = image.Fun_BuildImage(*show);
     if (!built.ok())
         return 0;
-    if (!tz58::DeviceImage::Fun_CheckImage(built.image).isEmpty())
+    if (!tz58::DeviceImage::checkImage(built.image).isEmpty())
         __builtin_trap();
     show->Fun_ClearShow();
     image.Fun_ParseImage(built.image, *show);

@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "app/tool_parts.h"
+#include "app/user_action_watch.h"
 #include "common/clock.h"
 #include "common/file_io.h"
 #include "editor/widgets/program_editor_window.h"
@@ -68,6 +69,7 @@ DesktopTool::DesktopTool(Environment environment) : environment_(std::move(envir
 DesktopTool::~DesktopTool()
 {
     scheduler_.stop();
+    actionWatch_.reset();
     window_.reset();
 }
 
@@ -75,14 +77,17 @@ MainWindow &DesktopTool::start()
 {
     if (window_)
         return *window_;
-    window_ = std::make_unique<MainWindow>(ToolParts{environment_.clock, *show_, editing_, image_, editor_,
-                                                     environment_.settings, link_, download_, preview_,
-                                                     environment_.messages, environment_.fileDialogs});
+    window_ = std::make_unique<MainWindow>(ToolParts{
+        environment_.clock, *show_, document_, history_, editing_, image_, editor_, environment_.settings,
+        link_, download_, preview_, environment_.messages, environment_.fileDialogs});
     if (desktop_)
         desktop_->attach(*window_);
     scheduler_.setLinkCycle([this] { link_.Fun_LinkCycle(); });
     scheduler_.setPreviewCycle([this] { preview_.Fun_PreviewCycle(); });
     scheduler_.start();
+    // The history begins with the show as the start-up left it.
+    history_.restart();
+    actionWatch_ = std::make_unique<UserActionWatch>(history_, *window_);
     window_->show();
     return *window_;
 }

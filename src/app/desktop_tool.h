@@ -9,12 +9,14 @@
 #include "editor/editor_mode_access.h"
 #include "editor/editor_state.h"
 #include "editor/preview_cycle.h"
+#include "editor/show_history.h"
 #include "link/link.h"
 #include "link/show_download.h"
 #include "settings/settings_location.h"
 #include "show/device_image.h"
 #include "show/editing_context.h"
 #include "show/show_data.h"
+#include "show/show_document.h"
 
 #include <memory>
 
@@ -25,6 +27,7 @@ class Clock;
 class FileDialogs;
 class MainWindow;
 class MessageService;
+class UserActionWatch;
 
 class DesktopTool final : private RunHost
 {
@@ -51,7 +54,8 @@ public:
     DesktopTool &operator=(const DesktopTool &) = delete;
 
     // The start-up: builds the main window (which checks set.ini, gates the menus and docks
-    // the global settings), starts the scheduler and shows the window. Once only.
+    // the global settings), starts the scheduler and the undo history, and shows the window.
+    // Once only.
     MainWindow &start();
 
     // The main window; start() must have run.
@@ -59,6 +63,10 @@ public:
     bool started() const { return window_ != nullptr; }
 
     ShowData &show() { return *show_; }
+    // The show's file and modified state.
+    ShowDocument &document() { return document_; }
+    // The show's undo history.
+    ShowHistory &history() { return history_; }
     EditingContext &editing() { return editing_; }
     EditorState &editor() { return editor_; }
     DeviceImage &image() { return image_; }
@@ -81,7 +89,9 @@ private:
     std::unique_ptr<DesktopServices> desktop_;
     Environment environment_;
     std::unique_ptr<ShowData> show_ = std::make_unique<ShowData>();
+    ShowDocument document_;
     EditingContext editing_;
+    ShowHistory history_{*show_, editing_, document_};
     EditorState editor_;
     DeviceImage image_;
     Link link_{environment_.clock, environment_.ports};
@@ -93,6 +103,8 @@ private:
                           [this](const QString &command) { link_.protocol().Fun_QueueCommand(command); },
                           *this};
     std::unique_ptr<MainWindow> window_;
+    // Tells the history where each user action ends; made with the main window.
+    std::unique_ptr<UserActionWatch> actionWatch_;
 };
 
 } // namespace tz58

@@ -9,6 +9,7 @@
 #include "common/product.h"
 #include "editor/editor_state.h"
 #include "editor/preview_cycle.h"
+#include "editor/show_history.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/run_window.h"
 #include "link/link.h"
@@ -16,15 +17,19 @@
 #include "scenes/widgets/global_settings_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
+#include "show/show_document.h"
+#include "show/show_edit.h"
 #include "ui/message_service.h"
 #include "ui/twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace tz58
@@ -69,7 +74,7 @@ QSize MainWindow::clientSize()
 MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     : QMainWindow(parent), parts_(parts), gate_(parts.settings.settingsPath()),
       close_(parts.link.manager(), parts.messages),
-      fileActions_(parts.show, parts.image, parts.fileDialogs, parts.messages)
+      fileActions_(parts.show, parts.document, parts.image, parts.fileDialogs, parts.messages)
 {
     setObjectName(QStringLiteral("MDIForm主窗体"));
     dockArea_ = new DockAreaWidget(parts_.editor.EditorMode, this);
@@ -78,18 +83,24 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
 
     connect(&gate_, &MenuGate::changed, this, &MainWindow::applyGate);
     LinkManager &manager = parts_.link.manager();
-    connect(&manager, &LinkManager::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&manager, &LinkManager::captionChanged, this, [this](const QString &caption) {
+        linkCaption_ = caption;
+        showCaption();
+    });
+    connect(&parts_.document, &ShowDocument::changed, this, &MainWindow::showCaption);
     connect(&manager, &LinkManager::menusUnlocked, this, [this] {
         bool enable = true;
         fun_开始不能看界面(enable);
     });
     connect(&parts_.download, &ShowDownload::stepChanged, this,
             [this] { gate_.setDownloadRunning(parts_.download.isRunning()); });
+    connect(&parts_.download, &ShowDownload::stepChanged, this, &MainWindow::downloadStepChanged);
+    connect(&parts_.history, &ShowHistory::restored, this, &MainWindow::showRestoredShow);
     connect(&close_, &CloseSequence::declined, this, &MainWindow::CD全局设置_Click);
     connect(&close_, &CloseSequence::accepted, this, [this] { setEnabled(false); });
     connect(&close_, &CloseSequence::quitRequested, this, &MainWindow::quitRequested);
 
-    Fun_MDIForm主窗体_Load();
+    load();
     menuBar()->ensurePolished();
     fitToScreen();
 }
@@ -114,12 +125,13 @@ void MainWindow::fitToScreen()
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::Fun_MDIForm主窗体_Load()
+void MainWindow::load()
 {
     fun_检测load文件(parts_.settings.settingsPath(), QString::fromLatin1(SettingsVersion));
     bool enable = false;
     fun_开始不能看界面(enable);
-    setWindowTitle(NotConnectedText() + ModelText());
+    linkCaption_ = NotConnectedText() + ModelText();
+    showCaption();
     Fun_DockWindow(&globalSettingsWindow());
     Fun_ColourMenuBar(*this);
 }
@@ -158,6 +170,22 @@ void MainWindow::buildMenus()
     // Program files are saved and read in the program editor; these two entries do nothing.
     addEntry(programs, QStringLiteral("保存程序"), QStringLiteral("保存程序"))->setEnabled(false);
     addEntry(programs, QStringLiteral("读取程序"), QStringLiteral("读取程序"))->setEnabled(false);
+
+    QMenu *edit = bar->addMenu(QStringLiteral(" 编辑 "));
+    edit->setObjectName(QStringLiteral("CD编辑"));
+    edit->menuAction()->setObjectName(QStringLiteral("CD编辑"));
+    actions_[QStringLiteral("CD编辑")] = edit->menuAction();
+    QAction *undo = addEntry(edit, QStringLiteral("CD撤销"), QStringLiteral(" 撤销 "));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction *redo = addEntry(edit, QStringLiteral("CD重做"), QStringLiteral(" 重做 "));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(undo, &QAction::triggered, this, &MainWindow::CD撤销_Click);
+    connect(redo, &QAction::triggered, this, &MainWindow::CD重做_Click);
+    // Enabled only while there is something to undo or redo.
+    undo->setEnabled(parts_.history.canUndo());
+    redo->setEnabled(parts_.history.canRedo());
+    connect(&parts_.history, &ShowHistory::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&parts_.history, &ShowHistory::canRedoChanged, redo, &QAction::setEnabled);
 }
 
 QAction *MainWindow::addEntry(QMenu *menu, const QString &name, const QString &caption)
@@ -201,6 +229,11 @@ void MainWindow::applyGate()
         serialDialog_->setConnectEnabled(connect);
     if (wifiDialog_)
         wifiDialog_->setConnectEnabled(connect);
+}
+
+void MainWindow::showCaption()
+{
+    setWindowTitle(linkCaption_ + parts_.document.captionSuffix());
 }
 
 void MainWindow::Fun_DockWindow(QWidget *window)
@@ -269,6 +302,42 @@ void MainWindow::CD保存到电脑_Click()
     fileActions_.Fun_SaveShowFile();
 }
 
+void MainWindow::CD撤销_Click()
+{
+    parts_.history.undo();
+}
+
+void MainWindow::CD重做_Click()
+{
+    parts_.history.redo();
+}
+
+void MainWindow::showRestoredShow(unsigned areas)
+{
+    QWidget *docked = dockedWindow();
+    // The run display goes back to the editor, which then shows what its logic holds.
+    const bool editorOpen = docked && (docked == programEditorWindow_ || docked == runWindow_);
+    if (programEditorWindow_ && editorOpen)
+        programEditorWindow_->showRestoredShow((areas & ShowEdit::Patch) != 0);
+    if (sceneWindow_ && docked == sceneWindow_)
+        sceneWindow_->Fun_进入场景界面();
+    if (globalSettings_ && docked == globalSettings_)
+        globalSettings_->Fun_Form全局设置_初始化();
+}
+
+void MainWindow::downloadStepChanged(ShowDownload::Step step)
+{
+    // The image is built right after the erase check is asked for.
+    if (step == ShowDownload::Step::EraseCheck) {
+        parts_.history.commit();
+        downloadedRevision_ = parts_.history.revision();
+    } else if (step == ShowDownload::Step::Succeeded) {
+        parts_.history.commit();
+        if (parts_.history.revision() == downloadedRevision_)
+            parts_.document.markDownloaded();
+    }
+}
+
 GlobalSettingsWindow &MainWindow::globalSettingsWindow()
 {
     if (!globalSettings_)
@@ -312,6 +381,9 @@ SceneWindow &MainWindow::sceneWindow()
                                                      dockArea_->surface()));
         sceneWindow_->setOpenProgramAction(
             [this](const OpenProgramRequest &request) { Fun_进入程序编辑(request); });
+        // A press on a program button toggles it only when its double-press wait is over,
+        // after the mouse action has ended: that toggle is an action of its own.
+        connect(&sceneWindow_->pressTimer(), &QTimer::timeout, this, [this] { parts_.history.commit(); });
     }
     return *sceneWindow_;
 }

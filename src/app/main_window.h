@@ -9,6 +9,7 @@
 #include "app/menu_gate.h"
 #include "app/show_file_actions.h"
 #include "app/tool_parts.h"
+#include "link/show_download.h"
 #include "scenes/widgets/scene_window.h"
 
 #include <QMainWindow>
@@ -69,6 +70,9 @@ public:
     void CD下载到设备_Click();
     void CD读取电脑文件_Click();
     void CD保存到电脑_Click();
+    // 编辑 → 撤销 and 重做: the show's history.
+    void CD撤销_Click();
+    void CD重做_Click();
 
     // The child windows, each created (and loaded) on first use.
     GlobalSettingsWindow &globalSettingsWindow();
@@ -99,11 +103,19 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Fun_MDIForm主窗体_Load();
+    // The window's load: checks the settings file, gates the menus, sets the caption, docks the
+    // global settings window and colours the menu bar.
+    void load();
     void buildMenus();
     QAction *addEntry(QMenu *menu, const QString &name, const QString &caption);
     QAction *addTopEntry(QMenuBar *bar, const QString &name, const QString &caption);
     void applyGate();
+    // The caption: the link's status and model text, then the show's file and modified mark.
+    void showCaption();
+    // After an undo or redo: the windows that show the restored areas show the show anew.
+    void showRestoredShow(unsigned areas);
+    // A download that worked stores the show, unless it changed after its image was built.
+    void downloadStepChanged(ShowDownload::Step step);
 
     ToolParts parts_;
     MenuGate gate_;
@@ -111,6 +123,9 @@ private:
     ShowFileActions fileActions_;
     DockAreaWidget *dockArea_ = nullptr;
     std::map<QString, QAction *> actions_;
+    QString linkCaption_;
+    // The history's revision when the download built its image.
+    quint64 downloadedRevision_ = 0;
 
     GlobalSettingsWindow *globalSettings_ = nullptr;
     SerialConnectDialog *serialDialog_ = nullptr;

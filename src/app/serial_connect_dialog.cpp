@@ -92,7 +92,7 @@ SerialConnectDialog::SerialConnectDialog(const QString &settingsPath, Link &link
 
 void SerialConnectDialog::Form_Load()
 {
-    const SerialConnectModel::Fields fields = model_.Fun_Load();
+    const SerialConnectModel::Fields fields = model_.load();
     Combo串口->clear();
     for (const SerialConnectModel::PortChoice &port : fields.ports) {
         Combo串口->addItem(port.number);

@@ -19,7 +19,7 @@ SerialConnectModel::SerialConnectModel(QString settingsPath, SerialPort &port, L
 {
 }
 
-SerialConnectModel::Fields SerialConnectModel::Fun_Load()
+SerialConnectModel::Fields SerialConnectModel::load()
 {
     Fields fields;
     for (const QString &number : port_.Fun_ListPorts())

@@ -39,7 +39,7 @@ public:
     // The dialog's load: the ports that can be opened now (each opened and closed once), the
     // port field's text from "串口" whatever the list found, the baud field's text from
     // "波特率" or "9600" when that is empty. The manager's reconnect takes the port text too.
-    Fields Fun_Load();
+    Fields load();
     // The device a port field's text stands for, empty when there is none.
     QString deviceFor(const QString &portText) const;
     // The line under the fields that names that device, e.g. "串口7：/dev/pts/3".

@@ -1,6 +1,7 @@
 // The show-file menu actions.
 #include "app/show_file_actions.h"
 
+#include "show/show_document.h"
 #include "show/show_file.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_service.h"
@@ -8,9 +9,9 @@
 namespace tz58
 {
 
-ShowFileActions::ShowFileActions(ShowData &show, DeviceImage &image, FileDialogs &dialogs,
-                                 MessageService &messages)
-    : show_(show), image_(image), dialogs_(dialogs), messages_(messages)
+ShowFileActions::ShowFileActions(ShowData &show, ShowDocument &document, DeviceImage &image,
+                                 FileDialogs &dialogs, MessageService &messages)
+    : show_(show), document_(document), image_(image), dialogs_(dialogs), messages_(messages)
 {
 }
 
@@ -23,6 +24,7 @@ bool ShowFileActions::Fun_SaveShowFile()
         messages_.information(error);
         return false;
     }
+    document_.markSaved(path);
     messages_.information(SavedText());
     return true;
 }
@@ -36,6 +38,7 @@ bool ShowFileActions::Fun_LoadShowFile()
         messages_.information(error);
         return false;
     }
+    document_.markLoaded(path);
     return true;
 }
 

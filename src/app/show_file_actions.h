@@ -1,5 +1,6 @@
 // The menu actions " 保存到电脑 " and " 读取电脑文件 ": ask for a show file with the file dialogs,
-// save or load it, and tell the user what went wrong (or "保存完成!!!" after a save).
+// save or load it, tell the user what went wrong (or "保存完成!!!" after a save), and tell the
+// show's document what it now is stored as.
 #pragma once
 
 #include "show/device_image.h"
@@ -12,6 +13,7 @@ namespace tz58
 
 class FileDialogs;
 class MessageService;
+class ShowDocument;
 
 class ShowFileActions
 {
@@ -19,7 +21,8 @@ public:
     static QString SavedText() { return QStringLiteral("保存完成!!!"); }
 
     // Everything given must outlive the actions.
-    ShowFileActions(ShowData &show, DeviceImage &image, FileDialogs &dialogs, MessageService &messages);
+    ShowFileActions(ShowData &show, ShowDocument &document, DeviceImage &image, FileDialogs &dialogs,
+                    MessageService &messages);
 
     // Asks for a name and saves the show. True when it was saved; a cancelled dialog writes and
     // shows nothing, a failure shows its message and never the success text.
@@ -31,6 +34,7 @@ public:
 
 private:
     ShowData &show_;
+    ShowDocument &document_;
     DeviceImage &image_;
     FileDialogs &dialogs_;
     MessageService &messages_;

@@ -1,7 +1,7 @@
 // The objects of the desktop tool that the composition root owns and hands to the main window:
-// the show and its coder, the editing state, where the settings live, the controller link with
-// its download, the preview cycle, and the two services that talk to the user (message boxes,
-// file dialogs).
+// the show with its document state, its undo history and its coder, the editing state, where the
+// settings live, the controller link with its download, the preview cycle, and the two services
+// that talk to the user (message boxes, file dialogs).
 #pragma once
 
 namespace tz58
@@ -15,6 +15,8 @@ class MessageService;
 class PreviewCycle;
 class SettingsLocation;
 class ShowData;
+class ShowDocument;
+class ShowHistory;
 class ShowDownload;
 struct EditingContext;
 struct EditorState;
@@ -22,6 +24,8 @@ struct EditorState;
 struct ToolParts {
     const Clock &clock;
     ShowData &show;
+    ShowDocument &document;
+    ShowHistory &history;
     EditingContext &editing;
     DeviceImage &image;
     EditorState &editor;

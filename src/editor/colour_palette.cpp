@@ -58,13 +58,13 @@ void ColourPalette::doubleClick()
     }
 }
 
-ValueBoxWrites ColourPalette::Fun_ApplySwatch(int n, const FaderBoxTexts &boxes)
+ValueBoxWrites ColourPalette::applySwatch(int n, const FaderBoxTexts &boxes)
 {
     if (n < 0 || n >= SwatchCount)
         return {};
-    const int red = Fun_FindLabelledChannel(boxes, QLatin1Char('r'), QLatin1Char('R'));
-    const int green = Fun_FindLabelledChannel(boxes, QLatin1Char('g'), QLatin1Char('G'));
-    const int blue = Fun_FindLabelledChannel(boxes, QLatin1Char('b'), QLatin1Char('B'));
+    const int red = findLabelledChannel(boxes, QLatin1Char('r'), QLatin1Char('R'));
+    const int green = findLabelledChannel(boxes, QLatin1Char('g'), QLatin1Char('G'));
+    const int blue = findLabelledChannel(boxes, QLatin1Char('b'), QLatin1Char('B'));
     if (red == 0 || green == 0 || blue == 0)
         return {};
     const RgbColour c = swatch(n).colour;

@@ -41,7 +41,7 @@ public:
 
     // Swatch click: the red, green and blue levels of swatch n as writes into the value boxes of
     // the three colour channels, in that order; nothing unless all three channels are labelled.
-    static ValueBoxWrites Fun_ApplySwatch(int n, const FaderBoxTexts &boxes);
+    static ValueBoxWrites applySwatch(int n, const FaderBoxTexts &boxes);
 
 private:
     int width_ = CollapsedSize;

@@ -6,7 +6,7 @@
 namespace tz58
 {
 
-int Fun_FindLabelledChannel(const FaderBoxTexts &boxes, QChar lower, QChar upper)
+int findLabelledChannel(const FaderBoxTexts &boxes, QChar lower, QChar upper)
 {
     int found = 0;
     for (int i = 1; i <= ChannelsPerFixture; ++i) {

@@ -42,7 +42,7 @@ struct RgbColour {
 
 // The highest channel 1..20 whose whole label is exactly `lower` or `upper` (no blanks around
 // it, no other case); 0 when there is none.
-int Fun_FindLabelledChannel(const FaderBoxTexts &boxes, QChar lower, QChar upper);
+int findLabelledChannel(const FaderBoxTexts &boxes, QChar lower, QChar upper);
 
 // A value box's text read as a number, as the pad reads the current levels: the leading
 // decimal digits after blanks and an optional sign, 0 when there are none or they do not fit

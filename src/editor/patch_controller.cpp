@@ -91,6 +91,12 @@ QString PatchController::setPressed()
     return {};
 }
 
+void PatchController::showRestoredPatch()
+{
+    s_.Command清除选择_Click();
+    enableFields(s_.context.CurrentFixture);
+}
+
 void PatchController::addressCaptionsClicked(bool ticked)
 {
     s_.fixtures.setAddressCaptions(ticked);

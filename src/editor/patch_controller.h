@@ -40,6 +40,10 @@ public:
     // returns the text to show ("输入错误！！！"). With no current fixture nothing happens.
     QString setPressed();
 
+    // The patch was put back by an undo or redo: as after "设置", the buttons are repainted
+    // from the patch and the fader columns hidden, and the patch fields show CurrentFixture.
+    void showRestoredPatch();
+
     // "显示地址通道" ticked or unticked: captions switch style and all marks are repainted; the
     // current fixture and the fader columns stay.
     void addressCaptionsClicked(bool ticked);

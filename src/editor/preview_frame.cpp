@@ -1,5 +1,7 @@
-// The preview frame: masking of the room channels and encoding of command 51.
+// The preview frame: masking of the room channels and encoding of the live-frame command.
 #include "editor/preview_frame.h"
+
+#include "common/command_codes.h"
 
 namespace tz58
 {
@@ -18,12 +20,13 @@ void PreviewFrame::Fun_MaskRoomChannels(const ShowData &show, int channel)
     }
 }
 
-QString PreviewFrame::Fun_MaskedCommand(const ShowData &show)
+QString PreviewFrame::maskedCommand(const ShowData &show)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     QString text;
     text.reserve(3 + 2 * SentChannels);
-    text += QLatin1String("51 ");
+    text += codeHex(LiveFrameCode);
+    text += QLatin1Char(' ');
     for (int i = 1; i <= SentChannels; ++i) {
         Fun_MaskRoomChannels(show, i);
         const auto byte = static_cast<unsigned>(levels_[std::size_t(i)]) & 0xFFU;
@@ -35,7 +38,7 @@ QString PreviewFrame::Fun_MaskedCommand(const ShowData &show)
 
 void Fun_SendPreviewFrame(PreviewFrame &frame, const ShowData &show, const CommandSink &queueCommand)
 {
-    const QString command = frame.Fun_MaskedCommand(show);
+    const QString command = frame.maskedCommand(show);
     if (queueCommand)
         queueCommand(command);
 }

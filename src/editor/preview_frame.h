@@ -47,7 +47,7 @@ public:
     // they are read) and returns the command "51 " followed by 512 levels of two upper-case
     // hex digits, channel 1 first. A level is sent as its low byte, as the device image
     // carries it, so a level outside 0..255 never shifts the channels after it.
-    QString Fun_MaskedCommand(const ShowData &show);
+    QString maskedCommand(const ShowData &show);
 
 private:
     std::array<Long, StorageBound + 1> levels_{};

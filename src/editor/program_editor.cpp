@@ -4,6 +4,7 @@
 #include "editor/editor_texts.h"
 #include "editor/number_box_rules.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tz58
@@ -77,6 +78,16 @@ void ProgramEditor::Fun_ShowFirstStep()
     session_.fun_时长变化显示(show.StepDuration[context.CurrentProgram][context.CurrentStep]);
     session_.refresh();
     session_.Command清除选择_Click();
+}
+
+void ProgramEditor::showRestoredShow(bool patchChanged)
+{
+    EditingContext &context = session_.context;
+    const int count = session_.show.ProgramStepCount[context.CurrentProgram];
+    context.CurrentStep = Integer(count == 0 ? 0 : std::clamp<int>(context.CurrentStep, 1, count));
+    if (patchChanged)
+        patch_.showRestoredPatch();
+    session_.refresh();
 }
 
 void ProgramEditor::wheelNotch(bool up)

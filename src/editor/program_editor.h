@@ -39,6 +39,11 @@ public:
     // Fun_ShowFirstStep: the editor on step 1 of CurrentProgram (0 when it has no step).
     void Fun_ShowFirstStep();
 
+    // An undo or redo changed the show under the open program: the editor stays on its step
+    // (the last one when the program has become shorter, step 1 when it has got its first) and
+    // shows the show anew, the patch too when `patchChanged`.
+    void showRestoredShow(bool patchChanged);
+
     // One wheel notch on the box that WheelTarget names (1..20 a value box, 100 the duration
     // box): up adds 1 below the box's maximum, down subtracts 1 above its minimum, through the
     // box's change handling.

@@ -10,14 +10,14 @@ QString ProgramFileButtons::saveProgram(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    return Fun_SaveProgramFile(path, s_.show, s_.context.CurrentProgram);
+    return saveProgramFile(path, s_.show, s_.context.CurrentProgram);
 }
 
 QString ProgramFileButtons::loadProgram(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    const QString failure = Fun_LoadProgramFile(path, s_.show, s_.context);
+    const QString failure = loadProgramFile(path, s_.show, s_.context);
     if (!failure.isEmpty())
         return failure;
     s_.refresh();

@@ -46,8 +46,8 @@ PadDrawing XYPad::fun_画坐标(Long x, Long y, int w, int h, float px, float py
 
 void XYPad::findChannels(const FaderBoxTexts &boxes)
 {
-    xChannel_ = Fun_FindLabelledChannel(boxes, QLatin1Char('x'), QLatin1Char('X'));
-    yChannel_ = Fun_FindLabelledChannel(boxes, QLatin1Char('y'), QLatin1Char('Y'));
+    xChannel_ = findLabelledChannel(boxes, QLatin1Char('x'), QLatin1Char('X'));
+    yChannel_ = findLabelledChannel(boxes, QLatin1Char('y'), QLatin1Char('Y'));
 }
 
 std::optional<PadDrawing> XYPad::fun_xy选择(const FaderBoxTexts &boxes)

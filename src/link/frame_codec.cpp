@@ -6,12 +6,7 @@
 namespace tz58
 {
 
-QByteArray frameHeader()
-{
-    return QByteArray::fromRawData("\xAA\x55\xAA\x55\xA5", FrameHeaderSize);
-}
-
-quint16 frameChecksum(const QByteArray &bytes)
+quint16 Fun_FrameChecksum(const QByteArray &bytes)
 {
     quint32 sum = 0;
     for (char c : bytes)
@@ -19,47 +14,40 @@ quint16 frameChecksum(const QByteArray &bytes)
     return static_cast<quint16>(sum);
 }
 
-QByteArray buildFrame(const QByteArray &payload)
+QByteArray Fun_BuildFrame(const QByteArray &payload)
 {
     if (payload.isEmpty() || payload.size() > MaxPayloadSize)
         return {};
-    const auto length = static_cast<quint16>(payload.size() + 4);
+    const auto length = static_cast<quint16>(payload.size() + FrameLengthExtra);
     QByteArray body;
     body.reserve(payload.size() + 2);
     body.append(static_cast<char>(length >> 8));
     body.append(static_cast<char>(length & 0xFF));
     body.append(payload);
-    const quint16 sum = frameChecksum(body);
+    const quint16 sum = Fun_FrameChecksum(body);
 
     QByteArray frame;
     frame.reserve(payload.size() + FrameOverhead);
-    frame.append(frameHeader());
+    frame.append(reinterpret_cast<const char *>(FrameHeader.data()), FrameHeaderSize);
     frame.append(body);
     frame.append(static_cast<char>(sum >> 8));
     frame.append(static_cast<char>(sum & 0xFF));
     return frame;
 }
 
-QString Fun_FrameChecksum(const QString &hex)
+std::optional<QByteArray> framePayload(const QByteArray &body)
 {
-    const auto bytes = hexToBytes(hex);
-    if (!bytes)
-        return {};
-    return QStringLiteral("%1").arg(frameChecksum(*bytes), 4, 16, QLatin1Char('0')).toUpper();
-}
-
-QString Fun_BuildFrame(const QString &payloadHex)
-{
-    const auto payload = hexToBytes(payloadHex);
-    if (!payload)
-        return {};
-    return bytesToHex(buildFrame(*payload), true);
+    if (body.size() < FrameLengthExtra + 1)
+        return std::nullopt;
+    const int length = (static_cast<quint8>(body[0]) << 8) | static_cast<quint8>(body[1]);
+    if (length < FrameLengthExtra + 1 || length > body.size())
+        return std::nullopt;
+    return body.mid(2, length - FrameLengthExtra);
 }
 
 QString handshakeCommand()
 {
-    const QByteArray code(3, static_cast<char>(HandshakeCode));
-    return bytesToHex(code);
+    return bytesToHex(handshakePayload());
 }
 
 } // namespace tz58

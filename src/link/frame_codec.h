@@ -3,45 +3,34 @@
 // checksum over the length bytes and the payload. Also the handshake command.
 #pragma once
 
+#include "common/command_codes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <array>
+#include <optional>
 
 namespace tz58
 {
 
-// The code of the connect handshake: the tool sends it three times as one payload, the
-// controller answers with a frame whose code is the same byte.
-inline constexpr quint8 HandshakeCode = 0x60;
-
-// Codes of the other commands the tool sends.
-inline constexpr quint8 RestartCode = 0xF4;
-inline constexpr quint8 EraseStartCode = 0x90;
-inline constexpr quint8 EraseCheckCode = 0x91;
-inline constexpr quint8 WriteBlockCode = 0x92;
-inline constexpr quint8 DownloadEndCode = 0x98;
-inline constexpr quint8 LiveFrameCode = 0x51;
-
-inline constexpr int FrameHeaderSize = 5;
+// The five bytes in front of every frame, in both directions.
+inline constexpr std::array<quint8, 5> FrameHeader = {0xAA, 0x55, 0xAA, 0x55, 0xA5};
+inline constexpr int FrameHeaderSize = int(FrameHeader.size());
+// The length field counts the payload, itself (2 bytes) and the checksum (2 bytes).
+inline constexpr int FrameLengthExtra = 4;
 // Header, length field and checksum around the payload.
-inline constexpr int FrameOverhead = 9;
+inline constexpr int FrameOverhead = FrameHeaderSize + FrameLengthExtra;
 // The largest payload whose length still fits the 16-bit length field.
-inline constexpr int MaxPayloadSize = 0xFFFF - 4;
-
-// The five header bytes AA 55 AA 55 A5.
-QByteArray frameHeader();
+inline constexpr int MaxPayloadSize = 0xFFFF - FrameLengthExtra;
 
 // Sum of the bytes modulo 65536.
-quint16 frameChecksum(const QByteArray &bytes);
+quint16 Fun_FrameChecksum(const QByteArray &bytes);
 // The whole frame around a payload of 1..MaxPayloadSize bytes; empty for any other size.
-QByteArray buildFrame(const QByteArray &payload);
-
-// The checksum of a hex text (blanks allowed) as four upper-case hex digits; empty when the
-// text is not hex.
-QString Fun_FrameChecksum(const QString &hex);
-// The frame around a payload given as hex text, as hex text with one blank after every digit
-// pair; empty when the payload is not hex or has no allowed size.
-QString Fun_BuildFrame(const QString &payloadHex);
+QByteArray Fun_BuildFrame(const QByteArray &payload);
+// The payload of a frame body (length field, payload, checksum): as long as the length field
+// says, and at least the code byte; nothing when the body does not hold that much.
+std::optional<QByteArray> framePayload(const QByteArray &body);
 
 // The handshake command as hex text: HandshakeCode three times.
 QString handshakeCommand();

@@ -60,9 +60,9 @@ void FrameProtocol::Fun_SendNext()
     sendBusy_ = true;
     if (!paced_.isEmpty()) {
         const QByteArray payload = std::exchange(paced_, QByteArray());
-        linkSend(buildFrame(payload));
+        Fun_LinkSend(Fun_BuildFrame(payload));
     } else if (const auto payload = queue_.takeFirst()) {
-        linkSend(buildFrame(*payload));
+        Fun_LinkSend(Fun_BuildFrame(*payload));
     }
     sendBusy_ = false;
 }
@@ -77,7 +77,7 @@ bool FrameProtocol::sendPaced(const QString &commandHex)
         return true;
     sendBusy_ = true;
     const QByteArray out = std::exchange(paced_, QByteArray());
-    linkSend(buildFrame(out));
+    Fun_LinkSend(Fun_BuildFrame(out));
     sendBusy_ = false;
     return true;
 }
@@ -94,24 +94,12 @@ bool FrameProtocol::linkOpen() const
     return transport_ && transport_->isLinkOpen();
 }
 
-void FrameProtocol::Fun_LinkSend(const QString &frameHex)
-{
-    if (const auto frame = hexToBytes(frameHex))
-        linkSend(*frame);
-}
-
-void FrameProtocol::linkSend(const QByteArray &frame)
+void FrameProtocol::Fun_LinkSend(const QByteArray &frame)
 {
     if (!transport_ || frame.isEmpty())
         return;
     transport_->sendFrame(frame);
     emit frameSent(frame);
-}
-
-void FrameProtocol::Fun_ReceiveText(const QString &hex)
-{
-    if (const auto bytes = hexToBytes(hex))
-        receiveBytes(*bytes);
 }
 
 void FrameProtocol::receiveBytes(QByteArrayView bytes)
@@ -121,25 +109,15 @@ void FrameProtocol::receiveBytes(QByteArrayView bytes)
     receiver_.append(bytes, now);
     // One frame per delivery: a second complete frame waits for the next delivery.
     if (const auto body = receiver_.takeFrame())
-        handleFrameBody(*body);
+        Fun_HandleFrame(*body);
 }
 
-void FrameProtocol::Fun_HandleFrame(const QString &bodyHex)
+void FrameProtocol::Fun_HandleFrame(const QByteArray &body)
 {
-    if (const auto body = hexToBytes(bodyHex))
-        handleFrameBody(*body);
-}
-
-void FrameProtocol::handleFrameBody(const QByteArray &body)
-{
-    if (body.size() < FrameReceiver::MinLength)
+    const std::optional<QByteArray> payload = framePayload(body);
+    if (!payload)
         return;
-    const int length = (static_cast<quint8>(body[0]) << 8) | static_cast<quint8>(body[1]);
-    if (length < FrameReceiver::MinLength || length > body.size())
-        return;
-    const QString code = bytesToHex(body.mid(2, 1));
-    const QString data = bytesToHex(body.mid(3, length - FrameReceiver::MinLength));
-    Fun_DispatchReply(code, data);
+    Fun_DispatchReply(bytesToHex(payload->left(1)), bytesToHex(payload->mid(1)));
 }
 
 void FrameProtocol::Fun_DispatchReply(const QString &code, const QString &data)

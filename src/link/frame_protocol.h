@@ -61,19 +61,16 @@ public:
     void Fun_SendNext();
 
     // Hands a frame to the current transport; dropped when there is none.
-    void Fun_LinkSend(const QString &frameHex);
-    void linkSend(const QByteArray &frame);
+    void Fun_LinkSend(const QByteArray &frame);
 
-    // Takes received bytes (hex text with or without blanks, or bytes), appends them to the
-    // receive buffer and handles at most one complete frame from it. A stalled incomplete frame
-    // is dropped before the new bytes are appended, so they cannot complete it.
-    void Fun_ReceiveText(const QString &hex);
+    // Appends received bytes to the receive buffer and handles at most one complete frame
+    // from it. A stalled incomplete frame is dropped before the new bytes are appended, so they
+    // cannot complete it.
     void receiveBytes(QByteArrayView bytes);
 
     // Splits a frame body (length field, payload, checksum) into code and data and dispatches
     // them. Bodies that do not hold what their length field says are ignored.
-    void Fun_HandleFrame(const QString &bodyHex);
-    void handleFrameBody(const QByteArray &body);
+    void Fun_HandleFrame(const QByteArray &body);
 
     // Offers a reply to every handler, in order, then reports it with replyReceived().
     void Fun_DispatchReply(const QString &code, const QString &data);

@@ -20,13 +20,12 @@ void FrameReceiver::append(QByteArrayView bytes, qint64 nowMs)
 
 FrameReceiver::HeaderAt FrameReceiver::findHeader() const
 {
-    static constexpr unsigned char header[FrameHeaderSize] = {0xAA, 0x55, 0xAA, 0x55, 0xA5};
     const auto *data = reinterpret_cast<const unsigned char *>(buffer_.constData());
     const qsizetype size = buffer_.size();
 
     qsizetype at = 0;
     while (size - at >= FrameHeaderSize + 2) {
-        if (std::memcmp(data + at, header, FrameHeaderSize) == 0) {
+        if (std::memcmp(data + at, FrameHeader.data(), FrameHeaderSize) == 0) {
             const int length = (data[at + 5] << 8) | data[at + 6];
             if (length >= MinLength && length <= MaxLength)
                 return {at, length};

@@ -1,6 +1,8 @@
 // The receive buffer of one link and the step that finds the next frame in it.
 #pragma once
 
+#include "link/frame_codec.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
@@ -16,7 +18,7 @@ public:
     // empties it.
     static constexpr qsizetype Capacity = 30000;
     // Length fields outside this range cannot belong to a frame that fits the buffer.
-    static constexpr int MinLength = 5;
+    static constexpr int MinLength = FrameLengthExtra + 1;
     static constexpr int MaxLength = Capacity - 5;
     // An incomplete frame is given up once no byte has arrived for longer than this. The
     // controller writes each reply at once, so its bytes follow each other closely on any line;

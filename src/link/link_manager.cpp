@@ -1,7 +1,7 @@
 // The link manager's procedures and link cycle.
 #include "link/link_manager.h"
 
-#include "common/hex_text.h"
+#include "common/command_codes.h"
 #include "common/product.h"
 #include "link/frame_codec.h"
 #include "link/frame_protocol.h"
@@ -111,8 +111,7 @@ void LinkManager::startWifiConnect()
 
 bool LinkManager::isHandshakeReply(const QString &code) const
 {
-    return code.left(2).compare(bytesToHex(QByteArray(1, static_cast<char>(HandshakeCode))),
-                                Qt::CaseInsensitive) == 0;
+    return code.left(2).compare(codeHex(HandshakeCode), Qt::CaseInsensitive) == 0;
 }
 
 void LinkManager::Fun_串口连接返回(const QString &code, const QString &)
@@ -166,7 +165,7 @@ void LinkManager::onLinkCleared()
 {
     if (restart_ != RestartPhase::ClearingLink)
         return;
-    const QString restart = bytesToHex(QByteArray(1, static_cast<char>(RestartCode)));
+    const QString restart = commandHex(RestartCode);
     protocol_.Fun_QueueCommand(restart);
     protocol_.Fun_QueueCommand(restart);
     setCaption(NotConnectedText());

@@ -1,8 +1,6 @@
 // The serial port of a link.
 #include "link/serial_port.h"
 
-#include "common/hex_text.h"
-
 #include <QFileInfo>
 #include <QTimer>
 
@@ -152,17 +150,6 @@ QStringList SerialPort::Fun_ListPorts() const
         }
     }
     return found;
-}
-
-void SerialPort::Fun_SendSerial(const QString &hex)
-{
-    if (const auto bytes = hexToBytes(hex); bytes && !bytes->isEmpty())
-        sendFrame(*bytes);
-}
-
-QString SerialPort::Fun_ReadSerial()
-{
-    return bytesToHex(readReceived(MaxReadBytes), true);
 }
 
 QByteArray SerialPort::readReceived(qsizetype maxBytes)

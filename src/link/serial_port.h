@@ -37,11 +37,7 @@ public:
     // closed once.
     QStringList Fun_ListPorts() const;
 
-    // Writes the bytes of a hex text (blanks allowed); nothing when no port is open or the text
-    // is not hex.
-    void Fun_SendSerial(const QString &hex);
-    // What has arrived, at most MaxReadBytes, as hex digit pairs each followed by a blank.
-    QString Fun_ReadSerial();
+    // What has arrived, at most `maxBytes`.
     QByteArray readReceived(qsizetype maxBytes) override;
     // How many received bytes wait to be read.
     qint64 bytesWaiting() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }

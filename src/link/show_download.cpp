@@ -1,9 +1,8 @@
 // The download sequence of one link as a state machine on the injected clock.
 #include "link/show_download.h"
 
-#include "common/hex_text.h"
+#include "common/command_codes.h"
 #include "link/download_progress.h"
-#include "link/frame_codec.h"
 #include "link/frame_protocol.h"
 
 namespace tz58
@@ -11,10 +10,11 @@ namespace tz58
 
 namespace
 {
+// The replies that end a wait: those of the erase start, the erase check and a block.
 bool isAcknowledgement(const QString &code)
 {
     const QStringView c = QStringView(code).left(2);
-    return c == u"90" || c == u"91" || c == u"92";
+    return c == codeHex(EraseStartCode) || c == codeHex(EraseCheckCode) || c == codeHex(WriteBlockCode);
 }
 } // namespace
 
@@ -214,7 +214,7 @@ void ShowDownload::tick()
     case Step::Preparing:
         if (now - stepStartMs_ <= PrepareMs)
             return;
-        protocol_.Fun_QueueCommand(QStringLiteral("90 00"));
+        protocol_.Fun_QueueCommand(commandHex(EraseStartCode, QByteArray(1, '\0')));
         setStatus(QStringLiteral("正在擦除..."));
         emit progressCleared();
         beginWait(Step::EraseStart, EraseStartLimitMs);
@@ -294,7 +294,7 @@ void ShowDownload::waitCompleted()
 {
     switch (step_) {
     case Step::EraseStart: {
-        protocol_.Fun_QueueCommand(QStringLiteral("91 00"));
+        protocol_.Fun_QueueCommand(commandHex(EraseCheckCode, QByteArray(1, '\0')));
         // Built here, once: edits made to the show from now on are not sent.
         ImageBuildResult built = buildImage_ ? buildImage_() : ImageBuildResult{};
         buildImage_ = {};
@@ -337,7 +337,7 @@ void ShowDownload::queueNextBlock()
     // Whoever heard of the step may have cancelled the download.
     if (step_ != Step::WriteBlocks)
         return;
-    protocol_.sendPaced(QStringLiteral("92 ") + bytesToHex(block));
+    protocol_.sendPaced(commandHex(WriteBlockCode, block));
     emit blockSent(blocksDone_ + 1);
 }
 
@@ -346,7 +346,7 @@ void ShowDownload::succeed()
     timer_.stop();
     step_ = Step::Succeeded;
     // Only queued: the link cycle sends it, nothing waits for an answer.
-    protocol_.Fun_QueueCommand(QStringLiteral("98 "));
+    protocol_.Fun_QueueCommand(commandHex(DownloadEndCode));
     setStatus(QStringLiteral("下载成功！"));
     Fun_picture进度条(QStringLiteral("下载成功！"), 100, 100);
     emit stepChanged(step_);

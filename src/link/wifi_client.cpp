@@ -1,8 +1,6 @@
 // The TCP client socket of a link.
 #include "link/wifi_client.h"
 
-#include "common/hex_text.h"
-
 #include <QTimer>
 
 namespace tz58
@@ -39,12 +37,6 @@ bool WifiClient::connectToController(const QString &host, const QString &port)
 void WifiClient::closeSocket()
 {
     socket_.abort();
-}
-
-void WifiClient::Fun_Wifi_send_D(const QString &hex)
-{
-    if (const auto bytes = hexToBytes(hex); bytes && !bytes->isEmpty())
-        sendFrame(*bytes);
 }
 
 bool WifiClient::readyForFrame() const

@@ -29,8 +29,6 @@ public:
     bool isLinkOpen() const override { return isConnected(); }
     static LinkProblem problemOf(QAbstractSocket::SocketError error);
 
-    // Sends the bytes of a hex text (blanks allowed) as one frame.
-    void Fun_Wifi_send_D(const QString &hex);
     // Ready unless the socket still holds unwritten bytes of an earlier frame.
     bool readyForFrame() const override;
     // Sends the frame when connected; otherwise it is lost, as on a socket that is not

@@ -133,7 +133,7 @@ const GlobalSettingsModel::Box *GlobalSettingsModel::box(const QString &name) co
     return nullptr;
 }
 
-void GlobalSettingsModel::Fun_Load()
+void GlobalSettingsModel::load()
 {
     for (const QString &name :
          {QStringLiteral("Combo摇麦时间"), QStringLiteral("Combo开机场景"), QStringLiteral("Combo摇麦模式")})

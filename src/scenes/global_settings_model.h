@@ -58,7 +58,7 @@ public:
 
     // The window's load: the mic-shake time, the power-on scene and the mic-shake mode are set
     // to their first items, which writes 0 into each of the three fields.
-    void Fun_Load();
+    void load();
     // A choice of item `itemIndex` in `box`: writes its position or its number into the show.
     // An index outside the list writes nothing.
     void choose(const Box &box, int itemIndex);

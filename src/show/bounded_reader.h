@@ -32,7 +32,8 @@ public:
 
     std::optional<std::uint8_t> byteAt(std::int64_t pos) const
     {
-        if (!contains(pos, 1))
+        // The limit is never negative, so one unsigned comparison also refuses a negative pos.
+        if (std::uint64_t(pos) >= std::uint64_t(limit_))
             return std::nullopt;
         return data_[pos];
     }

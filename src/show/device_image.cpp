@@ -1,5 +1,7 @@
 // The device image builder, checker and reader. The image is a fixed 88-byte header with the
 // section offsets, then ten sections, each framed as FF FF FF FF, its ASCII tag, FF FF FF FF.
+// The layout is described once, in the first part of this file (named offsets, field tables and
+// field lists); the builder and the reader both walk those descriptions.
 #include "show/device_image.h"
 
 #include "show/bounded_reader.h"
@@ -16,20 +18,8 @@ namespace tz58
 namespace
 {
 
-constexpr qsizetype HeaderLength = 88;
-constexpr qsizetype SettingsLength = 100;
-constexpr qsizetype FixtureTableLength = 2 * FixtureCount;
-constexpr qsizetype SceneBlockLength = 100;
-constexpr qsizetype SceneTableLength = SceneBlockLength * SceneCount;
-constexpr qsizetype ProgramRecordLength = 10;
-constexpr qsizetype ProgramTableLength = ProgramRecordLength * ProgramCount;
-constexpr qsizetype StepRecordLength = 10;
-constexpr qsizetype FixtureAddressLength = 3 * FixtureCount;
-constexpr qsizetype FullOverlayPicksLength = FullOverlayImagePicks * SceneCount;
-constexpr qsizetype FullOverlayLength = FullOverlayPicksLength + 3 * SceneCount;
-constexpr int LabelUnits = DeviceImage::RemarkLength;
-constexpr int MaskedChannels = 16; // channels 1..16 are coded with masks, 17..20 as they are
-constexpr int MaxRecordLength = 1 + 2 + 2 + 2 * MaskedChannels + 3 * (ChannelsPerFixture - MaskedChannels);
+// =============================================================================================
+// The layout
 
 // Sections in image order; the header slot of section i is at byte 8 + 4 * i.
 enum Section : int {
@@ -49,10 +39,174 @@ constexpr std::array<const char *, SectionCount> SectionTags = {
     "QuanJu", "DengJu_addr",    "cj_chengxu",      "ChengXu",      "Bu_",
     "ShuJu",  "DengJu_miaoshu", "TongDao_miaoshu", "DengJu_addr2", "Quandiejia"};
 
+// A section's frame: FrameFillLength bytes FrameFill on either side of its tag.
+constexpr std::uint8_t FrameFill = 0xFF;
+constexpr qsizetype FrameFillLength = 4;
+
+constexpr qsizetype tagLength(Section s)
+{
+    return qsizetype(std::char_traits<char>::length(SectionTags[s]));
+}
 constexpr qsizetype frameLength(Section s)
 {
-    return 8 + qsizetype(std::char_traits<char>::length(SectionTags[s]));
+    return 2 * FrameFillLength + tagLength(s);
 }
+
+// Header: magic, image length, the ten section offsets (4 bytes each, big-endian), zeros up to
+// the fill bytes 84..87.
+constexpr qsizetype HeaderLength = 88;
+constexpr qsizetype MagicAt = 0;
+constexpr qsizetype LengthAt = 4;
+constexpr qsizetype HeaderFillAt = 84;
+constexpr std::uint8_t HeaderFill = 0x88;
+
+constexpr qsizetype slotAt(int section)
+{
+    return 8 + 4 * qsizetype(section);
+}
+static_assert(slotAt(SectionCount) <= HeaderFillAt);
+
+// Settings ("QuanJu"): 100 bytes, numbered 1..100. Bytes 1..37 carry the global settings (the
+// fields below), bytes 38..100 are carried unchanged from the last image read.
+constexpr qsizetype SettingsLength = 100;
+static_assert(DeviceImage::ReservedSettingsFirst + DeviceImage::ReservedSettingsCount - 1 == SettingsLength);
+
+// Marks a settings field whose value is carried as it is (as its low byte).
+constexpr int NoClamp = -1;
+struct SettingsField {
+    int byte;          // its first byte, 1..37
+    int width = 1;     // 1, or 2 for an address (high byte first)
+    int max = NoClamp; // a larger value is written, and read back, as 0
+};
+
+// Hands every setting the block carries to visit(field, cell), in block order. `Show` is
+// ShowData for the reader, const ShowData for the builder.
+template <typename Show, typename Visit> void forEachSetting(Show &s, Visit &&visit)
+{
+    visit(SettingsField{.byte = 1, .max = MicShakeDetectTimeMax}, s.MicShakeDetectTime);
+    visit(SettingsField{.byte = 2, .max = 1}, s.MicShakeMode);
+    visit(SettingsField{.byte = 3, .max = 14}, s.PowerOnScene);
+    for (int i = 1; i <= FanCount; ++i) {
+        const int k = 4 + 5 * (i - 1); // bytes 4..8 for fan 1, 9..13 for fan 2
+        visit(SettingsField{.byte = k, .width = 2}, s.FanAddress[i]);
+        visit(SettingsField{.byte = k + 2}, s.FanPowerOnLevel[i]);
+        visit(SettingsField{.byte = k + 3}, s.FanOpenLevel[i]);
+        visit(SettingsField{.byte = k + 4}, s.FanCloseLevel[i]);
+    }
+    visit(SettingsField{.byte = 14, .width = 2}, s.AirConAddress);
+    visit(SettingsField{.byte = 16}, s.AirConChannelCount);
+    visit(SettingsField{.byte = 17}, s.AirConPowerOnState);
+    for (int c = 1; c <= AirConChannelMax; ++c) {
+        visit(SettingsField{.byte = 17 + c}, s.AirConOffLevels[c]);  // bytes 18..22
+        visit(SettingsField{.byte = 22 + c}, s.AirConLowLevels[c]);  // bytes 23..27
+        visit(SettingsField{.byte = 27 + c}, s.AirConMidLevels[c]);  // bytes 28..32
+        visit(SettingsField{.byte = 32 + c}, s.AirConHighLevels[c]); // bytes 33..37
+    }
+}
+
+// Fixture table ("DengJu_addr"): per fixture its start address and channel count, one byte
+// each; a fixture above NarrowAddressMax is written as 0, 0.
+constexpr qsizetype FixtureRecordLength = 2;
+constexpr qsizetype FixtureAddressByte = 0;
+constexpr qsizetype FixtureChannelsByte = 1;
+constexpr int NarrowAddressMax = 255;
+constexpr qsizetype FixtureTableLength = FixtureRecordLength * FixtureCount;
+
+// Fixture addresses ("DengJu_addr2"): per fixture its start address (2 bytes, high first) and
+// channel count.
+constexpr qsizetype WideRecordLength = 3;
+constexpr qsizetype WideAddressAt = 0;
+constexpr qsizetype WideChannelsByte = 2;
+constexpr qsizetype FixtureAddressLength = WideRecordLength * FixtureCount;
+
+// Scene table ("cj_chengxu"): one block per scene, one byte per slot.
+constexpr qsizetype SceneBlockLength = 100;
+constexpr qsizetype SceneTableLength = SceneBlockLength * SceneCount;
+
+// Hands the slot rows of scene n to visit(row, slots), in block order: the switch and overlay
+// slots of each music category.
+template <typename Show, typename Visit> void forEachSceneRow(Show &s, int n, Visit &&visit)
+{
+    visit(s.SceneNoBassSwitch[n], SwitchSlots);
+    visit(s.SceneNoBassOverlay[n], OverlaySlots);
+    visit(s.SceneSlowSwitch[n], SwitchSlots);
+    visit(s.SceneSlowOverlay[n], OverlaySlots);
+    visit(s.SceneFastSwitch[n], SwitchSlots);
+    visit(s.SceneFastOverlay[n], OverlaySlots);
+    visit(s.SceneClimaxSwitch[n], SwitchSlots);
+    visit(s.SceneClimaxOverlay[n], OverlaySlots);
+}
+static_assert(SceneBlockLength == 4 * (SwitchSlots + OverlaySlots));
+
+// Program table ("ChengXu"): per program the offset of its first step record within the step
+// table (2 bytes, high first), then one byte for each of ProgramRecordBytes, then zeros.
+constexpr qsizetype ProgramRecordLength = 10;
+constexpr qsizetype ProgramFirstStepAt = 0;
+constexpr qsizetype ProgramBytesAt = 2;
+constexpr std::array ProgramRecordBytes = {&ShowData::ProgramStepCount, &ShowData::ProgramRunMode,
+                                           &ShowData::ProgramTrigger};
+constexpr qsizetype ProgramStepCountByte = ProgramBytesAt; // the first of ProgramRecordBytes
+constexpr qsizetype ProgramTableLength = ProgramRecordLength * ProgramCount;
+
+// Step table ("Bu_"): per step the offset of its first fixture record within the step data
+// (4 bytes, high first), then one byte for each of StepRecordBytes, then a zero.
+constexpr qsizetype StepRecordLength = 10;
+constexpr qsizetype StepDataOffsetAt = 0;
+constexpr qsizetype StepBytesAt = 4;
+constexpr std::array StepRecordBytes = {&ShowData::StepDuration, &ShowData::StepRepeatToStep,
+                                        &ShowData::StepRepeatCount, &ShowData::StepBassMode,
+                                        &ShowData::StepBassOverlayIndex};
+static_assert(ProgramBytesAt + qsizetype(ProgramRecordBytes.size()) <= ProgramRecordLength);
+static_assert(StepBytesAt + qsizetype(StepRecordBytes.size()) <= StepRecordLength);
+
+// Step data ("ShuJu"): per step and patched fixture one record. Channels 1..16 are coded with
+// masks: the flags byte says which of the four mask bytes follow (a mask byte is present exactly
+// when it is not zero), the level mask bits give the channels whose levels follow, the fade mask
+// bits the channels that fade and whose target levels follow. Channels above 16 follow as they
+// are: their levels, their fade cells, their levels in the following step.
+constexpr int MaskedChannels = 16;
+
+// The flag bits of one pair of mask bytes: the low byte covers channels 1..8, the high byte
+// channels 9..16.
+struct MaskFlags {
+    std::uint8_t low;
+    std::uint8_t high;
+};
+constexpr MaskFlags FadeMaskFlags{0x80, 0x40};
+constexpr MaskFlags LevelMaskFlags{0x20, 0x10};
+
+// The bit of channel c (1..16) when the two bytes of a mask pair are taken as one 16-bit number,
+// the byte of channels 1..8 on top: channel 1 is bit 15, channel 16 bit 0.
+constexpr unsigned channelBit(int c)
+{
+    return 0x8000u >> (c - 1);
+}
+
+constexpr int MaxRecordLength = 1 + 2 + 2 + 2 * MaskedChannels + 3 * (ChannelsPerFixture - MaskedChannels);
+
+// Labels: the first LabelUnits UTF-16 code units, 2 bytes each, high byte first. The fixture
+// labels ("DengJu_miaoshu") start with one length byte per fixture (in code units); each channel
+// label ("TongDao_miaoshu") has its own length byte (in bytes).
+constexpr int LabelUnits = DeviceImage::RemarkLength;
+
+// Full overlay and mic shake ("Quandiejia"): per scene its full-overlay picks, then per scene one
+// byte for each of MicShakeBytes.
+constexpr qsizetype FullOverlayPicksLength = FullOverlayImagePicks * SceneCount;
+constexpr std::array MicShakeBytes = {&ShowData::SceneMicShakeProgram, &ShowData::SceneMicShakeOverlay,
+                                      &ShowData::SceneMicShakeStay};
+constexpr qsizetype FullOverlayLength = FullOverlayPicksLength + qsizetype(MicShakeBytes.size()) * SceneCount;
+
+constexpr qsizetype allFramesLength()
+{
+    qsizetype n = 0;
+    for (int s = 0; s < SectionCount; ++s)
+        n += frameLength(Section(s));
+    return n;
+}
+// An empty show: every fixed section, a length byte per fixture label and nothing else.
+static_assert(HeaderLength + allFramesLength() + SettingsLength + FixtureTableLength + SceneTableLength +
+                  ProgramTableLength + FixtureCount + FixtureAddressLength + FullOverlayLength ==
+              DeviceImage::EmptyImageLength);
 
 std::uint8_t lowByte(std::int64_t value)
 {
@@ -65,7 +219,7 @@ std::uint8_t Fun_AddressByte(std::int64_t value, int which)
     return lowByte(which == 1 ? value >> 8 : value);
 }
 
-// ---------------------------------------------------------------------------------------------
+// =============================================================================================
 // Building
 
 // Writes into a buffer sized once. Writes past the end are dropped but still counted, so the
@@ -109,6 +263,8 @@ private:
     qsizetype pos_ = 0;
 };
 
+using SectionStarts = std::array<qsizetype, SectionCount>;
+
 void Fun_PutLongBE(ImageWriter &w, qsizetype pos, std::int64_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -117,13 +273,19 @@ void Fun_PutLongBE(ImageWriter &w, qsizetype pos, std::int64_t value)
 
 void Fun_WriteSectionTag(ImageWriter &w, Section s)
 {
-    w.fill(0xFF, 4);
-    const char *tag = SectionTags[s];
-    w.append(reinterpret_cast<const std::uint8_t *>(tag), qsizetype(std::strlen(tag)));
-    w.fill(0xFF, 4);
+    w.fill(FrameFill, FrameFillLength);
+    w.append(reinterpret_cast<const std::uint8_t *>(SectionTags[s]), tagLength(s));
+    w.fill(FrameFill, FrameFillLength);
 }
 
-// A label as the image keeps it: its first 10 UTF-16 code units.
+// Writes the section's frame and notes where its data starts.
+void beginSection(ImageWriter &w, Section s, SectionStarts &starts)
+{
+    Fun_WriteSectionTag(w, s);
+    starts[s] = w.pos();
+}
+
+// A label as the image keeps it: its first LabelUnits UTF-16 code units.
 qsizetype storedUnits(const QString &label)
 {
     return std::min<qsizetype>(label.size(), LabelUnits);
@@ -139,35 +301,23 @@ void writeLabelUnits(ImageWriter &w, const QString &label)
     }
 }
 
-// Settings bytes 1..100 (index 0 unused). Out-of-range detection time, mic-shake mode and
-// power-on scene are written as 0; the settings themselves stay as they are.
-std::array<std::uint8_t, SettingsLength + 1> Fun_PackSettings(const ShowData &show,
-                                                              const DeviceImage::ReservedSettings &reserved)
+// The settings block. Clamped settings are written as 0; the settings themselves stay as they are.
+std::array<std::uint8_t, SettingsLength> Fun_PackSettings(const ShowData &show,
+                                                          const DeviceImage::ReservedSettings &reserved)
 {
-    std::array<std::uint8_t, SettingsLength + 1> b{};
-    b[1] = show.MicShakeDetectTime > MicShakeDetectTimeMax ? 0 : lowByte(show.MicShakeDetectTime);
-    b[2] = show.MicShakeMode > 1 ? 0 : lowByte(show.MicShakeMode);
-    b[3] = show.PowerOnScene > 14 ? 0 : lowByte(show.PowerOnScene);
-    for (int i = 1; i <= FanCount; ++i) {
-        const int k = 4 + 5 * (i - 1);
-        b[k] = Fun_AddressByte(show.FanAddress[i], 1);
-        b[k + 1] = Fun_AddressByte(show.FanAddress[i], 2);
-        b[k + 2] = lowByte(show.FanPowerOnLevel[i]);
-        b[k + 3] = lowByte(show.FanOpenLevel[i]);
-        b[k + 4] = lowByte(show.FanCloseLevel[i]);
-    }
-    b[14] = Fun_AddressByte(show.AirConAddress, 1);
-    b[15] = Fun_AddressByte(show.AirConAddress, 2);
-    b[16] = lowByte(show.AirConChannelCount);
-    b[17] = lowByte(show.AirConPowerOnState);
-    for (int c = 1; c <= AirConChannelMax; ++c) {
-        b[17 + c] = lowByte(show.AirConOffLevels[c]);
-        b[22 + c] = lowByte(show.AirConLowLevels[c]);
-        b[27 + c] = lowByte(show.AirConMidLevels[c]);
-        b[32 + c] = lowByte(show.AirConHighLevels[c]);
-    }
-    for (int k = 0; k < DeviceImage::ReservedSettingsCount; ++k)
-        b[DeviceImage::ReservedSettingsFirst + k] = reserved[k];
+    std::array<std::uint8_t, SettingsLength> b{};
+    forEachSetting(show, [&](SettingsField field, Long value) {
+        if (field.max != NoClamp && value > field.max)
+            value = 0;
+        std::uint8_t *at = b.data() + field.byte - 1;
+        if (field.width == 2) {
+            at[0] = Fun_AddressByte(value, 1);
+            at[1] = Fun_AddressByte(value, 2);
+        } else {
+            at[0] = lowByte(value);
+        }
+    });
+    std::copy(reserved.begin(), reserved.end(), b.begin() + (DeviceImage::ReservedSettingsFirst - 1));
     return b;
 }
 
@@ -177,10 +327,12 @@ QString checkShowRanges(const ShowData &show)
 {
     for (int f = 1; f <= FixtureCount; ++f)
         if (show.FixtureChannelCount[f] < 0 || show.FixtureChannelCount[f] > ChannelsPerFixture)
-            return QStringLiteral("灯具%1的通道数不在0~20之间，无法生成数据！").arg(f);
+            return QStringLiteral("灯具%1的通道数不在0~%2之间，无法生成数据！")
+                .arg(f)
+                .arg(ChannelsPerFixture);
     for (int p = 1; p <= ProgramCount; ++p)
         if (show.ProgramStepCount[p] < 0 || show.ProgramStepCount[p] > MaxStepsPerProgram)
-            return QStringLiteral("程序%1的步数不在0~200之间，无法生成数据！").arg(p);
+            return QStringLiteral("程序%1的步数不在0~%2之间，无法生成数据！").arg(p).arg(MaxStepsPerProgram);
     return {};
 }
 
@@ -190,24 +342,23 @@ struct ProgramTable {
     QString error;
 };
 
-// Program records: first-step offset (16 bits), step count, run mode, trigger, five zeros.
 ProgramTable Fun_BuildProgramTable(const ShowData &show)
 {
     ProgramTable t;
     qsizetype offset = 0;
     for (int p = 1; p <= ProgramCount; ++p) {
         if (offset > DeviceImage::MaxProgramStepOffset) {
-            t.error = QStringLiteral("程序%1之前的程序共有%2步，起始步位置超过65535的上限，请减少步数！")
+            t.error = QStringLiteral("程序%1之前的程序共有%2步，起始步位置超过%3的上限，请减少步数！")
                           .arg(p)
-                          .arg(offset / StepRecordLength);
+                          .arg(offset / StepRecordLength)
+                          .arg(DeviceImage::MaxProgramStepOffset);
             return t;
         }
         std::uint8_t *r = t.bytes.data() + (p - 1) * ProgramRecordLength;
-        r[0] = Fun_AddressByte(offset, 1);
-        r[1] = Fun_AddressByte(offset, 2);
-        r[2] = lowByte(show.ProgramStepCount[p]);
-        r[3] = lowByte(show.ProgramRunMode[p]);
-        r[4] = lowByte(show.ProgramTrigger[p]);
+        r[ProgramFirstStepAt] = Fun_AddressByte(offset, 1);
+        r[ProgramFirstStepAt + 1] = Fun_AddressByte(offset, 2);
+        for (std::size_t i = 0; i < ProgramRecordBytes.size(); ++i)
+            r[ProgramBytesAt + qsizetype(i)] = lowByte((show.*ProgramRecordBytes[i])[p]);
         offset += StepRecordLength * show.ProgramStepCount[p];
     }
     t.stepTableLength = offset;
@@ -219,46 +370,51 @@ struct PatchedFixture {
     int channels;
 };
 
+// The flags that announce the mask bytes of `bits` that are not zero.
+std::uint8_t maskFlags(unsigned bits, MaskFlags flags)
+{
+    return std::uint8_t(((bits >> 8) ? flags.low : 0) | ((bits & 0xFF) ? flags.high : 0));
+}
+
+// Appends the mask bytes of `bits` that are not zero, low byte first.
+int putMaskBytes(std::uint8_t *out, int n, unsigned bits)
+{
+    if (bits >> 8)
+        out[n++] = std::uint8_t(bits >> 8);
+    if (bits & 0xFF)
+        out[n++] = std::uint8_t(bits & 0xFF);
+    return n;
+}
+
 // One fixture record of step s (program p), whose channels fade toward step t. Returns its length.
 int codeFixtureRecord(const ShowData &show, int p, PatchedFixture fx, int s, int t,
                       std::uint8_t (&out)[MaxRecordLength])
 {
     const int f = fx.fixture;
-    std::uint8_t flags = 0;
-    std::uint8_t valueMask[2] = {0, 0};
-    std::uint8_t fadeMask[2] = {0, 0};
-    std::uint8_t values[MaskedChannels];
+    unsigned levelBits = 0;
+    unsigned fadeBits = 0;
+    std::uint8_t levels[MaskedChannels];
     std::uint8_t targets[MaskedChannels];
-    int valueCount = 0;
+    int levelCount = 0;
     int fadeCount = 0;
     const int masked = std::min(fx.channels, MaskedChannels);
     for (int c = 1; c <= masked; ++c) {
-        const int high = c > 8 ? 1 : 0;
-        const std::uint8_t bit = std::uint8_t(0x80 >> ((c - 1) % 8));
         if (show.ChannelFade(p, f, s, c) == 1) {
-            fadeMask[high] |= bit;
-            flags |= high ? 0x40 : 0x80;
+            fadeBits |= channelBit(c);
             targets[fadeCount++] = lowByte(show.ChannelValue(p, f, t, c));
         }
         const std::int16_t v = show.ChannelValue(p, f, s, c);
         if (v > 0) {
-            valueMask[high] |= bit;
-            flags |= high ? 0x10 : 0x20;
-            values[valueCount++] = lowByte(v);
+            levelBits |= channelBit(c);
+            levels[levelCount++] = lowByte(v);
         }
     }
     int n = 0;
-    out[n++] = flags;
-    if (valueMask[0])
-        out[n++] = valueMask[0];
-    if (valueMask[1])
-        out[n++] = valueMask[1];
-    for (int i = 0; i < valueCount; ++i)
-        out[n++] = values[i];
-    if (fadeMask[0])
-        out[n++] = fadeMask[0];
-    if (fadeMask[1])
-        out[n++] = fadeMask[1];
+    out[n++] = maskFlags(fadeBits, FadeMaskFlags) | maskFlags(levelBits, LevelMaskFlags);
+    n = putMaskBytes(out, n, levelBits);
+    for (int i = 0; i < levelCount; ++i)
+        out[n++] = levels[i];
+    n = putMaskBytes(out, n, fadeBits);
     for (int i = 0; i < fadeCount; ++i)
         out[n++] = targets[i];
     for (int c = MaskedChannels + 1; c <= fx.channels; ++c)
@@ -270,6 +426,7 @@ int codeFixtureRecord(const ShowData &show, int p, PatchedFixture fx, int s, int
     return n;
 }
 
+// The longest record a fixture of that many channels can take.
 int recordBound(int channels)
 {
     const int masked = std::min(channels, MaskedChannels);
@@ -286,16 +443,12 @@ bool Fun_BuildStepData(const ShowData &show, const std::vector<PatchedFixture> &
     for (int p = 1; p <= ProgramCount; ++p) {
         const int steps = show.ProgramStepCount[p];
         for (int s = 1; s <= steps; ++s) {
-            const qsizetype dataOffset = w.pos() - dataStart;
-            Fun_PutLongBE(w, stepTablePos, dataOffset);
-            w.putAt(stepTablePos + 4, lowByte(show.StepDuration[p][s]));
-            w.putAt(stepTablePos + 5, lowByte(show.StepRepeatToStep[p][s]));
-            w.putAt(stepTablePos + 6, lowByte(show.StepRepeatCount[p][s]));
-            w.putAt(stepTablePos + 7, lowByte(show.StepBassMode[p][s]));
-            w.putAt(stepTablePos + 8, lowByte(show.StepBassOverlayIndex[p][s]));
-            w.putAt(stepTablePos + 9, 0);
+            Fun_PutLongBE(w, stepTablePos + StepDataOffsetAt, w.pos() - dataStart);
+            for (std::size_t i = 0; i < StepRecordBytes.size(); ++i)
+                w.putAt(stepTablePos + StepBytesAt + qsizetype(i), lowByte((show.*StepRecordBytes[i])[p][s]));
             stepTablePos += StepRecordLength;
 
+            // The step the fading channels head for: the next one, from the last back to the first.
             const int t = steps == 1 ? s : (s == steps ? 1 : s + 1);
             for (const PatchedFixture &fx : patched)
                 w.append(record, codeFixtureRecord(show, p, fx, s, t, record));
@@ -306,7 +459,119 @@ bool Fun_BuildStepData(const ShowData &show, const std::vector<PatchedFixture> &
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
+// What the image of a show needs besides its step data, known before anything is written.
+struct ImagePlan {
+    std::vector<PatchedFixture> patched;
+    qsizetype fixtureRemarkLength = FixtureCount; // the length bytes, then the labels
+    qsizetype channelRemarkLength = 0;
+    qsizetype tailLength = 0; // the sections behind the step data
+    qsizetype capacity = 0;   // the longest image the show can give, capped
+};
+
+ImagePlan planImage(const ShowData &show, qsizetype stepTableLength)
+{
+    ImagePlan plan;
+    qsizetype recordBoundPerStep = 0;
+    for (int f = 1; f <= FixtureCount; ++f) {
+        plan.fixtureRemarkLength += 2 * storedUnits(show.FixtureRemark[f]);
+        if (!show.isPatched(f))
+            continue;
+        plan.patched.push_back({f, show.FixtureChannelCount[f]});
+        recordBoundPerStep += recordBound(show.FixtureChannelCount[f]);
+        for (int c = 1; c <= show.FixtureChannelCount[f]; ++c)
+            plan.channelRemarkLength += 1 + 2 * storedUnits(show.ChannelRemark[f][c]);
+    }
+    plan.tailLength = frameLength(FixtureRemarkSection) + plan.fixtureRemarkLength +
+                      frameLength(ChannelRemarkSection) + plan.channelRemarkLength +
+                      frameLength(FixtureAddressSection) + FixtureAddressLength +
+                      frameLength(FullOverlaySection) + FullOverlayLength;
+    const qsizetype headLength =
+        HeaderLength + frameLength(SettingsSection) + SettingsLength + frameLength(FixtureSection) +
+        FixtureTableLength + frameLength(SceneSection) + SceneTableLength + frameLength(ProgramSection) +
+        ProgramTableLength + frameLength(StepSection) + stepTableLength + frameLength(StepDataSection);
+    const qsizetype stepDataBound = stepTableLength / StepRecordLength * recordBoundPerStep;
+    // The image cannot be longer than this, and a longer one is refused anyway.
+    plan.capacity = std::min(headLength + stepDataBound + plan.tailLength, DeviceImage::MaxImageLength);
+    return plan;
+}
+
+// The header up to the step data section, whose frame is written too. The step table is left as
+// zeros: the step data coder fills it.
+void writeLeadingSections(ImageWriter &w, const ShowData &show, const DeviceImage::ReservedSettings &reserved,
+                          const ProgramTable &programs, SectionStarts &starts)
+{
+    w.fill(0, HeaderFillAt);
+    w.fill(HeaderFill, HeaderLength - HeaderFillAt);
+
+    beginSection(w, SettingsSection, starts);
+    const auto settings = Fun_PackSettings(show, reserved);
+    w.append(settings.data(), SettingsLength);
+
+    beginSection(w, FixtureSection, starts);
+    for (int f = 1; f <= FixtureCount; ++f) {
+        const bool wide = show.FixtureStartAddress[f] > NarrowAddressMax;
+        w.put(wide ? 0 : lowByte(show.FixtureStartAddress[f]));
+        w.put(wide ? 0 : lowByte(show.FixtureChannelCount[f]));
+    }
+
+    beginSection(w, SceneSection, starts);
+    for (int n = 1; n <= SceneCount; ++n)
+        forEachSceneRow(show, n, [&](const auto &row, int count) {
+            for (int k = 1; k <= count; ++k)
+                w.put(lowByte(row[k]));
+        });
+
+    beginSection(w, ProgramSection, starts);
+    w.append(programs.bytes.data(), ProgramTableLength);
+
+    beginSection(w, StepSection, starts);
+    w.fill(0, programs.stepTableLength);
+
+    beginSection(w, StepDataSection, starts);
+}
+
+// The sections behind the step data: labels, full addresses, full overlay and mic shake.
+void writeTrailingSections(ImageWriter &w, const ShowData &show, const ImagePlan &plan, SectionStarts &starts)
+{
+    beginSection(w, FixtureRemarkSection, starts);
+    for (int f = 1; f <= FixtureCount; ++f)
+        w.put(std::uint8_t(storedUnits(show.FixtureRemark[f])));
+    for (int f = 1; f <= FixtureCount; ++f)
+        writeLabelUnits(w, show.FixtureRemark[f]);
+
+    beginSection(w, ChannelRemarkSection, starts);
+    for (const PatchedFixture &fx : plan.patched)
+        for (int c = 1; c <= fx.channels; ++c) {
+            const QString &label = show.ChannelRemark[fx.fixture][c];
+            w.put(std::uint8_t(2 * storedUnits(label)));
+            writeLabelUnits(w, label);
+        }
+
+    beginSection(w, FixtureAddressSection, starts);
+    for (int f = 1; f <= FixtureCount; ++f) {
+        w.put(Fun_AddressByte(show.FixtureStartAddress[f], 1));
+        w.put(Fun_AddressByte(show.FixtureStartAddress[f], 2));
+        w.put(lowByte(show.FixtureChannelCount[f]));
+    }
+
+    beginSection(w, FullOverlaySection, starts);
+    for (int n = 1; n <= SceneCount; ++n)
+        for (int i = 1; i <= FullOverlayImagePicks; ++i)
+            w.put(lowByte(show.SceneFullOverlay[n][i]));
+    for (int n = 1; n <= SceneCount; ++n)
+        for (const auto field : MicShakeBytes)
+            w.put(lowByte((show.*field)[n]));
+}
+
+void writeHeader(ImageWriter &w, qsizetype length, const SectionStarts &starts)
+{
+    Fun_PutLongBE(w, MagicAt, DeviceImage::Magic);
+    Fun_PutLongBE(w, LengthAt, length);
+    for (int s = 0; s < SectionCount; ++s)
+        Fun_PutLongBE(w, slotAt(s), starts[s]);
+}
+
+// =============================================================================================
 // Reading
 
 using SectionOffsets = std::array<std::optional<std::int64_t>, SectionCount>;
@@ -315,7 +580,7 @@ using SectionOffsets = std::array<std::optional<std::int64_t>, SectionCount>;
 std::int64_t readableLength(const QByteArray &bytes)
 {
     const BoundedReader all(bytes, bytes.size());
-    const std::optional<std::int32_t> length = all.longAt(4);
+    const std::optional<std::int32_t> length = all.longAt(LengthAt);
     if (!length)
         return bytes.size();
     return std::min<std::int64_t>(std::uint32_t(*length), bytes.size());
@@ -325,7 +590,7 @@ SectionOffsets readSectionOffsets(const BoundedReader &r)
 {
     SectionOffsets o;
     for (int i = 0; i < SectionCount; ++i)
-        if (const auto v = r.longAt(8 + 4 * i))
+        if (const auto v = r.longAt(slotAt(i)))
             o[i] = *v;
     return o;
 }
@@ -335,8 +600,7 @@ bool hasTag(const BoundedReader &r, const SectionOffsets &o, Section s)
 {
     if (!o[s])
         return false;
-    const char *tag = SectionTags[s];
-    return r.textAt(*o[s] - 4 - std::int64_t(std::strlen(tag)), tag);
+    return r.textAt(*o[s] - FrameFillLength - tagLength(s), SectionTags[s]);
 }
 
 template <typename Cell> void readByteInto(const BoundedReader &r, std::int64_t pos, Cell &cell)
@@ -362,50 +626,43 @@ QString decodeLabel(const std::uint8_t *bytes, int units)
 void Fun_UnpackSettings(const BoundedReader &r, std::int64_t at, ShowData &show,
                         DeviceImage::ReservedSettings &reserved)
 {
-    auto byte = [&](int k) { return r.byteAt(at + k - 1); };
-    auto clamped = [&](int k, int max, Long &cell) {
-        if (const auto b = byte(k))
-            cell = *b > max ? 0 : *b;
-    };
-    clamped(1, MicShakeDetectTimeMax, show.MicShakeDetectTime);
-    clamped(2, 1, show.MicShakeMode);
-    clamped(3, 14, show.PowerOnScene);
-    for (int i = 1; i <= FanCount; ++i) {
-        const int k = 4 + 5 * (i - 1);
-        readWordInto(r, at + k - 1, show.FanAddress[i]);
-        readByteInto(r, at + k + 1, show.FanPowerOnLevel[i]);
-        readByteInto(r, at + k + 2, show.FanOpenLevel[i]);
-        readByteInto(r, at + k + 3, show.FanCloseLevel[i]);
-    }
-    readWordInto(r, at + 13, show.AirConAddress);
-    readByteInto(r, at + 15, show.AirConChannelCount);
-    readByteInto(r, at + 16, show.AirConPowerOnState);
-    for (int c = 1; c <= AirConChannelMax; ++c) {
-        readByteInto(r, at + 16 + c, show.AirConOffLevels[c]);
-        readByteInto(r, at + 21 + c, show.AirConLowLevels[c]);
-        readByteInto(r, at + 26 + c, show.AirConMidLevels[c]);
-        readByteInto(r, at + 31 + c, show.AirConHighLevels[c]);
-    }
+    forEachSetting(show, [&](SettingsField field, Long &cell) {
+        const std::int64_t pos = at + field.byte - 1;
+        if (field.width == 2)
+            readWordInto(r, pos, cell);
+        else if (const auto b = r.byteAt(pos))
+            cell = field.max != NoClamp && *b > field.max ? 0 : *b;
+    });
     for (int k = 0; k < DeviceImage::ReservedSettingsCount; ++k)
         readByteInto(r, at + DeviceImage::ReservedSettingsFirst - 1 + k, reserved[k]);
+}
+
+void readFixtureTable(const BoundedReader &r, std::int64_t at, ShowData &show)
+{
+    for (int f = 1; f <= FixtureCount; ++f) {
+        const std::int64_t rec = at + (f - 1) * FixtureRecordLength;
+        readByteInto(r, rec + FixtureAddressByte, show.FixtureStartAddress[f]);
+        readByteInto(r, rec + FixtureChannelsByte, show.FixtureChannelCount[f]);
+    }
+}
+
+void readFixtureAddresses(const BoundedReader &r, std::int64_t at, ShowData &show)
+{
+    for (int f = 1; f <= FixtureCount; ++f) {
+        const std::int64_t rec = at + (f - 1) * WideRecordLength;
+        readWordInto(r, rec + WideAddressAt, show.FixtureStartAddress[f]);
+        readByteInto(r, rec + WideChannelsByte, show.FixtureChannelCount[f]);
+    }
 }
 
 void readSceneTable(const BoundedReader &r, std::int64_t at, ShowData &show)
 {
     for (int n = 1; n <= SceneCount; ++n) {
         std::int64_t pos = at + (n - 1) * SceneBlockLength;
-        auto sceneSlots = [&](auto &table, int count) {
+        forEachSceneRow(show, n, [&](auto &row, int count) {
             for (int k = 1; k <= count; ++k)
-                readByteInto(r, pos++, table[n][k]);
-        };
-        sceneSlots(show.SceneNoBassSwitch, SwitchSlots);
-        sceneSlots(show.SceneNoBassOverlay, OverlaySlots);
-        sceneSlots(show.SceneSlowSwitch, SwitchSlots);
-        sceneSlots(show.SceneSlowOverlay, OverlaySlots);
-        sceneSlots(show.SceneFastSwitch, SwitchSlots);
-        sceneSlots(show.SceneFastOverlay, OverlaySlots);
-        sceneSlots(show.SceneClimaxSwitch, SwitchSlots);
-        sceneSlots(show.SceneClimaxOverlay, OverlaySlots);
+                readByteInto(r, pos++, row[k]);
+        });
     }
 }
 
@@ -416,12 +673,19 @@ Table<std::int64_t, ProgramCount> Fun_ParseProgramTable(const BoundedReader &r, 
     Table<std::int64_t, ProgramCount> firstStep{};
     for (int p = 1; p <= ProgramCount; ++p) {
         const std::int64_t rec = at + (p - 1) * ProgramRecordLength;
-        readWordInto(r, rec, firstStep[p]);
-        readByteInto(r, rec + 2, show.ProgramStepCount[p]);
-        readByteInto(r, rec + 3, show.ProgramRunMode[p]);
-        readByteInto(r, rec + 4, show.ProgramTrigger[p]);
+        readWordInto(r, rec + ProgramFirstStepAt, firstStep[p]);
+        for (std::size_t i = 0; i < ProgramRecordBytes.size(); ++i)
+            readByteInto(r, rec + ProgramBytesAt + std::int64_t(i), (show.*ProgramRecordBytes[i])[p]);
     }
     return firstStep;
+}
+
+// The mask pair announced by `flags`, channel 1 in the top bit.
+unsigned readMask(ByteCursor &cur, std::uint8_t flags, MaskFlags mask)
+{
+    const unsigned low = (flags & mask.low) ? cur.next().value_or(0) : 0;
+    const unsigned high = (flags & mask.high) ? cur.next().value_or(0) : 0;
+    return low << 8 | high;
 }
 
 // Reads the fixture records of one step; cells a record does not mention keep their values.
@@ -433,18 +697,14 @@ void readFixtureRecords(ByteCursor &cur, ShowData &show, int p, int s,
             return;
         const int f = fx.fixture;
         const std::uint8_t flags = cur.next().value_or(0);
-        const std::uint8_t valueLow = (flags & 0x20) ? cur.next().value_or(0) : 0;
-        const std::uint8_t valueHigh = (flags & 0x10) ? cur.next().value_or(0) : 0;
-        const unsigned valueBits = unsigned(valueLow) << 8 | valueHigh;
+        const unsigned levelBits = readMask(cur, flags, LevelMaskFlags);
         for (int c = 1; c <= MaskedChannels; ++c)
-            if (valueBits & (0x8000u >> (c - 1)))
+            if (levelBits & channelBit(c))
                 if (const auto v = cur.next())
                     show.ChannelValue(p, f, s, c) = *v;
-        const std::uint8_t fadeLow = (flags & 0x80) ? cur.next().value_or(0) : 0;
-        const std::uint8_t fadeHigh = (flags & 0x40) ? cur.next().value_or(0) : 0;
-        const unsigned fadeBits = unsigned(fadeLow) << 8 | fadeHigh;
+        const unsigned fadeBits = readMask(cur, flags, FadeMaskFlags);
         for (int c = 1; c <= MaskedChannels; ++c)
-            if (fadeBits & (0x8000u >> (c - 1))) {
+            if (fadeBits & channelBit(c)) {
                 show.ChannelFade(p, f, s, c) = 1;
                 cur.skip(1); // the fade target is only used by the controller
             }
@@ -475,12 +735,9 @@ void Fun_ParseStepData(const BoundedReader &r, const SectionOffsets &o,
         const int steps = std::min<int>(show.ProgramStepCount[p], MaxStepsPerProgram);
         std::int64_t rec = *o[StepSection] + firstStep[p];
         for (int s = 1; s <= steps; ++s, rec += StepRecordLength) {
-            const std::optional<std::int32_t> dataOffset = r.longAt(rec);
-            readByteInto(r, rec + 4, show.StepDuration[p][s]);
-            readByteInto(r, rec + 5, show.StepRepeatToStep[p][s]);
-            readByteInto(r, rec + 6, show.StepRepeatCount[p][s]);
-            readByteInto(r, rec + 7, show.StepBassMode[p][s]);
-            readByteInto(r, rec + 8, show.StepBassOverlayIndex[p][s]);
+            const std::optional<std::int32_t> dataOffset = r.longAt(rec + StepDataOffsetAt);
+            for (std::size_t i = 0; i < StepRecordBytes.size(); ++i)
+                readByteInto(r, rec + StepBytesAt + std::int64_t(i), (show.*StepRecordBytes[i])[p][s]);
             if (!dataOffset || !o[StepDataSection] || patched.empty())
                 continue;
             ByteCursor cur(r, *o[StepDataSection] + *dataOffset);
@@ -532,11 +789,9 @@ void readFullOverlay(const BoundedReader &r, const SectionOffsets &o, ShowData &
             for (int i = 1; i <= FullOverlayImagePicks; ++i)
                 readByteInto(r, pos++, show.SceneFullOverlay[n][i]);
     }
-    for (int n = 1; n <= SceneCount; ++n) {
-        readByteInto(r, pos++, show.SceneMicShakeProgram[n]);
-        readByteInto(r, pos++, show.SceneMicShakeOverlay[n]);
-        readByteInto(r, pos++, show.SceneMicShakeStay[n]);
-    }
+    for (int n = 1; n <= SceneCount; ++n)
+        for (const auto field : MicShakeBytes)
+            readByteInto(r, pos++, (show.*field)[n]);
 }
 
 bool sectionInside(const std::optional<std::int64_t> &offset, qsizetype length, std::int64_t limit)
@@ -550,158 +805,42 @@ bool sectionInside(const std::optional<std::int64_t> &offset, qsizetype length, 
 
 ImageBuildResult DeviceImage::Fun_BuildImage(const ShowData &show) const
 {
-    ImageBuildResult result;
-    result.error = checkShowRanges(show);
-    if (!result.ok())
-        return result;
+    if (QString error = checkShowRanges(show); !error.isEmpty())
+        return {QByteArray(), error};
     const ProgramTable programs = Fun_BuildProgramTable(show);
-    if (!programs.error.isEmpty()) {
-        result.error = programs.error;
-        return result;
-    }
+    if (!programs.error.isEmpty())
+        return {QByteArray(), programs.error};
+    const ImagePlan plan = planImage(show, programs.stepTableLength);
 
-    std::vector<PatchedFixture> patched;
-    qsizetype fixtureRemarkLength = FixtureCount;
-    qsizetype channelRemarkLength = 0;
-    qsizetype recordBoundPerStep = 0;
-    for (int f = 1; f <= FixtureCount; ++f) {
-        fixtureRemarkLength += 2 * storedUnits(show.FixtureRemark[f]);
-        if (!show.isPatched(f))
-            continue;
-        patched.push_back({f, show.FixtureChannelCount[f]});
-        recordBoundPerStep += recordBound(show.FixtureChannelCount[f]);
-        for (int c = 1; c <= show.FixtureChannelCount[f]; ++c)
-            channelRemarkLength += 1 + 2 * storedUnits(show.ChannelRemark[f][c]);
-    }
-    qsizetype frames = 0;
-    for (int s = 0; s < SectionCount; ++s)
-        frames += frameLength(Section(s));
-    const qsizetype totalSteps = programs.stepTableLength / StepRecordLength;
-    const qsizetype fixedLength = HeaderLength + frames + SettingsLength + FixtureTableLength +
-                                  SceneTableLength + ProgramTableLength + programs.stepTableLength +
-                                  fixtureRemarkLength + channelRemarkLength + FixtureAddressLength +
-                                  FullOverlayLength;
-    const qsizetype stepDataBound = totalSteps * recordBoundPerStep;
-
-    // Sized once: the image cannot be longer than this, and a longer one is refused anyway.
-    QByteArray image(std::min(fixedLength + stepDataBound, MaxImageLength), Qt::Uninitialized);
+    QByteArray image(plan.capacity, Qt::Uninitialized);
     ImageWriter w(image);
-    std::array<qsizetype, SectionCount> offsets{};
-
-    w.fill(0, HeaderLength - 4);
-    w.fill(0x88, 4);
-
-    Fun_WriteSectionTag(w, SettingsSection);
-    offsets[SettingsSection] = w.pos();
-    const auto settings = Fun_PackSettings(show, reserved_);
-    w.append(settings.data() + 1, SettingsLength);
-
-    Fun_WriteSectionTag(w, FixtureSection);
-    offsets[FixtureSection] = w.pos();
-    for (int f = 1; f <= FixtureCount; ++f) {
-        const bool wide = show.FixtureStartAddress[f] > 255;
-        w.put(wide ? 0 : lowByte(show.FixtureStartAddress[f]));
-        w.put(wide ? 0 : lowByte(show.FixtureChannelCount[f]));
-    }
-
-    Fun_WriteSectionTag(w, SceneSection);
-    offsets[SceneSection] = w.pos();
-    for (int n = 1; n <= SceneCount; ++n) {
-        auto sceneSlots = [&](const auto &table, int count) {
-            for (int k = 1; k <= count; ++k)
-                w.put(lowByte(table[n][k]));
-        };
-        sceneSlots(show.SceneNoBassSwitch, SwitchSlots);
-        sceneSlots(show.SceneNoBassOverlay, OverlaySlots);
-        sceneSlots(show.SceneSlowSwitch, SwitchSlots);
-        sceneSlots(show.SceneSlowOverlay, OverlaySlots);
-        sceneSlots(show.SceneFastSwitch, SwitchSlots);
-        sceneSlots(show.SceneFastOverlay, OverlaySlots);
-        sceneSlots(show.SceneClimaxSwitch, SwitchSlots);
-        sceneSlots(show.SceneClimaxOverlay, OverlaySlots);
-    }
-
-    Fun_WriteSectionTag(w, ProgramSection);
-    offsets[ProgramSection] = w.pos();
-    w.append(programs.bytes.data(), ProgramTableLength);
-
-    Fun_WriteSectionTag(w, StepSection);
-    offsets[StepSection] = w.pos();
-    w.fill(0, programs.stepTableLength); // filled in while the step data is coded
-
-    Fun_WriteSectionTag(w, StepDataSection);
-    offsets[StepDataSection] = w.pos();
-    if (!Fun_BuildStepData(show, patched, w, offsets[StepSection])) {
-        result.error = QStringLiteral("步数据超过6097000字节的上限，请减少步数或灯具！");
-        return result;
-    }
-
-    const qsizetype tailLength = frameLength(FixtureRemarkSection) + fixtureRemarkLength +
-                                 frameLength(ChannelRemarkSection) + channelRemarkLength +
-                                 frameLength(FixtureAddressSection) + FixtureAddressLength +
-                                 frameLength(FullOverlaySection) + FullOverlayLength;
-    const qsizetype length = w.pos() + tailLength;
-    if (length > MaxImageLength) {
-        result.error =
-            QStringLiteral("演出数据共%1字节，超过2097001字节的上限，请减少步数或灯具！").arg(length);
-        return result;
-    }
-
-    Fun_WriteSectionTag(w, FixtureRemarkSection);
-    offsets[FixtureRemarkSection] = w.pos();
-    for (int f = 1; f <= FixtureCount; ++f)
-        w.put(std::uint8_t(storedUnits(show.FixtureRemark[f])));
-    for (int f = 1; f <= FixtureCount; ++f)
-        writeLabelUnits(w, show.FixtureRemark[f]);
-
-    Fun_WriteSectionTag(w, ChannelRemarkSection);
-    offsets[ChannelRemarkSection] = w.pos();
-    for (const PatchedFixture &fx : patched)
-        for (int c = 1; c <= fx.channels; ++c) {
-            const QString &label = show.ChannelRemark[fx.fixture][c];
-            w.put(std::uint8_t(2 * storedUnits(label)));
-            writeLabelUnits(w, label);
-        }
-
-    Fun_WriteSectionTag(w, FixtureAddressSection);
-    offsets[FixtureAddressSection] = w.pos();
-    for (int f = 1; f <= FixtureCount; ++f) {
-        w.put(Fun_AddressByte(show.FixtureStartAddress[f], 1));
-        w.put(Fun_AddressByte(show.FixtureStartAddress[f], 2));
-        w.put(lowByte(show.FixtureChannelCount[f]));
-    }
-
-    Fun_WriteSectionTag(w, FullOverlaySection);
-    offsets[FullOverlaySection] = w.pos();
-    for (int n = 1; n <= SceneCount; ++n)
-        for (int i = 1; i <= FullOverlayImagePicks; ++i)
-            w.put(lowByte(show.SceneFullOverlay[n][i]));
-    for (int n = 1; n <= SceneCount; ++n) {
-        w.put(lowByte(show.SceneMicShakeProgram[n]));
-        w.put(lowByte(show.SceneMicShakeOverlay[n]));
-        w.put(lowByte(show.SceneMicShakeStay[n]));
-    }
-
+    SectionStarts starts{};
+    writeLeadingSections(w, show, reserved_, programs, starts);
+    if (!Fun_BuildStepData(show, plan.patched, w, starts[StepSection]))
+        return {QByteArray(),
+                QStringLiteral("步数据超过%1字节的上限，请减少步数或灯具！").arg(MaxStepDataLength)};
+    const qsizetype length = w.pos() + plan.tailLength;
+    if (length > MaxImageLength)
+        return {QByteArray(), QStringLiteral("演出数据共%1字节，超过%2字节的上限，请减少步数或灯具！")
+                                  .arg(length)
+                                  .arg(MaxImageLength)};
+    writeTrailingSections(w, show, plan, starts);
     Q_ASSERT(w.pos() == length && length <= image.size());
-    Fun_PutLongBE(w, 0, Magic);
-    Fun_PutLongBE(w, 4, length);
-    for (int s = 0; s < SectionCount; ++s)
-        Fun_PutLongBE(w, 8 + 4 * s, offsets[s]);
+    writeHeader(w, length, starts);
     image.resize(length);
-    result.image = std::move(image);
-    return result;
+    return {std::move(image), QString()};
 }
 
-QString DeviceImage::Fun_CheckImage(const QByteArray &bytes)
+QString DeviceImage::checkImage(const QByteArray &bytes)
 {
     if (bytes.size() < HeaderLength)
         return QStringLiteral("文件太短，不是有效的演出文件！");
     const BoundedReader all(bytes, bytes.size());
-    if (std::uint32_t(*all.longAt(0)) != Magic)
+    if (std::uint32_t(*all.longAt(MagicAt)) != Magic)
         return QStringLiteral("文件不是有效的演出文件！");
-    const std::uint32_t length = std::uint32_t(*all.longAt(4));
+    const std::uint32_t length = std::uint32_t(*all.longAt(LengthAt));
     if (length > std::uint32_t(MaxImageLength))
-        return QStringLiteral("演出文件超过2097001字节的上限！");
+        return QStringLiteral("演出文件超过%1字节的上限！").arg(MaxImageLength);
     if (length > std::uint32_t(bytes.size()))
         return QStringLiteral("演出文件不完整，已损坏！");
 
@@ -713,19 +852,23 @@ QString DeviceImage::Fun_CheckImage(const QByteArray &bytes)
         return QStringLiteral("演出文件的灯具表已损坏！");
 
     // Counts above the tables' bounds: the reader and every editor index tables by them.
-    const QString tooManyChannels = QStringLiteral("演出文件中灯具%1的通道数超过20，文件已损坏！");
+    const QString tooManyChannels = QStringLiteral("演出文件中灯具%1的通道数超过%2，文件已损坏！");
     for (int f = 1; f <= FixtureCount; ++f)
-        if (*r.byteAt(*o[FixtureSection] + 2 * f - 1) > ChannelsPerFixture)
-            return tooManyChannels.arg(f);
+        if (*r.byteAt(*o[FixtureSection] + (f - 1) * FixtureRecordLength + FixtureChannelsByte) >
+            ChannelsPerFixture)
+            return tooManyChannels.arg(f).arg(ChannelsPerFixture);
     if (hasTag(r, o, FixtureAddressSection))
         for (int f = 1; f <= FixtureCount; ++f)
-            if (r.byteAt(*o[FixtureAddressSection] + 3 * f - 1).value_or(0) > ChannelsPerFixture)
-                return tooManyChannels.arg(f);
+            if (r.byteAt(*o[FixtureAddressSection] + (f - 1) * WideRecordLength + WideChannelsByte)
+                    .value_or(0) > ChannelsPerFixture)
+                return tooManyChannels.arg(f).arg(ChannelsPerFixture);
     if (o[ProgramSection])
         for (int p = 1; p <= ProgramCount; ++p)
-            if (r.byteAt(*o[ProgramSection] + (p - 1) * ProgramRecordLength + 2).value_or(0) >
-                MaxStepsPerProgram)
-                return QStringLiteral("演出文件中程序%1的步数超过200，文件已损坏！").arg(p);
+            if (r.byteAt(*o[ProgramSection] + (p - 1) * ProgramRecordLength + ProgramStepCountByte)
+                    .value_or(0) > MaxStepsPerProgram)
+                return QStringLiteral("演出文件中程序%1的步数超过%2，文件已损坏！")
+                    .arg(p)
+                    .arg(MaxStepsPerProgram);
     return {};
 }
 
@@ -737,16 +880,10 @@ void DeviceImage::Fun_ParseImage(const QByteArray &bytes, ShowData &show)
     if (o[SettingsSection])
         Fun_UnpackSettings(r, *o[SettingsSection], show, reserved_);
     if (o[FixtureSection])
-        for (int f = 1; f <= FixtureCount; ++f) {
-            readByteInto(r, *o[FixtureSection] + 2 * (f - 1), show.FixtureStartAddress[f]);
-            readByteInto(r, *o[FixtureSection] + 2 * (f - 1) + 1, show.FixtureChannelCount[f]);
-        }
+        readFixtureTable(r, *o[FixtureSection], show);
     // The full 16-bit addresses, when the section is there; otherwise the 8-bit ones stay.
     if (hasTag(r, o, FixtureAddressSection))
-        for (int f = 1; f <= FixtureCount; ++f) {
-            readWordInto(r, *o[FixtureAddressSection] + 3 * (f - 1), show.FixtureStartAddress[f]);
-            readByteInto(r, *o[FixtureAddressSection] + 3 * (f - 1) + 2, show.FixtureChannelCount[f]);
-        }
+        readFixtureAddresses(r, *o[FixtureAddressSection], show);
     if (o[SceneSection])
         readSceneTable(r, *o[SceneSection], show);
     if (o[ProgramSection]) {

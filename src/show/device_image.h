@@ -40,9 +40,9 @@ public:
     // Empty when `bytes` can be read as a show image; otherwise the reason (wrong magic, length
     // field beyond the bytes or the limit, settings or fixture sections outside the bytes, values
     // no image of the tool can hold). Callers check before they clear the show.
-    static QString Fun_CheckImage(const QByteArray &bytes);
+    static QString checkImage(const QByteArray &bytes);
 
-    // Reads an image that passed Fun_CheckImage into `show` (after the caller's Fun_ClearShow).
+    // Reads an image that passed checkImage into `show` (after the caller's Fun_ClearShow).
     // Never reads outside the image's bytes: a field whose bytes are missing keeps its value.
     void Fun_ParseImage(const QByteArray &bytes, ShowData &show);
 

@@ -26,8 +26,24 @@ std::int16_t *allocateZeroed()
 
 LevelTable::LevelTable() : cells_(allocateZeroed()) {}
 
+void LevelTable::setWriteObserver(WriteObserver *observer)
+{
+    observer_ = observer;
+    rearmWriteObserver();
+}
+
+void LevelTable::report(int p)
+{
+    reported_[std::size_t(p)] = true;
+    observer_->programAboutToChange(*this, p);
+}
+
 void LevelTable::clear()
 {
+    if (observer_) {
+        reported_.fill(true);
+        observer_->programAboutToChange(*this, -1);
+    }
 #ifdef __linux__
     // Handing the whole pages back to the system costs only as much as the pages that were
     // touched, and they read back as zero; just the partial pages at both ends are written.

@@ -73,7 +73,7 @@ QString parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContex
     return {};
 }
 
-QString Fun_SaveProgramFile(const QString &path, const ShowData &show, int program)
+QString saveProgramFile(const QString &path, const ShowData &show, int program)
 {
     if (!isProgramNumber(program))
         return QString::fromUtf8(ProgramFileText::NoProgram);
@@ -83,7 +83,7 @@ QString Fun_SaveProgramFile(const QString &path, const ShowData &show, int progr
     return {};
 }
 
-QString Fun_LoadProgramFile(const QString &path, ShowData &show, EditingContext &context)
+QString loadProgramFile(const QString &path, ShowData &show, EditingContext &context)
 {
     // Bytes beyond the file's fixed size are not read.
     const FileReadResult file = readRegularFile(path, ProgramFile::Size, Oversize::ReadPrefix);

@@ -46,9 +46,9 @@ QString parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContex
 
 // Saves `program` to `path` through a QSaveFile. Empty on success, otherwise the reason; a failed
 // save leaves an existing file as it was.
-QString Fun_SaveProgramFile(const QString &path, const ShowData &show, int program);
+QString saveProgramFile(const QString &path, const ShowData &show, int program);
 
 // Reads the first 858,611 bytes of the file at `path` with parseProgramBytes.
-QString Fun_LoadProgramFile(const QString &path, ShowData &show, EditingContext &context);
+QString loadProgramFile(const QString &path, ShowData &show, EditingContext &context);
 
 } // namespace tz58

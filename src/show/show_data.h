@@ -27,6 +27,12 @@ inline constexpr int AirConChannelMax = 5;
 // The longest mic-shake detection time, in seconds, that the device image holds.
 inline constexpr int MicShakeDetectTimeMax = 60;
 
+// The level tables are sized by these bounds; they are declared apart so the table stays a
+// self-contained type.
+static_assert(LevelTable::Programs == ProgramCount && LevelTable::Fixtures == FixtureCount &&
+                  LevelTable::Steps == StepStorageBound && LevelTable::Channels == ChannelsPerFixture,
+              "the level tables must cover every program, fixture, step and channel of the show");
+
 using Integer = std::int16_t;
 using Long = std::int32_t;
 

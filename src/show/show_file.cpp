@@ -40,14 +40,14 @@ QString Fun_LoadShowFile(const QString &path, ShowData &show, DeviceImage &image
     case FileReadResult::Read:
         break;
     case FileReadResult::TooLarge:
-        return QStringLiteral("文件超过2097001字节，不是有效的演出文件！");
+        return QStringLiteral("文件超过%1字节，不是有效的演出文件！").arg(DeviceImage::MaxImageLength);
     case FileReadResult::ReadFailed:
         return QStringLiteral("读取文件 %1 失败！").arg(shown(path));
     default:
         return QStringLiteral("无法打开文件 %1！").arg(shown(path));
     }
     const QByteArray &bytes = file.bytes;
-    if (const QString problem = DeviceImage::Fun_CheckImage(bytes); !problem.isEmpty())
+    if (const QString problem = DeviceImage::checkImage(bytes); !problem.isEmpty())
         return problem;
     show.Fun_ClearShow();
     image.Fun_ParseImage(bytes, show);

@@ -1,12 +1,14 @@
-// ShowJson export (a hand-made writer with a fixed layout, so equal shows give equal bytes) and
-// the import entry points.
+// ShowJson export (a writer that walks the document description in a fixed layout, so equal
+// shows give equal bytes) and the import entry points.
 #include "show/show_json.h"
 
 #include "show/show_json_reader.h"
+#include "show/show_json_schema.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace tz58
@@ -26,18 +28,17 @@ public:
         buf_.append(text);
         return *this;
     }
+    JsonOut &raw(const char *text, qsizetype length)
+    {
+        buf_.append(text, length);
+        return *this;
+    }
     JsonOut &number(long long value)
     {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         buf_.append(digits, end - digits);
         return *this;
-    }
-    // "name": value
-    JsonOut &field(const char *name, long long value)
-    {
-        key(name);
-        return number(value);
     }
     JsonOut &key(const char *name)
     {
@@ -57,6 +58,12 @@ public:
         return *this;
     }
     JsonOut &string(const QString &text);
+    JsonOut &indent(int spaces)
+    {
+        static constexpr char blanks[] = "                                ";
+        buf_.append(blanks, std::min<int>(spaces, sizeof blanks - 1));
+        return *this;
+    }
 
     QByteArray take() { return std::move(buf_); }
 
@@ -135,125 +142,193 @@ int clampCount(int count, int bound)
     return std::clamp(count, 0, bound);
 }
 
-void writeSettings(JsonOut &out, const ShowData &s, const DeviceImage::ReservedSettings &reserved)
-{
-    out.raw("  \"settings\": {\n    ");
-    out.field("micShakeDetectTime", s.MicShakeDetectTime).raw(",\n    ");
-    out.field("micShakeMode", s.MicShakeMode).raw(",\n    ");
-    out.field("powerOnScene", s.PowerOnScene).raw(",\n    ");
-    out.key("fans").raw("[\n");
-    for (int i = 1; i <= FanCount; ++i) {
-        out.raw("      {").field("address", s.FanAddress[i]).raw(", ");
-        out.field("powerOnLevel", s.FanPowerOnLevel[i]).raw(", ");
-        out.field("openLevel", s.FanOpenLevel[i]).raw(", ");
-        out.field("closeLevel", s.FanCloseLevel[i]).raw(i < FanCount ? "},\n" : "}\n");
-    }
-    out.raw("    ],\n    ");
-    out.key("airCon").raw("{\n      ");
-    out.field("address", s.AirConAddress).raw(", ");
-    out.field("channelCount", s.AirConChannelCount).raw(", ");
-    out.field("powerOnState", s.AirConPowerOnState).raw(",\n      ");
-    out.key("offLevels").numbers(s.AirConOffLevels, 1, AirConChannelMax).raw(",\n      ");
-    out.key("lowLevels").numbers(s.AirConLowLevels, 1, AirConChannelMax).raw(",\n      ");
-    out.key("midLevels").numbers(s.AirConMidLevels, 1, AirConChannelMax).raw(",\n      ");
-    out.key("highLevels").numbers(s.AirConHighLevels, 1, AirConChannelMax).raw("\n    },\n    ");
-    out.key("reserved").numbers(reserved, 0, DeviceImage::ReservedSettingsCount - 1).raw("\n  },\n");
-}
+using showjson::Line;
 
-void writeFixtures(JsonOut &out, const ShowData &s)
+// Writes a show by walking the document description. Every object keeps the lines of its
+// members at one indent; an object with a member on a line of its own closes on a line of its
+// own, and arrays of objects put each object on a line of its own.
+class JsonWriter
 {
-    out.raw("  \"fixtures\": [\n");
-    for (int f = 1; f <= FixtureCount; ++f) {
-        out.raw("    {").field("fixture", f).raw(", ");
-        out.field("startAddress", s.FixtureStartAddress[f]).raw(", ");
-        out.field("channelCount", s.FixtureChannelCount[f]).raw(", ");
-        out.key("remark").string(s.FixtureRemark[f]).raw(", ");
-        out.key("channelRemarks").raw("[");
-        if (s.isPatched(f)) {
-            const int channels = clampCount(s.FixtureChannelCount[f], ChannelsPerFixture);
+public:
+    JsonWriter(JsonOut &out, const ShowData &show, const DeviceImage::ReservedSettings &reserved)
+        : out_(out), s_(show), reserved_(reserved)
+    {
+    }
+
+    // The object described by `members`, whose own line starts at `indent`.
+    template <typename Members, typename... Numbers>
+    void writeObject(int indent, Members members, Numbers... n)
+    {
+        const Frame outer = frame_;
+        frame_ = {indent + 2, true, false};
+        out_.raw("{");
+        members(*this, n...);
+        const bool broken = frame_.broken;
+        frame_ = outer;
+        if (broken)
+            lineAt(indent);
+        out_.raw("}");
+    }
+
+    bool hasSteps(int p) const { return clampCount(s_.ProgramStepCount[p], StepStorageBound) > 0; }
+
+    template <typename Table, typename... Index>
+    void integer(Line line, const char *key, int, Table ShowData::*table, Index... index)
+    {
+        member(line, key);
+        out_.number(cellOf(s_.*table, index...));
+    }
+    template <typename Table, typename... Index>
+    void row(Line line, const char *key, int first, int count, Table ShowData::*table, Index... index)
+    {
+        member(line, key);
+        out_.numbers(cellOf(s_.*table, index...), first, first + count - 1);
+    }
+    void text(Line line, const char *key, Table<QString, FixtureCount> ShowData::*table, int index)
+    {
+        member(line, key);
+        out_.string((s_.*table)[index]);
+    }
+    void number(Line line, const char *key, int, int n)
+    {
+        member(line, key);
+        out_.number(n);
+    }
+    void patch(Line line, const char *key, int max, Table<Integer, FixtureCount> ShowData::*table, int f)
+    {
+        integer(line, key, max, table, f);
+    }
+    void channelRemarks(Line line, const char *key, int f)
+    {
+        member(line, key);
+        out_.raw("[");
+        if (s_.isPatched(f)) {
+            const int channels = clampCount(s_.FixtureChannelCount[f], ChannelsPerFixture);
             for (int c = 1; c <= channels; ++c) {
                 if (c > 1)
-                    out.raw(", ");
-                out.string(s.ChannelRemark[f][c]);
+                    out_.raw(", ");
+                out_.string(s_.ChannelRemark[f][c]);
             }
         }
-        out.raw(f < FixtureCount ? "]},\n" : "]}\n");
+        out_.raw("]");
     }
-    out.raw("  ],\n");
-}
-
-// "levels" or "fades" of one step: one line per patched fixture.
-void writeCells(JsonOut &out, const char *name, const LevelTable &table, const ShowData &s, int p, int step)
-{
-    out.key(name).raw("{");
-    bool first = true;
-    for (int f = 1; f <= FixtureCount; ++f) {
-        if (!s.isPatched(f))
-            continue;
-        out.raw(first ? "\n            \"" : ",\n            \"").number(f).raw("\": [");
-        first = false;
-        const int channels = clampCount(s.FixtureChannelCount[f], ChannelsPerFixture);
-        for (int c = 1; c <= channels; ++c) {
-            if (c > 1)
-                out.raw(", ");
-            out.number(table(p, f, step, c));
-        }
-        out.raw("]");
-    }
-    out.raw(first ? "}" : "\n          }");
-}
-
-void writePrograms(JsonOut &out, const ShowData &s)
-{
-    out.raw("  \"programs\": [\n");
-    for (int p = 1; p <= ProgramCount; ++p) {
-        const int steps = clampCount(s.ProgramStepCount[p], StepStorageBound);
-        out.raw(steps > 0 ? "    {\n      " : "    {").field("program", p).raw(", ");
-        out.field("runMode", s.ProgramRunMode[p]).raw(", ");
-        out.field("trigger", s.ProgramTrigger[p]);
-        if (steps == 0) {
-            out.raw(", \"steps\": []");
-        } else {
-            out.raw(",\n      \"steps\": [\n");
-            for (int st = 1; st <= steps; ++st) {
-                out.raw("        {\n          ").field("duration", s.StepDuration[p][st]).raw(", ");
-                out.field("repeatToStep", s.StepRepeatToStep[p][st]).raw(", ");
-                out.field("repeatCount", s.StepRepeatCount[p][st]).raw(", ");
-                out.field("bassMode", s.StepBassMode[p][st]).raw(", ");
-                out.field("bassOverlayIndex", s.StepBassOverlayIndex[p][st]).raw(",\n          ");
-                writeCells(out, "levels", s.ChannelValue, s, p, st);
-                out.raw(",\n          ");
-                writeCells(out, "fades", s.ChannelFade, s, p, st);
-                out.raw(st < steps ? "\n        },\n" : "\n        }\n");
+    // One line per patched fixture: "12": [cells of its channels].
+    void cells(Line line, const char *key, LevelTable ShowData::*table, int p, int st)
+    {
+        member(line, key);
+        const LevelTable &cells = s_.*table;
+        // ",\n", the indent and the key's opening quote, put together once for all the lines.
+        std::array<char, 40> lead{',', '\n'};
+        const int leadLength = 3 + std::min(frame_.indent + 2, int(lead.size()) - 4);
+        std::fill(lead.begin() + 2, lead.begin() + leadLength - 1, ' ');
+        lead[std::size_t(leadLength - 1)] = '"';
+        out_.raw("{");
+        bool first = true;
+        for (int f = 1; f <= FixtureCount; ++f) {
+            if (!s_.isPatched(f))
+                continue;
+            // The first line has no comma in front.
+            out_.raw(lead.data() + (first ? 1 : 0), leadLength - (first ? 1 : 0));
+            first = false;
+            out_.number(f).raw("\": [");
+            const int channels = clampCount(s_.FixtureChannelCount[f], ChannelsPerFixture);
+            for (int c = 1; c <= channels; ++c) {
+                if (c > 1)
+                    out_.raw(", ");
+                out_.number(cells(p, f, st, c));
             }
-            out.raw("      ]\n    ");
+            out_.raw("]");
         }
-        out.raw(p < ProgramCount ? "},\n" : "}\n");
+        if (!first)
+            lineAt(frame_.indent);
+        out_.raw("}");
     }
-    out.raw("  ],\n");
-}
+    void steps(Line line, const char *key, int p)
+    {
+        member(line, key);
+        const int count = clampCount(s_.ProgramStepCount[p], StepStorageBound);
+        objectArray(count, [&](int indent, int st) { writeObject(indent, showjson::StepMembers{}, p, st); });
+    }
+    void reserved(Line line, const char *key)
+    {
+        member(line, key);
+        out_.numbers(reserved_, 0, DeviceImage::ReservedSettingsCount - 1);
+    }
+    template <typename Members> void object(Line line, const char *key, Members members)
+    {
+        member(line, key);
+        writeObject(frame_.indent, members);
+    }
+    template <typename Members> void list(Line line, const char *key, int count, Members members)
+    {
+        member(line, key);
+        objectArray(count, [&](int indent, int i) { writeObject(indent, members, i); });
+    }
+    template <typename Members> void entries(Line line, const char *key, int count, Members members)
+    {
+        list(line, key, count, members);
+    }
+    void format(Line line, const char *key)
+    {
+        member(line, key);
+        out_.raw("\"").raw(showjson::FormatName).raw("\"");
+    }
+    void version(Line line, const char *key)
+    {
+        member(line, key);
+        out_.number(ShowJson::FormatVersion);
+    }
 
-void writeScenes(JsonOut &out, const ShowData &s)
-{
-    out.raw("  \"scenes\": [\n");
-    for (int n = 1; n <= SceneCount; ++n) {
-        out.raw("    {\n      ").field("scene", n).raw(",\n      ");
-        out.key("noBassSwitch").numbers(s.SceneNoBassSwitch[n], 1, SwitchSlots).raw(",\n      ");
-        out.key("noBassOverlay").numbers(s.SceneNoBassOverlay[n], 1, OverlaySlots).raw(",\n      ");
-        out.key("slowSwitch").numbers(s.SceneSlowSwitch[n], 1, SwitchSlots).raw(",\n      ");
-        out.key("slowOverlay").numbers(s.SceneSlowOverlay[n], 1, OverlaySlots).raw(",\n      ");
-        out.key("fastSwitch").numbers(s.SceneFastSwitch[n], 1, SwitchSlots).raw(",\n      ");
-        out.key("fastOverlay").numbers(s.SceneFastOverlay[n], 1, OverlaySlots).raw(",\n      ");
-        out.key("climaxSwitch").numbers(s.SceneClimaxSwitch[n], 1, SwitchSlots).raw(",\n      ");
-        out.key("climaxOverlay").numbers(s.SceneClimaxOverlay[n], 1, OverlaySlots).raw(",\n      ");
-        out.key("fullOverlay").numbers(s.SceneFullOverlay[n], 1, FullOverlayImagePicks).raw(",\n      ");
-        out.field("micShakeProgram", s.SceneMicShakeProgram[n]).raw(", ");
-        out.field("micShakeOverlay", s.SceneMicShakeOverlay[n]).raw(", ");
-        out.field("micShakeStay", s.SceneMicShakeStay[n]);
-        out.raw(n < SceneCount ? "\n    },\n" : "\n    }\n");
+private:
+    struct Frame {
+        int indent = 0; // of the member lines
+        bool first = true;
+        bool broken = false; // a member stands on a line of its own
+    };
+
+    // table[i][j]... for any number of indices (none for a single cell).
+    template <typename T> static const T &cellOf(const T &cell) { return cell; }
+    template <typename T, typename... Rest> static const auto &cellOf(const T &table, int i, Rest... rest)
+    {
+        return cellOf(table[i], rest...);
     }
-    out.raw("  ]\n");
-}
+
+    void lineAt(int indent) { out_.raw("\n").indent(indent); }
+
+    // The separator in front of a member, then its key.
+    void member(Line line, const char *key)
+    {
+        if (line == Line::New) {
+            if (!frame_.first)
+                out_.raw(",");
+            lineAt(frame_.indent);
+            frame_.broken = true;
+        } else if (!frame_.first) {
+            out_.raw(", ");
+        }
+        frame_.first = false;
+        out_.key(key);
+    }
+
+    // [ then `count` objects, each on a line of its own, then ] on a line of its own; [] when
+    // there is none.
+    template <typename Write> void objectArray(int count, Write write)
+    {
+        out_.raw("[");
+        for (int i = 1; i <= count; ++i) {
+            out_.raw(i > 1 ? ",\n" : "\n").indent(frame_.indent + 2);
+            write(frame_.indent + 2, i);
+        }
+        if (count > 0)
+            lineAt(frame_.indent);
+        out_.raw("]");
+    }
+
+    JsonOut &out_;
+    const ShowData &s_;
+    const DeviceImage::ReservedSettings &reserved_;
+    Frame frame_;
+};
 
 // A first guess at the output size, so the buffer rarely has to grow.
 qsizetype expectedSize(const ShowData &s)
@@ -273,12 +348,8 @@ qsizetype expectedSize(const ShowData &s)
 QByteArray ShowJson::exportShow(const ShowData &show, const DeviceImage::ReservedSettings &reserved)
 {
     JsonOut out(expectedSize(show));
-    out.raw("{\n  \"format\": \"tz58-show\",\n  ").field("version", FormatVersion).raw(",\n");
-    writeSettings(out, show, reserved);
-    writeFixtures(out, show);
-    writePrograms(out, show);
-    writeScenes(out, show);
-    out.raw("}\n");
+    JsonWriter(out, show, reserved).writeObject(0, showjson::RootMembers{});
+    out.raw("\n");
     return out.take();
 }
 

@@ -1,9 +1,10 @@
 // ShowJsonReader: the checked mapping from a "tz58-show" document to the show tables. Members
-// are read in a fixed order (the order of the export), so the fault reported first does not
-// depend on how the document orders its members.
+// are read in the order the document description lists them (the order of the export), so the
+// fault reported first does not depend on how the document orders its members.
 #include "show/show_json_reader.h"
 
 #include "show/show_json.h"
+#include "show/show_json_schema.h"
 
 #include <QLocale>
 #include <cmath>
@@ -86,24 +87,9 @@ int fixtureKey(const QString &key)
     return n <= FixtureCount ? n : 0;
 }
 
-// Byte fields, address fields and channel counts.
-constexpr int ByteMax = 255;
-constexpr int AddressMax = 512;
-
-constexpr const char *RootKeys[] = {"format", "version", "settings", "fixtures", "programs", "scenes"};
-constexpr const char *SettingsKeys[] = {
-    "micShakeDetectTime", "micShakeMode", "powerOnScene", "fans", "airCon", "reserved"};
-constexpr const char *FanKeys[] = {"address", "powerOnLevel", "openLevel", "closeLevel"};
-constexpr const char *AirConKeys[] = {"address",   "channelCount", "powerOnState", "offLevels",
-                                      "lowLevels", "midLevels",    "highLevels"};
-constexpr const char *FixtureKeys[] = {"fixture", "startAddress", "channelCount", "remark", "channelRemarks"};
-constexpr const char *ProgramKeys[] = {"program", "runMode", "trigger", "steps"};
-constexpr const char *StepKeys[] = {"duration",         "repeatToStep", "repeatCount", "bassMode",
-                                    "bassOverlayIndex", "levels",       "fades"};
-constexpr const char *SceneKeys[] = {"scene",         "noBassSwitch", "noBassOverlay",   "slowSwitch",
-                                     "slowOverlay",   "fastSwitch",   "fastOverlay",     "climaxSwitch",
-                                     "climaxOverlay", "fullOverlay",  "micShakeProgram", "micShakeOverlay",
-                                     "micShakeStay"};
+using showjson::AddressMax;
+using showjson::ByteMax;
+using showjson::Line;
 
 // table[i][j]... for any number of indices (none for a single cell).
 template <typename T> T &cellOf(T &cell)
@@ -150,100 +136,39 @@ ShowJsonReader::ShowJsonReader(ShowData *show, DeviceImage::ReservedSettings &re
 QString ShowJsonReader::read(const QJsonDocument &doc)
 {
     error_.clear();
-    patchedChannels_.fill(0);
+    patchAddress_.fill(0);
+    patchChannels_.fill(0);
     const QJsonValue top = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-    return readRoot(top) ? QString() : error_;
+    return readObject<showjson::RootMembers>(top, JsonPath()) ? QString() : error_;
 }
 
-bool ShowJsonReader::readRoot(const QJsonValue &top)
+bool ShowJsonReader::readFormat(const QJsonObject &obj, const JsonPath &objPath, const char *name)
 {
-    const JsonPath root;
-    QJsonObject obj;
-    if (!toObject(top, root, RootKeys, obj))
-        return false;
-
-    const JsonPath formatPath = root.field("format");
-    const QJsonValue format = obj.value(QLatin1StringView("format"));
+    const JsonPath path = objPath.field(name);
+    const QJsonValue format = obj.value(QLatin1StringView(name));
     if (format.isUndefined())
-        return fail(formatPath, QStringLiteral("missing"));
+        return fail(path, QStringLiteral("missing"));
     if (!format.isString())
-        return fail(formatPath, QStringLiteral("expected a string, got %1").arg(typeName(format)));
-    if (format.toString() != QLatin1StringView("tz58-show"))
-        return fail(formatPath,
-                    QStringLiteral("expected \"tz58-show\", got %1").arg(quoted(format.toString())));
-
-    const JsonPath versionPath = root.field("version");
-    const QJsonValue version = obj.value(QLatin1StringView("version"));
-    if (version.isUndefined())
-        return fail(versionPath, QStringLiteral("missing"));
-    if (!version.isDouble())
-        return fail(versionPath, QStringLiteral("expected an integer, got %1").arg(typeName(version)));
-    if (version.toDouble() != ShowJson::FormatVersion)
-        return fail(versionPath, QStringLiteral("version %1 is not supported, expected %2")
-                                     .arg(numberText(version.toDouble()))
-                                     .arg(ShowJson::FormatVersion));
-
-    const auto optional = [&](const char *name,
-                              bool (ShowJsonReader::*readPart)(const QJsonValue &, const JsonPath &)) {
-        const QJsonValue v = obj.value(QLatin1StringView(name));
-        return v.isUndefined() || (this->*readPart)(v, root.field(name));
-    };
-    // Fixtures come before programs: which fixtures are patched decides which levels are allowed.
-    return optional("settings", &ShowJsonReader::readSettings) &&
-           optional("fixtures", &ShowJsonReader::readFixtures) &&
-           optional("programs", &ShowJsonReader::readPrograms) &&
-           optional("scenes", &ShowJsonReader::readScenes);
-}
-
-bool ShowJsonReader::readSettings(const QJsonValue &value, const JsonPath &path)
-{
-    QJsonObject obj;
-    if (!toObject(value, path, SettingsKeys, obj))
-        return false;
-    if (!intField(obj, path, "micShakeDetectTime", 0, ByteMax, &ShowData::MicShakeDetectTime) ||
-        !intField(obj, path, "micShakeMode", 0, ByteMax, &ShowData::MicShakeMode) ||
-        !intField(obj, path, "powerOnScene", 0, ByteMax, &ShowData::PowerOnScene))
-        return false;
-    const QJsonValue fans = obj.value(QLatin1StringView("fans"));
-    if (!fans.isUndefined() && !readFans(fans, path.field("fans")))
-        return false;
-    const QJsonValue airCon = obj.value(QLatin1StringView("airCon"));
-    if (!airCon.isUndefined() && !readAirCon(airCon, path.field("airCon")))
-        return false;
-    return intArray(obj, path, "reserved", DeviceImage::ReservedSettingsCount, 0, ByteMax,
-                    [this](int i, int n) { reserved_[i] = std::uint8_t(n); });
-}
-
-bool ShowJsonReader::readFans(const QJsonValue &value, const JsonPath &path)
-{
-    QJsonArray fans;
-    if (!toArray(value, path, FanCount, fans))
-        return false;
-    for (qsizetype i = 0; i < fans.size(); ++i) {
-        const JsonPath fanPath = path.at(i);
-        const int fan = int(i) + 1;
-        QJsonObject obj;
-        if (!toObject(fans.at(i), fanPath, FanKeys, obj) ||
-            !intField(obj, fanPath, "address", 0, AddressMax, &ShowData::FanAddress, fan) ||
-            !intField(obj, fanPath, "powerOnLevel", 0, ByteMax, &ShowData::FanPowerOnLevel, fan) ||
-            !intField(obj, fanPath, "openLevel", 0, ByteMax, &ShowData::FanOpenLevel, fan) ||
-            !intField(obj, fanPath, "closeLevel", 0, ByteMax, &ShowData::FanCloseLevel, fan))
-            return false;
-    }
+        return fail(path, QStringLiteral("expected a string, got %1").arg(typeName(format)));
+    if (format.toString() != QLatin1StringView(showjson::FormatName))
+        return fail(path, QStringLiteral("expected \"%1\", got %2")
+                              .arg(QLatin1StringView(showjson::FormatName), quoted(format.toString())));
     return true;
 }
 
-bool ShowJsonReader::readAirCon(const QJsonValue &value, const JsonPath &path)
+bool ShowJsonReader::readVersion(const QJsonObject &obj, const JsonPath &objPath, const char *name)
 {
-    QJsonObject obj;
-    return toObject(value, path, AirConKeys, obj) &&
-           intField(obj, path, "address", 0, AddressMax, &ShowData::AirConAddress) &&
-           intField(obj, path, "channelCount", 0, ChannelsPerFixture, &ShowData::AirConChannelCount) &&
-           intField(obj, path, "powerOnState", 0, ByteMax, &ShowData::AirConPowerOnState) &&
-           rowField(obj, path, "offLevels", 1, AirConChannelMax, 0, ByteMax, &ShowData::AirConOffLevels) &&
-           rowField(obj, path, "lowLevels", 1, AirConChannelMax, 0, ByteMax, &ShowData::AirConLowLevels) &&
-           rowField(obj, path, "midLevels", 1, AirConChannelMax, 0, ByteMax, &ShowData::AirConMidLevels) &&
-           rowField(obj, path, "highLevels", 1, AirConChannelMax, 0, ByteMax, &ShowData::AirConHighLevels);
+    const JsonPath path = objPath.field(name);
+    const QJsonValue version = obj.value(QLatin1StringView(name));
+    if (version.isUndefined())
+        return fail(path, QStringLiteral("missing"));
+    if (!version.isDouble())
+        return fail(path, QStringLiteral("expected an integer, got %1").arg(typeName(version)));
+    if (version.toDouble() != ShowJson::FormatVersion)
+        return fail(path, QStringLiteral("version %1 is not supported, expected %2")
+                              .arg(numberText(version.toDouble()))
+                              .arg(ShowJson::FormatVersion));
+    return true;
 }
 
 bool ShowJsonReader::entryNumber(const QJsonObject &entry, const JsonPath &entryPath, const char *name,
@@ -265,100 +190,61 @@ bool ShowJsonReader::entryNumber(const QJsonObject &entry, const JsonPath &entry
     return true;
 }
 
-bool ShowJsonReader::readFixtures(const QJsonValue &value, const JsonPath &path)
+bool ShowJsonReader::readPatch(const QJsonObject &obj, const JsonPath &objPath, const char *name, int hi,
+                               Table<Integer, FixtureCount> ShowData::*table, int f)
 {
-    QJsonArray list;
-    if (!toArray(value, path, FixtureCount, list))
+    int n = 0;
+    if (!intValue(obj, objPath, name, 0, hi, n))
         return false;
-    std::vector<qsizetype> seenAt(FixtureCount + 1, -1);
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const JsonPath entryPath = path.at(i);
-        QJsonObject obj;
-        int f = 0;
-        if (!toObject(list.at(i), entryPath, FixtureKeys, obj) ||
-            !entryNumber(obj, entryPath, "fixture", FixtureCount, seenAt, f))
-            return false;
-        int address = 0;
-        int channels = 0;
-        if (!intValue(obj, entryPath, "startAddress", 0, AddressMax, address) ||
-            !intValue(obj, entryPath, "channelCount", 0, ChannelsPerFixture, channels) ||
-            !stringField(obj, entryPath, "remark", &ShowData::FixtureRemark, f))
-            return false;
-        patchedChannels_[f] = address > 0 ? channels : 0;
-        if (show_) {
-            show_->FixtureStartAddress[f] = Integer(address);
-            show_->FixtureChannelCount[f] = Integer(channels);
-        }
-
-        const QJsonValue remarksValue = obj.value(QLatin1StringView("channelRemarks"));
-        if (remarksValue.isUndefined())
-            continue;
-        const JsonPath remarksPath = entryPath.field("channelRemarks");
-        QJsonArray remarks;
-        if (!toArray(remarksValue, remarksPath, ChannelsPerFixture, remarks))
-            return false;
-        if (!remarks.isEmpty() && patchedChannels_[f] == 0)
-            return fail(remarksPath,
-                        QStringLiteral("fixture %1 is not patched, so it has no channel remarks").arg(f));
-        if (remarks.size() > channels)
-            return fail(remarksPath, QStringLiteral("%1 entries, fixture %2 has %3 channels")
-                                         .arg(remarks.size())
-                                         .arg(f)
-                                         .arg(channels));
-        for (qsizetype c = 0; c < remarks.size(); ++c) {
-            const QJsonValue r = remarks.at(c);
-            if (!r.isString())
-                return fail(remarksPath.at(c), QStringLiteral("expected a string, got %1").arg(typeName(r)));
-            if (show_)
-                show_->ChannelRemark[f][c + 1] = r.toString();
-        }
-    }
+    (table == &ShowData::FixtureStartAddress ? patchAddress_ : patchChannels_)[f] = n;
+    if (show_)
+        (show_->*table)[f] = Integer(n);
     return true;
 }
 
-bool ShowJsonReader::readPrograms(const QJsonValue &value, const JsonPath &path)
+bool ShowJsonReader::readChannelRemarks(const QJsonObject &obj, const JsonPath &objPath, const char *name,
+                                        int f)
 {
-    QJsonArray list;
-    if (!toArray(value, path, ProgramCount, list))
+    const QJsonValue remarksValue = obj.value(QLatin1StringView(name));
+    if (remarksValue.isUndefined())
+        return true;
+    const JsonPath remarksPath = objPath.field(name);
+    QJsonArray remarks;
+    if (!toArray(remarksValue, remarksPath, ChannelsPerFixture, remarks))
         return false;
-    std::vector<qsizetype> seenAt(ProgramCount + 1, -1);
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const JsonPath entryPath = path.at(i);
-        QJsonObject obj;
-        int p = 0;
-        if (!toObject(list.at(i), entryPath, ProgramKeys, obj) ||
-            !entryNumber(obj, entryPath, "program", ProgramCount, seenAt, p))
-            return false;
-        if (!intField(obj, entryPath, "runMode", 0, ByteMax, &ShowData::ProgramRunMode, p) ||
-            !intField(obj, entryPath, "trigger", 0, ByteMax, &ShowData::ProgramTrigger, p))
-            return false;
-        const QJsonValue stepsValue = obj.value(QLatin1StringView("steps"));
-        if (stepsValue.isUndefined())
-            continue;
-        const JsonPath stepsPath = entryPath.field("steps");
-        QJsonArray steps;
-        if (!toArray(stepsValue, stepsPath, MaxStepsPerProgram, steps))
-            return false;
-        for (qsizetype st = 0; st < steps.size(); ++st)
-            if (!readStep(steps.at(st), stepsPath.at(st), p, int(st) + 1))
-                return false;
+    if (!remarks.isEmpty() && patchedChannels(f) == 0)
+        return fail(remarksPath,
+                    QStringLiteral("fixture %1 is not patched, so it has no channel remarks").arg(f));
+    if (remarks.size() > patchChannels_[f])
+        return fail(remarksPath, QStringLiteral("%1 entries, fixture %2 has %3 channels")
+                                     .arg(remarks.size())
+                                     .arg(f)
+                                     .arg(patchChannels_[f]));
+    for (qsizetype c = 0; c < remarks.size(); ++c) {
+        const QJsonValue r = remarks.at(c);
+        if (!r.isString())
+            return fail(remarksPath.at(c), QStringLiteral("expected a string, got %1").arg(typeName(r)));
         if (show_)
-            show_->ProgramStepCount[p] = Integer(steps.size());
+            show_->ChannelRemark[f][c + 1] = r.toString();
     }
     return true;
 }
 
-bool ShowJsonReader::readStep(const QJsonValue &value, const JsonPath &path, int p, int st)
+bool ShowJsonReader::readSteps(const QJsonObject &obj, const JsonPath &objPath, const char *name, int p)
 {
-    QJsonObject obj;
-    return toObject(value, path, StepKeys, obj) &&
-           intField(obj, path, "duration", 0, ByteMax, &ShowData::StepDuration, p, st) &&
-           intField(obj, path, "repeatToStep", 0, ByteMax, &ShowData::StepRepeatToStep, p, st) &&
-           intField(obj, path, "repeatCount", 0, ByteMax, &ShowData::StepRepeatCount, p, st) &&
-           intField(obj, path, "bassMode", 0, ByteMax, &ShowData::StepBassMode, p, st) &&
-           intField(obj, path, "bassOverlayIndex", 0, ByteMax, &ShowData::StepBassOverlayIndex, p, st) &&
-           readCells(obj, path, "levels", &ShowData::ChannelValue, p, st) &&
-           readCells(obj, path, "fades", &ShowData::ChannelFade, p, st);
+    const QJsonValue stepsValue = obj.value(QLatin1StringView(name));
+    if (stepsValue.isUndefined())
+        return true;
+    const JsonPath stepsPath = objPath.field(name);
+    QJsonArray steps;
+    if (!toArray(stepsValue, stepsPath, MaxStepsPerProgram, steps))
+        return false;
+    for (qsizetype st = 0; st < steps.size(); ++st)
+        if (!readObject<showjson::StepMembers>(steps.at(st), stepsPath.at(st), p, int(st) + 1))
+            return false;
+    if (show_)
+        show_->ProgramStepCount[p] = Integer(steps.size());
+    return true;
 }
 
 bool ShowJsonReader::readCells(const QJsonObject &step, const JsonPath &stepPath, const char *name,
@@ -377,7 +263,7 @@ bool ShowJsonReader::readCells(const QJsonObject &step, const JsonPath &stepPath
         const int f = fixtureKey(key);
         if (f == 0)
             return fail(fixturePath, QStringLiteral("not a fixture number 1..%1").arg(FixtureCount));
-        const int channels = patchedChannels_[f];
+        const int channels = patchedChannels(f);
         if (channels == 0)
             return fail(fixturePath, QStringLiteral("fixture %1 is not patched").arg(f));
         QJsonArray cells;
@@ -395,40 +281,6 @@ bool ShowJsonReader::readCells(const QJsonObject &step, const JsonPath &stepPath
             if (show_)
                 (show_->*table)(p, f, st, int(c) + 1) = std::int16_t(cell);
         }
-    }
-    return true;
-}
-
-bool ShowJsonReader::readScenes(const QJsonValue &value, const JsonPath &path)
-{
-    QJsonArray list;
-    if (!toArray(value, path, SceneCount, list))
-        return false;
-    std::vector<qsizetype> seenAt(SceneCount + 1, -1);
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const JsonPath entryPath = path.at(i);
-        QJsonObject obj;
-        int n = 0;
-        if (!toObject(list.at(i), entryPath, SceneKeys, obj) ||
-            !entryNumber(obj, entryPath, "scene", SceneCount, seenAt, n))
-            return false;
-        const JsonPath &e = entryPath;
-        if (!rowField(obj, e, "noBassSwitch", 1, SwitchSlots, 0, ByteMax, &ShowData::SceneNoBassSwitch, n) ||
-            !rowField(obj, e, "noBassOverlay", 1, OverlaySlots, 0, ByteMax, &ShowData::SceneNoBassOverlay,
-                      n) ||
-            !rowField(obj, e, "slowSwitch", 1, SwitchSlots, 0, ByteMax, &ShowData::SceneSlowSwitch, n) ||
-            !rowField(obj, e, "slowOverlay", 1, OverlaySlots, 0, ByteMax, &ShowData::SceneSlowOverlay, n) ||
-            !rowField(obj, e, "fastSwitch", 1, SwitchSlots, 0, ByteMax, &ShowData::SceneFastSwitch, n) ||
-            !rowField(obj, e, "fastOverlay", 1, OverlaySlots, 0, ByteMax, &ShowData::SceneFastOverlay, n) ||
-            !rowField(obj, e, "climaxSwitch", 1, SwitchSlots, 0, ByteMax, &ShowData::SceneClimaxSwitch, n) ||
-            !rowField(obj, e, "climaxOverlay", 1, OverlaySlots, 0, ByteMax, &ShowData::SceneClimaxOverlay,
-                      n) ||
-            !rowField(obj, e, "fullOverlay", 1, FullOverlayImagePicks, 0, ByteMax,
-                      &ShowData::SceneFullOverlay, n) ||
-            !intField(obj, e, "micShakeProgram", 0, ByteMax, &ShowData::SceneMicShakeProgram, n) ||
-            !intField(obj, e, "micShakeOverlay", 0, ByteMax, &ShowData::SceneMicShakeOverlay, n) ||
-            !intField(obj, e, "micShakeStay", 0, ByteMax, &ShowData::SceneMicShakeStay, n))
-            return false;
     }
     return true;
 }
@@ -544,6 +396,134 @@ bool ShowJsonReader::stringField(const QJsonObject &obj, const JsonPath &objPath
         return fail(objPath.field(name), QStringLiteral("expected a string, got %1").arg(typeName(v)));
     if (show_)
         (show_->*table)[index] = v.toString();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class ShowJsonReader::MemberReader
+{
+public:
+    MemberReader(ShowJsonReader &reader, const QJsonObject &obj, const JsonPath &path)
+        : r_(reader), obj_(obj), path_(path)
+    {
+    }
+
+    // False once a member was found faulty; the members after it are not read.
+    bool ok() const { return ok_; }
+    bool hasSteps(int) const { return false; }
+
+    template <typename Table, typename... Index>
+    void integer(Line, const char *key, int max, Table ShowData::*table, Index... index)
+    {
+        ok_ = ok_ && r_.intField(obj_, path_, key, 0, max, table, index...);
+    }
+    template <typename Table, typename... Index>
+    void row(Line, const char *key, int first, int count, Table ShowData::*table, Index... index)
+    {
+        ok_ = ok_ && r_.rowField(obj_, path_, key, first, count, 0, ByteMax, table, index...);
+    }
+    void text(Line, const char *key, Table<QString, FixtureCount> ShowData::*table, int index)
+    {
+        ok_ = ok_ && r_.stringField(obj_, path_, key, table, index);
+    }
+    // Read before the other members, since it picks their cells (see readEntries).
+    void number(Line, const char *, int, int) {}
+    void patch(Line, const char *key, int max, Table<Integer, FixtureCount> ShowData::*table, int f)
+    {
+        ok_ = ok_ && r_.readPatch(obj_, path_, key, max, table, f);
+    }
+    void channelRemarks(Line, const char *key, int f)
+    {
+        ok_ = ok_ && r_.readChannelRemarks(obj_, path_, key, f);
+    }
+    void cells(Line, const char *key, LevelTable ShowData::*table, int p, int st)
+    {
+        ok_ = ok_ && r_.readCells(obj_, path_, key, table, p, st);
+    }
+    void steps(Line, const char *key, int p) { ok_ = ok_ && r_.readSteps(obj_, path_, key, p); }
+    void reserved(Line, const char *key)
+    {
+        ok_ = ok_ && r_.intArray(obj_, path_, key, DeviceImage::ReservedSettingsCount, 0, ByteMax,
+                                 [this](int i, int n) { r_.reserved_[i] = std::uint8_t(n); });
+    }
+    template <typename Members> void object(Line, const char *key, Members)
+    {
+        if (ok_) {
+            const QJsonValue v = obj_.value(QLatin1StringView(key));
+            ok_ = v.isUndefined() || r_.readObject<Members>(v, path_.field(key));
+        }
+    }
+    template <typename Members> void list(Line, const char *key, int count, Members)
+    {
+        if (ok_) {
+            const QJsonValue v = obj_.value(QLatin1StringView(key));
+            ok_ = v.isUndefined() || r_.readList<Members>(v, path_.field(key), count);
+        }
+    }
+    template <typename Members> void entries(Line, const char *key, int count, Members)
+    {
+        if (ok_) {
+            const QJsonValue v = obj_.value(QLatin1StringView(key));
+            ok_ = v.isUndefined() || r_.readEntries<Members>(v, path_.field(key), count);
+        }
+    }
+    void format(Line, const char *key) { ok_ = ok_ && r_.readFormat(obj_, path_, key); }
+    void version(Line, const char *key) { ok_ = ok_ && r_.readVersion(obj_, path_, key); }
+
+private:
+    ShowJsonReader &r_;
+    const QJsonObject &obj_;
+    const JsonPath &path_;
+    bool ok_ = true;
+};
+
+template <typename Members, typename... Numbers>
+bool ShowJsonReader::readMembers(const QJsonObject &obj, const JsonPath &path, Numbers... numbers)
+{
+    MemberReader reader(*this, obj, path);
+    Members{}(reader, numbers...);
+    return reader.ok();
+}
+
+template <typename Members, typename... Numbers>
+bool ShowJsonReader::readObject(const QJsonValue &value, const JsonPath &path, Numbers... numbers)
+{
+    static constexpr showjson::KeyList keys = showjson::keysOf<Members>();
+    QJsonObject obj;
+    return toObject(value, path, keys.span(), obj) && readMembers<Members>(obj, path, numbers...);
+}
+
+template <typename Members>
+bool ShowJsonReader::readList(const QJsonValue &value, const JsonPath &path, int count)
+{
+    QJsonArray list;
+    if (!toArray(value, path, count, list))
+        return false;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (!readObject<Members>(list.at(i), path.at(i), int(i) + 1))
+            return false;
+    return true;
+}
+
+template <typename Members>
+bool ShowJsonReader::readEntries(const QJsonValue &value, const JsonPath &path, int count)
+{
+    static constexpr showjson::KeyList keys = showjson::keysOf<Members>();
+    static_assert(keys.numberKey != nullptr, "an entry has a number member");
+    QJsonArray list;
+    if (!toArray(value, path, count, list))
+        return false;
+    std::vector<qsizetype> seenAt(std::size_t(count) + 1, -1);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const JsonPath entryPath = path.at(i);
+        QJsonObject obj;
+        int n = 0;
+        if (!toObject(list.at(i), entryPath, keys.span(), obj) ||
+            !entryNumber(obj, entryPath, keys.numberKey, count, seenAt, n) ||
+            !readMembers<Members>(obj, entryPath, n))
+            return false;
+    }
     return true;
 }
 

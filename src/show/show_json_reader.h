@@ -47,16 +47,27 @@ public:
     QString read(const QJsonDocument &doc);
 
 private:
-    bool readRoot(const QJsonValue &top);
-    bool readSettings(const QJsonValue &value, const JsonPath &path);
-    bool readFans(const QJsonValue &value, const JsonPath &path);
-    bool readAirCon(const QJsonValue &value, const JsonPath &path);
-    bool readFixtures(const QJsonValue &value, const JsonPath &path);
-    bool readPrograms(const QJsonValue &value, const JsonPath &path);
-    bool readStep(const QJsonValue &value, const JsonPath &path, int program, int step);
+    // Reads the members of one object as the document description lists them.
+    class MemberReader;
+
+    // The object `members` describes (show_json_schema.h), picked by `numbers`.
+    template <typename Members, typename... Numbers>
+    bool readObject(const QJsonValue &value, const JsonPath &path, Numbers... numbers);
+    template <typename Members, typename... Numbers>
+    bool readMembers(const QJsonObject &obj, const JsonPath &path, Numbers... numbers);
+    // Up to `count` objects, numbered by their position.
+    template <typename Members> bool readList(const QJsonValue &value, const JsonPath &path, int count);
+    // Up to `count` objects, each numbered by its number member.
+    template <typename Members> bool readEntries(const QJsonValue &value, const JsonPath &path, int count);
+
+    bool readFormat(const QJsonObject &obj, const JsonPath &objPath, const char *name);
+    bool readVersion(const QJsonObject &obj, const JsonPath &objPath, const char *name);
+    bool readPatch(const QJsonObject &obj, const JsonPath &objPath, const char *name, int hi,
+                   Table<Integer, FixtureCount> ShowData::*table, int fixture);
+    bool readChannelRemarks(const QJsonObject &obj, const JsonPath &objPath, const char *name, int fixture);
+    bool readSteps(const QJsonObject &obj, const JsonPath &objPath, const char *name, int program);
     bool readCells(const QJsonObject &step, const JsonPath &stepPath, const char *name,
                    LevelTable ShowData::*table, int program, int stepNumber);
-    bool readScenes(const QJsonValue &value, const JsonPath &path);
 
     // The entry's number field (required, unique): 1..count.
     bool entryNumber(const QJsonObject &entry, const JsonPath &entryPath, const char *name, int count,
@@ -86,11 +97,16 @@ private:
     bool stringField(const QJsonObject &obj, const JsonPath &objPath, const char *name,
                      Table<QString, FixtureCount> ShowData::*table, int index);
 
+    // The channel count of fixture f when this document patches it (start address and channel
+    // count above 0), otherwise 0.
+    int patchedChannels(int f) const { return patchAddress_[f] > 0 ? patchChannels_[f] : 0; }
+
     ShowData *show_;
     DeviceImage::ReservedSettings &reserved_;
-    // Channel count of each fixture this document patches, 0 for the others; kept here so that a
-    // check without a show applies the same rules.
-    Table<int, FixtureCount> patchedChannels_{};
+    // The fixture patch as this document gives it; kept here so that a check without a show
+    // applies the same rules.
+    Table<int, FixtureCount> patchAddress_{};
+    Table<int, FixtureCount> patchChannels_{};
     QString error_;
 };
 

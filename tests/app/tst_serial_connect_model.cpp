@@ -71,7 +71,7 @@ private slots:
         Rig rig;
         if (!settings.isNull())
             rig.write(settings);
-        const SerialConnectModel::Fields fields = rig.model.Fun_Load();
+        const SerialConnectModel::Fields fields = rig.model.load();
         QVERIFY(fields.ports.isEmpty());
         QCOMPARE(fields.portText, port);
         QCOMPARE(fields.baudText, baud);
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("/nonexistent/tty"), ports.filePath(QStringLiteral("COM6"))));
         Rig rig(ports.path());
         rig.write(QStringLiteral("串口=9\r\n"));
-        const SerialConnectModel::Fields fields = rig.model.Fun_Load();
+        const SerialConnectModel::Fields fields = rig.model.load();
         const QList<SerialConnectModel::PortChoice> expected{
             {"5", QFileInfo(pair.endA()).canonicalFilePath()}};
         QCOMPARE(fields.ports, expected);

@@ -2,6 +2,7 @@
 // written and shown after a save, a load, a cancel and each kind of failure.
 #include "../support/service_fakes.h"
 #include "app/show_file_actions.h"
+#include "show/show_document.h"
 #include "show/show_file.h"
 
 #include <QFile>
@@ -26,7 +27,8 @@ struct Rig {
     DeviceImage image;
     ScriptedFileDialogs dialogs;
     RecordingMessages messages;
-    ShowFileActions actions{*show, image, dialogs, messages};
+    ShowDocument document;
+    ShowFileActions actions{*show, document, image, dialogs, messages};
     QTemporaryDir dir;
 };
 
@@ -40,13 +42,16 @@ private slots:
     {
         Rig rig;
         rig.show->PowerOnScene = 4;
-        rig.dialogs.savePath = rig.dir.filePath(QStringLiteral("show"));
+        rig.document.setModified(true);
+        rig.dialogs.savePath = rig.dir.filePath(QStringLiteral("show.TZ58"));
         QVERIFY(rig.actions.Fun_SaveShowFile());
         QCOMPARE(rig.dialogs.calls, QStringList{QStringLiteral("save TZ58")});
         const QByteArray saved = fileBytes(rig.dir.filePath(QStringLiteral("show.TZ58")));
         QCOMPARE(saved.size(), DeviceImage::EmptyImageLength);
         QCOMPARE(saved, rig.image.Fun_BuildImage(*rig.show).image);
         QCOMPARE(rig.messages.shown, QStringList{QStringLiteral("保存完成!!!")});
+        QCOMPARE(rig.document.filePath(), rig.dir.filePath(QStringLiteral("show.TZ58")));
+        QVERIFY(!rig.document.isModified());
     }
 
     void cancelledDialogsDoNothing()
@@ -76,7 +81,10 @@ private slots:
         Rig rig;
         QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("taken.TZ58")));
         rig.dialogs.savePath = rig.dir.filePath(name);
+        rig.document.setModified(true);
         QVERIFY(!rig.actions.Fun_SaveShowFile());
+        QVERIFY(rig.document.isModified());
+        QVERIFY(rig.document.filePath().isEmpty());
         QCOMPARE(rig.messages.shown.size(), 1);
         QVERIFY2(rig.messages.shown.first().startsWith(message), qPrintable(rig.messages.shown.first()));
         QVERIFY(!rig.messages.shown.contains(ShowFileActions::SavedText()));
@@ -108,7 +116,10 @@ private slots:
         const QString path = rig.dir.filePath(QStringLiteral("a.TZ58"));
         QVERIFY(tz58::Fun_SaveShowFile(path, *other, rig.image).isEmpty());
         rig.dialogs.openPath = path;
+        rig.document.setModified(true);
         QVERIFY(rig.actions.Fun_LoadShowFile());
+        QCOMPARE(rig.document.filePath(), path);
+        QVERIFY(!rig.document.isModified());
         QCOMPARE(rig.show->PowerOnScene, 7);
         QCOMPARE(rig.show->FanAddress[2], 40);
         QVERIFY(rig.messages.shown.isEmpty());
@@ -133,7 +144,10 @@ private slots:
         file.write(content);
         file.close();
         rig.dialogs.openPath = path;
+        rig.document.setModified(true);
         QVERIFY(!rig.actions.Fun_LoadShowFile());
+        QVERIFY(rig.document.isModified());
+        QVERIFY(rig.document.filePath().isEmpty());
         QCOMPARE(rig.messages.shown, QStringList{message});
         QCOMPARE(rig.show->PowerOnScene, 9);
     }

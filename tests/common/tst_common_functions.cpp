@@ -6,7 +6,8 @@
 
 using namespace tz58;
 
-class TestCommonFunctions : public QObject {
+class TestCommonFunctions : public QObject
+{
     Q_OBJECT
 private slots:
     void padLeft_data()
@@ -15,11 +16,16 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("pad");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("pads") << "7" << 3 << "0" << "007";
-        QTest::newRow("already wide") << "123" << 3 << "0" << "123";
-        QTest::newRow("longer than width") << "12345" << 3 << "0" << "12345";
-        QTest::newRow("multi-char pad repeats") << "x" << 3 << "ab" << "ababx";
-        QTest::newRow("empty text") << "" << 6 << "0" << "000000";
+        QTest::newRow("pads") << "7" << 3 << "0"
+                              << "007";
+        QTest::newRow("already wide") << "123" << 3 << "0"
+                                      << "123";
+        QTest::newRow("longer than width") << "12345" << 3 << "0"
+                                           << "12345";
+        QTest::newRow("multi-char pad repeats") << "x" << 3 << "ab"
+                                                << "ababx";
+        QTest::newRow("empty text") << "" << 6 << "0"
+                                    << "000000";
     }
     void padLeft()
     {
@@ -30,39 +36,6 @@ private slots:
         QCOMPARE(Fun_PadLeft(text, width, pad), expected);
         if (pad == QLatin1String("0"))
             QCOMPARE(Fun_ZeroPad(text, width), expected);
-    }
-
-    void hex2_data()
-    {
-        QTest::addColumn<qint64>("number");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("0") << qint64(0) << "00";
-        QTest::newRow("15") << qint64(15) << "0F";
-        QTest::newRow("16") << qint64(16) << "10";
-        QTest::newRow("255") << qint64(255) << "FF";
-        QTest::newRow("256 gives three digits") << qint64(256) << "100";
-        QTest::newRow("negative as 32-bit") << qint64(-1) << "FFFFFFFF";
-    }
-    void hex2()
-    {
-        QFETCH(qint64, number);
-        QFETCH(QString, expected);
-        QCOMPARE(Fun_Hex2(number), expected);
-    }
-
-    void bits()
-    {
-        QCOMPARE(Fun_ShiftLeft(1, 0), 1);
-        QCOMPARE(Fun_ShiftLeft(3, 4), 48);
-        QCOMPARE(Fun_ShiftLeft(1, 31), std::int32_t(0x80000000u));
-        QVERIFY(Fun_BitTest(0x80, 7));
-        QVERIFY(!Fun_BitTest(0x80, 6));
-        QVERIFY(Fun_BitTest(1, 0));
-        QCOMPARE(Fun_BitSet(0, 7), 0x80);
-        QCOMPARE(Fun_BitSet(0x80, 7), 0x80);
-        QCOMPARE(Fun_BitSet(0x01, 4), 0x11);
-        for (int n = 0; n < 32; ++n)
-            QVERIFY(Fun_BitTest(Fun_BitSet(0, n), n));
     }
 
     void keyFilter_data()

@@ -84,7 +84,7 @@ private slots:
         QFETCH(int, n);
         QFETCH(Labels, labels);
         QFETCH(ValueBoxWrites, writes);
-        QCOMPARE(ColourPalette::Fun_ApplySwatch(n, boxesWithLabels(labels)), writes);
+        QCOMPARE(ColourPalette::applySwatch(n, boxesWithLabels(labels)), writes);
     }
 
     void doubleClickTogglesTheFrame()

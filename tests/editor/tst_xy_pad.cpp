@@ -53,8 +53,8 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, y);
         const FakeBoxes boxes = boxesWithLabels(labels);
-        QCOMPARE(Fun_FindLabelledChannel(boxes, QLatin1Char('x'), QLatin1Char('X')), x);
-        QCOMPARE(Fun_FindLabelledChannel(boxes, QLatin1Char('y'), QLatin1Char('Y')), y);
+        QCOMPARE(findLabelledChannel(boxes, QLatin1Char('x'), QLatin1Char('X')), x);
+        QCOMPARE(findLabelledChannel(boxes, QLatin1Char('y'), QLatin1Char('Y')), y);
         XYPad pad;
         pad.fun_xy选择(boxes);
         QCOMPARE(pad.XChannel(), x);

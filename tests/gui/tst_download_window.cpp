@@ -99,6 +99,34 @@ private slots:
         QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 1);
     }
 
+    // A download that worked leaves the show unmodified, unless it changed after its image was
+    // built: the controller then holds something else than the show.
+    void aDownloadStoresTheShow_data()
+    {
+        QTest::addColumn<bool>("editMeanwhile");
+        QTest::newRow("as built") << false;
+        QTest::newRow("edited while the blocks go out") << true;
+    }
+    void aDownloadStoresTheShow()
+    {
+        QFETCH(bool, editMeanwhile);
+        ConnectedTool rig;
+        QVERIFY2(rig.ready(), "no link to tz58-sim");
+        rig.tool.show->PowerOnScene = 2;
+        QVERIFY(rig.tool.desktop.document().isModified());
+        QObject::connect(&rig.tool.download, &ShowDownload::stepChanged, &rig.tool.download,
+                         [&](ShowDownload::Step step) {
+                             if (editMeanwhile && step == ShowDownload::Step::WriteBlocks)
+                                 rig.tool.show->PowerOnScene = 3;
+                         });
+        rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            control<QLabel>(rig.tool.window->downloadWindow(), QStringLiteral("Label显示"))->text(),
+            QStringLiteral("下载成功！100%"), 15000);
+        QCOMPARE(rig.tool.desktop.document().isModified(), editMeanwhile);
+        QCOMPARE(rig.tool.window->windowTitle().endsWith(QStringLiteral(" *")), editMeanwhile);
+    }
+
     // The download keeps the link it started on: the connect entries and buttons are held off
     // while it runs, so the user cannot move it to another controller half-way.
     void connectsAreHeldOffWhileADownloadRuns()

@@ -171,17 +171,22 @@ private slots:
         ToolFixture tool;
         MainWindow &window = tool.start();
         QMenuBar *bar = window.menuBar();
-        QCOMPARE(names(bar->actions()), (QStringList{"CD连接设备", "CD全局设置", "CD场景编辑", "CD下载到设备",
-                                                     "CD读取电脑文件", "CD保存到电脑", "程序操作"}));
+        // The tool's own menus first, then the ones added around them.
+        const QStringList barNames = names(bar->actions());
+        QCOMPARE(barNames.mid(0, 7), (QStringList{"CD连接设备", "CD全局设置", "CD场景编辑", "CD下载到设备",
+                                                  "CD读取电脑文件", "CD保存到电脑", "程序操作"}));
+        QVERIFY(barNames.indexOf(QStringLiteral("CD编辑")) >= 7);
         const QList<std::pair<const char16_t *, const char16_t *>> captions{
             {u"CD连接设备", u"    设备    "},     {u"CD串口连接", u" 串口连接 "},
             {u"CDWifi连接", u" Wifi连接 "},       {u"CD重启设备", u" 重启设备 "},
             {u"CD全局设置", u" 全局设置 "},       {u"CD场景编辑", u"    场景    "},
             {u"CD下载到设备", u"  下载到设备  "}, {u"CD读取电脑文件", u" 读取电脑文件 "},
             {u"CD保存到电脑", u" 保存到电脑 "},   {u"程序操作", u"程序操作"},
-            {u"保存程序", u"保存程序"},           {u"读取程序", u"读取程序"}};
+            {u"保存程序", u"保存程序"},           {u"读取程序", u"读取程序"},
+            {u"CD编辑", u" 编辑 "},               {u"CD撤销", u" 撤销 "}};
         for (const auto &[name, caption] : captions)
             QCOMPARE(tool.action(QString::fromUtf16(name))->text(), QString::fromUtf16(caption));
+        QCOMPARE(tool.action(QStringLiteral("CD重做"))->text(), QStringLiteral(" 重做 "));
 
         QMenu *device = tool.action(QStringLiteral("CD连接设备"))->menu();
         QVERIFY(device);

@@ -800,7 +800,7 @@ void TestProgramEditorWindow::remarkBoxesHoldWhatTheShowKeeps()
     DeviceImage image;
     const ImageBuildResult built = image.Fun_BuildImage(*rig.show);
     QVERIFY2(built.ok(), qPrintable(built.error));
-    QCOMPARE(DeviceImage::Fun_CheckImage(built.image), QString());
+    QCOMPARE(DeviceImage::checkImage(built.image), QString());
     auto reloaded = std::make_unique<ShowData>();
     image.Fun_ParseImage(built.image, *reloaded);
     QCOMPARE(reloaded->ChannelRemark[3][1], rig.remarkBox(1)->text());

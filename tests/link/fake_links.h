@@ -15,11 +15,11 @@ namespace tz58::test
 
 inline QByteArray handshakeFrame()
 {
-    return buildFrame(QByteArray(3, char(HandshakeCode)));
+    return Fun_BuildFrame(QByteArray(3, char(HandshakeCode)));
 }
 inline QByteArray handshakeReply()
 {
-    return buildFrame(QByteArray(1, char(HandshakeCode)) + QByteArray::fromHex("01"));
+    return Fun_BuildFrame(QByteArray(1, char(HandshakeCode)) + QByteArray::fromHex("01"));
 }
 
 class FakeSerial : public tz58::SerialTransport

@@ -1,5 +1,5 @@
-// Tests of the frame format: the bytes of every command the tool sends, the checksum, the
-// spaced hex form and the queue item text.
+// Tests of the frame format: the bytes of every command the tool sends, the checksum and the
+// queue item text.
 #include "common/hex_text.h"
 #include "link/command_queue.h"
 #include "link/frame_codec.h"
@@ -30,61 +30,41 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QByteArray, frame);
-        const QByteArray built = buildFrame(hexToBytes(command).value());
+        const QByteArray built = Fun_BuildFrame(hexToBytes(command).value());
         QCOMPARE(built.toHex(' '), frame.toHex(' '));
-        QCOMPARE(Fun_BuildFrame(command), bytesToHex(frame, true));
     }
 
     void liveFrameIs522BytesEndingIn0058()
     {
-        const QByteArray frame = buildFrame(QByteArray(1, '\x51') + QByteArray(512, '\0'));
+        const QByteArray frame = Fun_BuildFrame(QByteArray(1, '\x51') + QByteArray(512, '\0'));
         QCOMPARE(frame.size(), 522);
         QCOMPARE(frame.right(2), QByteArray::fromHex("0058"));
     }
 
-    void spacedTextEndsWithABlank()
-    {
-        QCOMPARE(Fun_BuildFrame(QStringLiteral("F4")), QStringLiteral("AA 55 AA 55 A5 00 05 F4 00 F9 "));
-    }
-
     void checksum_data()
     {
-        QTest::addColumn<QString>("hex");
-        QTest::addColumn<QString>("sum");
-        QTest::newRow("empty") << ""
-                               << "0000";
-        QTest::newRow("one byte") << "0A"
-                                  << "000A";
-        QTest::newRow("blanks and lower case") << "00 05 f4"
-                                               << "00F9";
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<quint16>("sum");
+        QTest::newRow("empty") << QByteArray() << quint16(0x0000);
+        QTest::newRow("one byte") << QByteArray::fromHex("0A") << quint16(0x000A);
+        QTest::newRow("length and code") << QByteArray::fromHex("0005F4") << quint16(0x00F9);
         // 300 bytes of FF sum to 76500, which wraps once past 65535.
-        QTest::newRow("wraps modulo 65536") << QString(600, QLatin1Char('F')) << "2AD4";
-        QTest::newRow("not hex") << "0G"
-                                 << "";
+        QTest::newRow("wraps modulo 65536") << QByteArray(300, '\xFF') << quint16(0x2AD4);
     }
     void checksum()
     {
-        QFETCH(QString, hex);
-        QFETCH(QString, sum);
-        QCOMPARE(Fun_FrameChecksum(hex), sum);
+        QFETCH(QByteArray, bytes);
+        QFETCH(quint16, sum);
+        QCOMPARE(Fun_FrameChecksum(bytes), sum);
     }
 
     void payloadSizeLimits()
     {
-        QVERIFY(buildFrame(QByteArray()).isEmpty());
-        const QByteArray largest = buildFrame(QByteArray(MaxPayloadSize, '\x92'));
+        QVERIFY(Fun_BuildFrame(QByteArray()).isEmpty());
+        const QByteArray largest = Fun_BuildFrame(QByteArray(MaxPayloadSize, '\x92'));
         QCOMPARE(largest.size(), MaxPayloadSize + FrameOverhead);
         QCOMPARE(largest.mid(5, 2), QByteArray::fromHex("FFFF"));
-        QVERIFY(buildFrame(QByteArray(MaxPayloadSize + 1, '\x92')).isEmpty());
-        QVERIFY(Fun_BuildFrame(QStringLiteral("ABC")).isEmpty());
-    }
-
-    void handshakeCodeDiffersFromTheOtherCommands()
-    {
-        for (quint8 other :
-             {RestartCode, EraseStartCode, EraseCheckCode, WriteBlockCode, DownloadEndCode, LiveFrameCode})
-            QVERIFY(HandshakeCode != other);
-        QCOMPARE(handshakeCommand(), QStringLiteral("606060"));
+        QVERIFY(Fun_BuildFrame(QByteArray(MaxPayloadSize + 1, '\x92')).isEmpty());
     }
 
     void queueItemText_data()

@@ -17,7 +17,7 @@ namespace
 
 QByteArray frameOf(const QByteArray &payload)
 {
-    return buildFrame(payload);
+    return Fun_BuildFrame(payload);
 }
 
 // Collects every reply as "code:data".
@@ -123,17 +123,17 @@ private slots:
         protocol.Fun_SendNext();
         QVERIFY(protocol.queue().isEmpty());
         QCOMPARE(sent.size(), 0);
-        protocol.Fun_LinkSend(QStringLiteral("AA 55 AA 55 A5 00 05 F4 00 F9 "));
+        protocol.Fun_LinkSend(QByteArray::fromHex("AA55AA55A50005F400F9"));
         QCOMPARE(sent.size(), 0);
     }
 
-    void linkSendTakesSpacedHexText()
+    void linkSendHandsTheFrameToTheTransport()
     {
         ManualClock clock;
         FrameProtocol protocol(clock);
         FakeTransport transport;
         protocol.setTransport(&transport);
-        protocol.Fun_LinkSend(Fun_BuildFrame(QStringLiteral("98")));
+        protocol.Fun_LinkSend(Fun_BuildFrame(QByteArray::fromHex("98")));
         QCOMPARE(transport.frames, QByteArrayList{QByteArray::fromHex("AA55AA55A5000598009D")});
     }
 
@@ -153,14 +153,14 @@ private slots:
         QCOMPARE(protocol.queue().size(), 2u);
 
         protocol.Fun_SendNext();
-        QCOMPARE(transport.frames.last(), buildFrame(hexToBytes(levelsB).value()));
+        QCOMPARE(transport.frames.last(), Fun_BuildFrame(hexToBytes(levelsB).value()));
         // Once a live frame has left, the next one is queued behind what waits.
         protocol.Fun_QueueCommand(levelsC);
         protocol.Fun_SendNext();
         protocol.Fun_SendNext();
         QCOMPARE(transport.frames.size(), 3);
         QCOMPARE(transport.frames[1], QByteArray::fromHex("AA55AA55A50005F400F9"));
-        QCOMPARE(transport.frames[2], buildFrame(hexToBytes(levelsC).value()));
+        QCOMPARE(transport.frames[2], Fun_BuildFrame(hexToBytes(levelsC).value()));
     }
 
     void pacedCommandGoesAheadOfTheQueueWhenTheTransportIsFree_data()
@@ -353,19 +353,6 @@ private slots:
         QCOMPARE(protocol.ReceiveBuffer(), bufferLeft);
     }
 
-    void receiveTextTakesHexWithOrWithoutBlanks()
-    {
-        ManualClock clock;
-        FrameProtocol protocol(clock);
-        ReplyLog log(protocol);
-        protocol.Fun_ReceiveText(QStringLiteral("AA 55 AA 55 A5 00 07 90 12 "));
-        QVERIFY(log.replies.isEmpty());
-        protocol.Fun_ReceiveText(QStringLiteral("3400DF"));
-        QCOMPARE(log.replies, QStringList{"90:1234"});
-        protocol.Fun_ReceiveText(QStringLiteral("zz"));
-        QVERIFY(protocol.ReceiveBuffer().isEmpty());
-    }
-
     void badLengthFieldSkipsTheHeaderByte_data()
     {
         QTest::addColumn<QString>("length");
@@ -554,17 +541,18 @@ private slots:
 
     void handleFrameSplitsCodeAndData_data()
     {
-        QTest::addColumn<QString>("body");
+        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("replies");
-        QTest::newRow("code 90 data 12 34") << "0007901234 00DF" << QStringList{"90:1234"};
-        QTest::newRow("code only") << "0005F400F9" << QStringList{"F4:"};
-        QTest::newRow("length 4 has no code") << "00040004" << QStringList{};
-        QTest::newRow("length beyond the body") << "0009901234" << QStringList{};
-        QTest::newRow("not hex") << "00079012340ZDF" << QStringList{};
+        QTest::newRow("code 90 data 12 34")
+            << QByteArray::fromHex("000790123400DF") << QStringList{"90:1234"};
+        QTest::newRow("code only") << QByteArray::fromHex("0005F400F9") << QStringList{"F4:"};
+        QTest::newRow("length 4 has no code") << QByteArray::fromHex("00040004") << QStringList{};
+        QTest::newRow("length beyond the body") << QByteArray::fromHex("0009901234") << QStringList{};
+        QTest::newRow("shorter than a length field") << QByteArray::fromHex("00") << QStringList{};
     }
     void handleFrameSplitsCodeAndData()
     {
-        QFETCH(QString, body);
+        QFETCH(QByteArray, body);
         QFETCH(QStringList, replies);
         ManualClock clock;
         FrameProtocol protocol(clock);

@@ -41,7 +41,7 @@ private:
             const char code = body->at(2);
             codes << QByteArray(1, code).toHex().toUpper();
             if (quint8(code) == HandshakeCode)
-                device_.write(buildFrame(QByteArray(1, code)));
+                device_.write(Fun_BuildFrame(QByteArray(1, code)));
         }
     }
 
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(link.serialPort().isOpen());
 
         const QByteArray falseHeader = QByteArray::fromHex("AA55AA55A57000");
-        const QByteArray reply = buildFrame(QByteArray::fromHex("92"));
+        const QByteArray reply = Fun_BuildFrame(QByteArray::fromHex("92"));
         peer.write(falseHeader);
         QVERIFY(cyclesUntil([&] { return link.protocol().ReceiveBuffer() == bytesToHex(falseHeader); }));
         clock.advance(500);

@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n") + Success);
         QCOMPARE(rig.manager.caption(), WifiConnected);
         // Other codes are ignored by both.
-        rig.protocol.receiveBytes(buildFrame(QByteArray::fromHex("90")));
+        rig.protocol.receiveBytes(Fun_BuildFrame(QByteArray::fromHex("90")));
         QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n") + Success);
     }
 

@@ -77,7 +77,7 @@ private slots:
         QVERIFY(port_->isOpen());
         QCOMPARE(port_->devicePath(), QFileInfo(pair_->endA()).canonicalFilePath());
 
-        port_->Fun_SendSerial(QStringLiteral("AA 55 AA 55 A5 00 07"));
+        port_->sendFrame(QByteArray::fromHex("AA55AA55A50007"));
         QCOMPARE(readExactly(*peer_, 7), QByteArray::fromHex("AA55AA55A50007"));
         port_->sendFrame(QByteArray::fromHex("AA55AA55A50005F400F9"));
         QCOMPARE(readExactly(*peer_, 10), QByteArray::fromHex("AA55AA55A50005F400F9"));
@@ -94,16 +94,12 @@ private slots:
         QTRY_COMPARE(port_->bytesWaiting(), qint64(1000));
         const QByteArray first = port_->readReceived(SerialPort::MaxReadBytes);
         QCOMPARE(first.size(), 402);
-        const QString second = port_->Fun_ReadSerial();
-        QCOMPARE(second.size(), 402 * 3);
-        QCOMPARE(second.left(6), QStringLiteral("%1 %2 ")
-                                     .arg(quint8(sent[402]), 2, 16, QLatin1Char('0'))
-                                     .arg(quint8(sent[403]), 2, 16, QLatin1Char('0'))
-                                     .toUpper());
+        const QByteArray second = port_->readReceived(SerialPort::MaxReadBytes);
+        QCOMPARE(second.size(), 402);
         const QByteArray rest = port_->readReceived(SerialPort::MaxReadBytes);
         QCOMPARE(rest.size(), 196);
-        QCOMPARE(first + QByteArray::fromHex(second.toLatin1()) + rest, sent);
-        QVERIFY(port_->Fun_ReadSerial().isEmpty());
+        QCOMPARE(first + second + rest, sent);
+        QVERIFY(port_->readReceived(SerialPort::MaxReadBytes).isEmpty());
     }
 
     void bytesFromBeforeTheOpenAreCleared()
@@ -151,12 +147,12 @@ private slots:
         port_->Fun_ClosePort();
         QVERIFY(!port_->isOpen());
         QVERIFY(port_->readyForFrame());
-        port_->Fun_SendSerial(QStringLiteral("F4"));
+        port_->sendFrame(QByteArray::fromHex("F4"));
         QVERIFY(readExactly(*peer_, 1, 100).isEmpty());
         QCOMPARE(peer_->write("xy"), 2);
         QVERIFY(peer_->waitForBytesWritten(2000));
         QTest::qWait(50);
-        QVERIFY(port_->Fun_ReadSerial().isEmpty());
+        QVERIFY(port_->readReceived(SerialPort::MaxReadBytes).isEmpty());
     }
 
     void notReadyWhileBytesWait()

@@ -60,7 +60,7 @@ public:
             if (code == HandshakeCode || code == DownloadEndCode || answerable > answerFrames || !transport.open)
                 return;
             const quint8 reply = replyCode ? replyCode : code;
-            pending.push_back({clock.nowMs() + replyDelayMs, buildFrame(QByteArray(1, char(reply)))});
+            pending.push_back({clock.nowMs() + replyDelayMs, Fun_BuildFrame(QByteArray(1, char(reply)))});
         });
     }
 
@@ -109,7 +109,7 @@ public:
         if (now % 5 == 0)
             download.tick();
     }
-    void reply(quint8 code) { protocol.receiveBytes(buildFrame(QByteArray(1, char(code)))); }
+    void reply(quint8 code) { protocol.receiveBytes(Fun_BuildFrame(QByteArray(1, char(code)))); }
 
     QByteArray image;
     QString buildError;
@@ -751,7 +751,7 @@ private slots:
         auto download = std::make_unique<ShowDownload>(protocol, clock);
         download->start([] { return ImageBuildResult{QByteArray(10, 'x'), {}}; });
         download.reset();
-        protocol.receiveBytes(buildFrame(QByteArray::fromHex("90")));
+        protocol.receiveBytes(Fun_BuildFrame(QByteArray::fromHex("90")));
         QVERIFY(protocol.ReceiveBuffer().isEmpty());
     }
 };

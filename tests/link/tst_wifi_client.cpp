@@ -62,7 +62,7 @@ private slots:
         connectClient();
         QCOMPARE(connected.size(), 1);
         client_->sendFrame(QByteArray::fromHex("AA55AA55A50005F400F9"));
-        client_->Fun_Wifi_send_D(QStringLiteral("AA 55 AA 55 A5 00 05 98 00 9D "));
+        client_->sendFrame(QByteArray::fromHex("AA55AA55A5000598009D"));
         QCOMPARE(peerReads(20), QByteArray::fromHex("AA55AA55A50005F400F9AA55AA55A5000598009D"));
         QTRY_VERIFY(client_->readyForFrame());
     }

@@ -159,7 +159,7 @@ private slots:
         rig.show->MicShakeMode = 1;
         rig.show->PowerOnScene = 6;
         rig.show->FanOpenLevel[1] = 9;
-        rig.model.Fun_Load();
+        rig.model.load();
         QCOMPARE(rig.show->MicShakeDetectTime, 0);
         QCOMPARE(rig.show->MicShakeMode, 0);
         QCOMPARE(rig.show->PowerOnScene, 0);

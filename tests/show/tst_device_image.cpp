@@ -73,7 +73,7 @@ private slots:
             const qsizetype end = i < 9 ? offsets[i + 1] - 8 - qsizetype(qstrlen(tags[i + 1])) : image.size();
             QCOMPARE(image.mid(offsets[i], end - offsets[i]), QByteArray(end - offsets[i], '\0'));
         }
-        QCOMPARE(DeviceImage::Fun_CheckImage(image), QString());
+        QCOMPARE(DeviceImage::checkImage(image), QString());
     }
 
     void fixtureAddresses()
@@ -256,7 +256,7 @@ private slots:
             image[102 + 37 + k] = char(pattern[k]);
         }
         DeviceImage reader;
-        QCOMPARE(DeviceImage::Fun_CheckImage(image), QString());
+        QCOMPARE(DeviceImage::checkImage(image), QString());
         reader.Fun_ParseImage(image, *show);
         QVERIFY(reader.reservedSettings() == pattern);
         QCOMPARE(buildOrFail(reader, *show), image);
@@ -296,7 +296,7 @@ private slots:
             putLong(image, 4, quint32(image.size()));
             break;
         }
-        QCOMPARE(DeviceImage::Fun_CheckImage(image), QString());
+        QCOMPARE(DeviceImage::checkImage(image), QString());
         auto got = newShow();
         DeviceImage().Fun_ParseImage(image, *got);
         if (damage == 3) {
@@ -423,7 +423,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, problem);
-        const QString got = DeviceImage::Fun_CheckImage(bytes);
+        const QString got = DeviceImage::checkImage(bytes);
         if (problem.isEmpty())
             QCOMPARE(got, QString());
         else
@@ -443,7 +443,7 @@ private slots:
         DeviceImage reader;
         for (qsizetype n = 0; n <= image.size(); ++n) {
             const QByteArray prefix = image.left(n);
-            const QString asIs = DeviceImage::Fun_CheckImage(prefix);
+            const QString asIs = DeviceImage::checkImage(prefix);
             QVERIFY2(asIs.isEmpty() == (n == image.size()), qPrintable(QString::number(n)));
             reader.Fun_ParseImage(prefix, *show);
             if (n < 8)
@@ -451,7 +451,7 @@ private slots:
             // The same prefix with its length field telling the truth: read as far as it goes.
             QByteArray honest = prefix;
             putLong(honest, 4, quint32(n));
-            const QString problem = DeviceImage::Fun_CheckImage(honest);
+            const QString problem = DeviceImage::checkImage(honest);
             QVERIFY2(problem.isEmpty() == (n >= fixtureTableEnd), qPrintable(QString::number(n) + problem));
             reader.Fun_ParseImage(honest, *show);
         }
@@ -529,7 +529,7 @@ private slots:
         builder.setReservedSettings(random.reserved());
         const QByteArray image = buildOrFail(builder, *src);
         QVERIFY(!image.isEmpty());
-        QCOMPARE(DeviceImage::Fun_CheckImage(image), QString());
+        QCOMPARE(DeviceImage::checkImage(image), QString());
 
         // The reading show: fresh, or one holding another show (kept twice: once as it was).
         auto before = newShow();

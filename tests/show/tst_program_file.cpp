@@ -19,7 +19,6 @@ using namespace tz58::testing;
 namespace
 {
 
-
 // A show whose program 7 has three steps, run mode 1 and trigger 2, data in all 200 steps, and
 // whose program 42 holds other data.
 std::unique_ptr<ShowData> makeShow()
@@ -49,7 +48,7 @@ private slots:
         auto show = makeShow();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.TZ58_CX"));
-        QCOMPARE(Fun_SaveProgramFile(path, *show, 7), QString());
+        QCOMPARE(saveProgramFile(path, *show, 7), QString());
         const QByteArray bytes = readAll(path);
         QCOMPARE(bytes.size(), qsizetype(858611));
         QCOMPARE(bytes.left(10), QByteArray("\x50\x03\x01\x02\0\0\0\0\0\0", 10));
@@ -69,13 +68,13 @@ private slots:
         auto show = makeShow();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.TZ58_CX"));
-        QCOMPARE(Fun_SaveProgramFile(path, *show, 7), QString());
+        QCOMPARE(saveProgramFile(path, *show, 7), QString());
 
         EditingContext context;
         context.CurrentProgram = 42;
         context.CurrentStep = 5;
         context.CurrentFixture = 3;
-        QCOMPARE(Fun_LoadProgramFile(path, *show, context), QString());
+        QCOMPARE(loadProgramFile(path, *show, context), QString());
 
         QCOMPARE(show->ProgramStepCount[42], Integer(3));
         QCOMPARE(show->ProgramRunMode[42], Integer(1));
@@ -114,7 +113,7 @@ private slots:
         EditingContext context;
         context.CurrentProgram = 42;
         context.CurrentStep = 5;
-        QCOMPARE(Fun_LoadProgramFile(path, *show, context), message);
+        QCOMPARE(loadProgramFile(path, *show, context), message);
 
         auto untouched = makeShow();
         QCOMPARE(show->ProgramStepCount[42], Integer(9));
@@ -148,7 +147,7 @@ private slots:
         EditingContext context;
         context.CurrentProgram = 42;
         context.CurrentStep = 5;
-        QCOMPARE(Fun_LoadProgramFile(path, *show, context), QString());
+        QCOMPARE(loadProgramFile(path, *show, context), QString());
         QCOMPARE(int(show->ProgramStepCount[42]), steps);
         QCOMPARE(show->ProgramRunMode[42], Integer(std::uint8_t(bytes[2])));
         QCOMPARE(show->ProgramTrigger[42], Integer(std::uint8_t(bytes[3])));
@@ -199,13 +198,13 @@ private slots:
         {
             FileSizeLimit limit(100000);
             QVERIFY(limit.ok());
-            QCOMPARE(Fun_SaveProgramFile(path, *show, 7), QStringLiteral("程序文件保存失败！"));
+            QCOMPARE(saveProgramFile(path, *show, 7), QStringLiteral("程序文件保存失败！"));
         }
         QCOMPARE(readAll(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.TZ58_CX")});
 
         const QString nowhere = dir.filePath(QStringLiteral("missing/p.TZ58_CX"));
-        QCOMPARE(Fun_SaveProgramFile(nowhere, *show, 7), QStringLiteral("程序文件保存失败！"));
+        QCOMPARE(saveProgramFile(nowhere, *show, 7), QStringLiteral("程序文件保存失败！"));
         QVERIFY(!QFile::exists(nowhere));
     }
 
@@ -214,17 +213,17 @@ private slots:
         auto show = makeShow();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.TZ58_CX"));
-        QCOMPARE(Fun_SaveProgramFile(path, *show, 0), QStringLiteral("没有打开的程序！"));
-        QCOMPARE(Fun_SaveProgramFile(path, *show, 131), QStringLiteral("没有打开的程序！"));
+        QCOMPARE(saveProgramFile(path, *show, 0), QStringLiteral("没有打开的程序！"));
+        QCOMPARE(saveProgramFile(path, *show, 131), QStringLiteral("没有打开的程序！"));
         QVERIFY(!QFile::exists(path));
 
-        QCOMPARE(Fun_SaveProgramFile(path, *show, 7), QString());
+        QCOMPARE(saveProgramFile(path, *show, 7), QString());
         EditingContext context; // CurrentProgram 0
-        QCOMPARE(Fun_LoadProgramFile(path, *show, context), QStringLiteral("没有打开的程序！"));
+        QCOMPARE(loadProgramFile(path, *show, context), QStringLiteral("没有打开的程序！"));
         context.CurrentProgram = 42;
-        QCOMPARE(Fun_LoadProgramFile(dir.filePath(QStringLiteral("none.TZ58_CX")), *show, context),
+        QCOMPARE(loadProgramFile(dir.filePath(QStringLiteral("none.TZ58_CX")), *show, context),
                  QStringLiteral("程序文件打不开！"));
-        QCOMPARE(Fun_LoadProgramFile(dir.path(), *show, context), QStringLiteral("程序文件打不开！"));
+        QCOMPARE(loadProgramFile(dir.path(), *show, context), QStringLiteral("程序文件打不开！"));
         QCOMPARE(show->ProgramStepCount[42], Integer(9));
     }
 };

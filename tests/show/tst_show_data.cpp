@@ -6,17 +6,13 @@
 
 using namespace tz58;
 
-class TestShowData : public QObject {
+class TestShowData : public QObject
+{
     Q_OBJECT
 private slots:
     void startsEmptyAtFullBounds()
     {
         auto show = std::make_unique<ShowData>();
-        QCOMPARE(int(show->FixtureStartAddress.size()), 57);
-        QCOMPARE(int(show->ChannelRemark[56].size()), 21);
-        QCOMPARE(int(show->StepDuration[130].size()), 211);
-        QCOMPARE(int(show->SceneFullOverlay[13].size()), 11);
-        QCOMPARE(LevelTable::CellCount, std::size_t(33086277));
         // Corners of the big tables are reachable and zero.
         QCOMPARE(show->ChannelValue(130, 56, 210, 20), std::int16_t(0));
         QCOMPARE(show->ChannelFade(0, 0, 0, 0), std::int16_t(0));

@@ -18,7 +18,7 @@ namespace
 
 QByteArray reply(quint8 code)
 {
-    return buildFrame(QByteArray(1, char(code)));
+    return Fun_BuildFrame(QByteArray(1, char(code)));
 }
 
 QByteArray block(const QByteArray &image, int index)

@@ -1,6 +1,8 @@
 // Planning the writes of one reply.
 #include "reply_plan.h"
 
+#include "link/frame_codec.h"
+
 namespace tz58::sim
 {
 
@@ -10,7 +12,7 @@ QList<PlannedWrite> planReply(const QByteArray &frame, const LineFaults &faults,
     bytes.reserve(faults.garbageBytes + frame.size());
     for (int i = 0; i < faults.garbageBytes; ++i) {
         auto b = static_cast<char>(random.bounded(256));
-        if (static_cast<quint8>(b) == 0xAA)
+        if (static_cast<quint8>(b) == FrameHeader[0])
             b = 0x00;
         bytes.append(b);
     }

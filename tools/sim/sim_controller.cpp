@@ -20,7 +20,7 @@ SimController::SimController(ControllerFaults faults) : faults_(faults), dmx_(Dm
 
 QByteArray SimController::replyFrame(quint8 code) const
 {
-    return buildFrame(QByteArray(1, static_cast<char>(faults_.replyCode.value_or(code))));
+    return Fun_BuildFrame(QByteArray(1, static_cast<char>(faults_.replyCode.value_or(code))));
 }
 
 ControllerResponse SimController::handlePayload(const QByteArray &payload)
@@ -31,7 +31,7 @@ ControllerResponse SimController::handlePayload(const QByteArray &payload)
     const auto code = static_cast<quint8>(payload.at(0));
     const QByteArray data = payload.mid(1);
 
-    if (payload == QByteArray(3, static_cast<char>(HandshakeCode))) {
+    if (payload == handshakePayload()) {
         response.events << QStringLiteral("handshake");
         response.reply = replyFrame(HandshakeCode);
         if (faults_.falseHeader) {
@@ -144,7 +144,7 @@ QString SimController::dmxFrameLine(qint64 ms, const QByteArray &levels)
 
 QString describeImage(const QByteArray &image, QString *checkResult)
 {
-    *checkResult = DeviceImage::Fun_CheckImage(image);
+    *checkResult = DeviceImage::checkImage(image);
     if (!checkResult->isEmpty())
         return {};
     const auto show = std::make_unique<ShowData>();

@@ -1,6 +1,8 @@
 // One line of the simulator.
 #include "sim_line.h"
 
+#include "link/frame_codec.h"
+
 #include <algorithm>
 
 namespace tz58::sim
@@ -39,8 +41,10 @@ void SimLine::readAvailable()
 
 void SimLine::handleFrameBody(const QByteArray &body)
 {
-    // Length field, payload, checksum: the receiver only hands over bodies of at least 5 bytes.
-    const ControllerResponse response = controller_.handlePayload(body.mid(2, body.size() - 4));
+    const std::optional<QByteArray> payload = framePayload(body);
+    if (!payload)
+        return;
+    const ControllerResponse response = controller_.handlePayload(*payload);
     for (const QString &line : response.events)
         log_(line);
     if (!response.reply.isEmpty()) {

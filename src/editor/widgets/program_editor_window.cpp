@@ -335,7 +335,7 @@ void ProgramEditorWindow::buildAids()
         paletteWidget_->syncSize();
     });
     connect(paletteWidget_, &ColourPaletteWidget::swatchClicked, this,
-            [this](int n) { faders_->writeValueBoxes(ColourPalette::Fun_ApplySwatch(n, *faders_)); });
+            [this](int n) { faders_->writeValueBoxes(ColourPalette::applySwatch(n, *faders_)); });
 
     padFrame_ = named(new QFrame(this), QStringLiteral("Frame旋转xy"));
     padFrame_->move(twipsRect(PadLeft, AidsTop, 0, 0).topLeft());
@@ -409,6 +409,12 @@ void ProgramEditorWindow::Command读取电脑文件_Click()
     const QString refusal = editor_.programFile().loadProgram(path);
     applyView();
     showMessage(refusal);
+}
+
+void ProgramEditorWindow::showRestoredShow(bool patchChanged)
+{
+    editor_.showRestoredShow(patchChanged);
+    applyView();
 }
 
 void ProgramEditorWindow::applyView()

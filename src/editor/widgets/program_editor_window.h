@@ -62,6 +62,10 @@ public:
     // The fixture buttons, for the live frame's bold captions.
     FixtureButtonFonts &buttonFonts();
 
+    // An undo or redo changed the show (the patch too when `patchChanged`): the window shows it
+    // anew on the step it stands on.
+    void showRestoredShow(bool patchChanged);
+
     // Shows everything the editor's logic holds; writes only the controls whose content differs.
     // Called after every user action; callers that change the logic from outside call it too.
     void applyView();

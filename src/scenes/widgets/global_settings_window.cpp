@@ -38,7 +38,7 @@ GlobalSettingsWindow::GlobalSettingsWindow(ShowData &show, QWidget *parent) : QW
         combo->addItems(box.items);
         connect(combo, &QComboBox::activated, this, [this, &box](int index) { model_.choose(box, index); });
     }
-    model_.Fun_Load();
+    model_.load();
     // The boxes show what the show holds from the start, so that nothing is downloaded that the
     // user has not seen.
     Fun_Form全局设置_初始化();

@@ -1,0 +1,49 @@
+// UserActionWatch: tells the show's history where each user action ends. A mouse action ends
+// with the release of its button (so a drag from press to release is one action), a key press
+// or a wheel notch with itself; the history is told once the event and whatever it set off have
+// run. Keys typed and notches turned on the same control join one step. While a line edit of
+// the watched window has the focus, the undo and redo keys go to the history, not to the line
+// edit's own undo.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class QKeyEvent;
+class QWidget;
+
+namespace tz58
+{
+
+class ShowHistory;
+
+class UserActionWatch final : public QObject
+{
+public:
+    // Watches every input event of the application; `window` is the window whose undo and redo
+    // keys belong to the history. Both must outlive the watch.
+    UserActionWatch(ShowHistory &history, QWidget &window);
+    ~UserActionWatch() override;
+
+    // The key sequences of the history's two entries.
+    static bool isUndoKey(const QKeyEvent &key);
+    static bool isRedoKey(const QKeyEvent &key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool inWindow(const QObject *object) const;
+    // The action ends once the current event has been handled.
+    void endLater(const void *joinKey);
+    void end();
+
+    ShowHistory &history_;
+    QWidget &window_;
+    QTimer end_;
+    bool buttonHeld_ = false;
+    bool ending_ = false;
+    const void *joinKey_ = nullptr;
+};
+
+} // namespace tz58
