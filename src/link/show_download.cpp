@@ -83,6 +83,8 @@ QString ShowDownload::causeText(const Failure &failure)
         return QStringLiteral("控制器 %1 秒内没有应答").arg(double(failure.limitMs) / 1000.0);
     case Cause::ConnectionClosed:
         return QStringLiteral("连接已断开");
+    case Cause::NotConnected:
+        return QStringLiteral("没有连接到控制器");
     case Cause::ImageNotBuilt:
         return failure.message;
     case Cause::Cancelled:
@@ -118,6 +120,9 @@ QString ShowDownload::englishDescription(const Failure &failure)
         break;
     case Cause::ConnectionClosed:
         cause = QStringLiteral("the connection closed");
+        break;
+    case Cause::NotConnected:
+        cause = QStringLiteral("not connected to the controller");
         break;
     case Cause::ImageNotBuilt:
         cause = QStringLiteral("the show does not fit into the controller's image (%1)").arg(failure.message);
@@ -357,7 +362,7 @@ void ShowDownload::failWait(Cause cause)
 {
     // A wait that ran out on a link that is not open had nobody to answer it.
     if (cause == Cause::NoAnswer && !protocol_.linkOpen())
-        cause = Cause::ConnectionClosed;
+        cause = Cause::NotConnected;
     fail(step_, cause, failureText());
 }
 

@@ -48,7 +48,8 @@ public:
     enum class Cause {
         None,
         NoAnswer,         // a wait ran past its limit (limitMs) with the link open
-        ConnectionClosed, // the link was closed under the download, or was never open
+        ConnectionClosed, // the link was closed under the download
+        NotConnected,     // a wait ran out with no open link to the controller
         ImageNotBuilt,    // the show did not fit into an image (too large, values out of range)
         Cancelled,        // cancel()
         LinkReset,        // a connect started while the download ran

@@ -692,8 +692,9 @@ private slots:
         QTest::newRow("line closed at block 3")
             << all << "lost" << Step::WriteBlocks << 2 << C::ConnectionClosed
             << "下载失败！\n第 3 块（共 18 块）：连接已断开" << "block 3 of 18: the connection closed";
-        QTest::newRow("never open") << all << "closed" << Step::Idle << 0 << C::ConnectionClosed
-                                    << "下载失败！\n开始擦除：连接已断开" << "erase start: the connection closed";
+        QTest::newRow("never open") << all << "closed" << Step::Idle << 0 << C::NotConnected
+                                    << "下载失败！\n开始擦除：没有连接到控制器"
+                                    << "erase start: not connected to the controller";
         QTest::newRow("connect during the erase check")
             << all << "reset" << Step::EraseCheck << 0 << C::LinkReset
             << "下载失败！\n检查擦除：下载中开始了新的连接" << "erase check: a new connect started";
