@@ -81,7 +81,8 @@ std::unique_ptr<ShowData> showOfPrograms(int programs)
 // a device that nothing else uses. Returns the mean milliseconds per exchange, or -1.
 double bareExchangeMs(QIODevice &device)
 {
-    const QByteArray frame = Fun_BuildFrame(QByteArray(1, char(WriteBlockCode)) + QByteArray(200, char(0x5A)));
+    const QByteArray frame =
+        Fun_BuildFrame(QByteArray(1, char(WriteBlockCode)) + QByteArray(200, char(0x5A)));
     QByteArray received;
     auto replyComplete = [&] {
         if (received.size() < FrameHeaderSize + 2)
@@ -128,7 +129,8 @@ struct SimLine {
         if (!test::SocatPair::available())
             return false;
         pty = std::make_unique<test::SocatPair>();
-        if (!pty->start() || !sim.startSerial(pty->endB(), {QStringLiteral("--baud"), QString::number(SerialBaud)}))
+        if (!pty->start() ||
+            !sim.startSerial(pty->endB(), {QStringLiteral("--baud"), QString::number(SerialBaud)}))
             return false;
         return QFile::link(pty->endA(), QDir(ports.path()).filePath(QStringLiteral("COM1")));
     }

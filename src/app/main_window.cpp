@@ -25,8 +25,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QLabel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -75,8 +75,7 @@ QSize MainWindow::clientSize()
 
 MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     : QMainWindow(parent), parts_(parts), downloadFeedback_(parts.download, QStringLiteral("下载到设备：")),
-      gate_(parts.settings.settingsPath()),
-      close_(parts.link.manager(), parts.messages),
+      gate_(parts.settings.settingsPath()), close_(parts.link.manager(), parts.messages),
       fileActions_(parts.show, parts.document, parts.image, parts.fileDialogs, parts.messages)
 {
     setObjectName(QStringLiteral("MDIForm主窗体"));
@@ -381,8 +380,8 @@ WifiConnectDialog &MainWindow::wifiDialog()
 DownloadWindow &MainWindow::downloadWindow()
 {
     if (!downloadWindow_)
-        downloadWindow_ = createdHidden(new DownloadWindow(parts_.download, parts_.show, parts_.image,
-                                                           dockArea_->surface()));
+        downloadWindow_ = createdHidden(
+            new DownloadWindow(parts_.download, parts_.show, parts_.image, dockArea_->surface()));
     return *downloadWindow_;
 }
 

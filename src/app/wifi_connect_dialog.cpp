@@ -14,7 +14,8 @@ namespace tz58
 {
 
 WifiConnectDialog::WifiConnectDialog(const QString &settingsPath, Link &link, QWidget *parent)
-    : QWidget(parent), settingsPath_(settingsPath), link_(link), endpoint_(WifiEndpoint::fromSettings(settingsPath))
+    : QWidget(parent), settingsPath_(settingsPath), link_(link),
+      endpoint_(WifiEndpoint::fromSettings(settingsPath))
 {
     setObjectName(QStringLiteral("FormSocket"));
     setFixedSize(twipsToPixels(10500), twipsToPixels(5640));

@@ -26,7 +26,8 @@ bool WifiEndpoint::isHostText(const QString &host)
     const QStringList labels = host.split(QLatin1Char('.'));
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     // Numbers only: an IPv4 address, four numbers from 0 to 255.
-    if (std::all_of(labels.begin(), labels.end(), [](const QString &l) { return digits.match(l).hasMatch(); })) {
+    if (std::all_of(labels.begin(), labels.end(),
+                    [](const QString &l) { return digits.match(l).hasMatch(); })) {
         if (labels.size() != 4)
             return false;
         return std::all_of(labels.begin(), labels.end(),

@@ -18,7 +18,8 @@ DeviceAccess deviceAccess(const QString &path)
     const QByteArray native = QFile::encodeName(path);
     if (::access(native.constData(), F_OK) != 0)
         return DeviceAccess::Missing;
-    return ::access(native.constData(), R_OK | W_OK) == 0 ? DeviceAccess::Allowed : DeviceAccess::NoPermission;
+    return ::access(native.constData(), R_OK | W_OK) == 0 ? DeviceAccess::Allowed
+                                                          : DeviceAccess::NoPermission;
 }
 
 SerialPortDirectory::SerialPortDirectory(QStringList portsFolders, QString deviceFolder)

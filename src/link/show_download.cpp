@@ -371,8 +371,8 @@ void ShowDownload::fail(Step step, Cause cause, const QString &message)
     timer_.stop();
     // A block of this download still waiting to leave never does.
     protocol_.dropQueuedWithCode(WriteBlockCode);
-    failure_ = Failure{step, step == Step::WriteBlocks ? blocksDone_ + 1 : 0, blockCount(), message, cause,
-                       cause == Cause::NoAnswer ? waitLimitMs_ : 0};
+    failure_ = Failure{step,  step == Step::WriteBlocks ? blocksDone_ + 1 : 0, blockCount(), message,
+                       cause, cause == Cause::NoAnswer ? waitLimitMs_ : 0};
     step_ = Step::Failed;
     emit stepChanged(step_);
     emit failed(failure_);

@@ -61,7 +61,7 @@ public:
         Step step = Step::Idle;
         int block = 0;      // 1-based number of the unanswered block (WriteBlocks only)
         int blockCount = 0; // blocks of the image, once it is built
-        QString message;    // the headline: "下载失败！", "下载已取消" or why the image was not built
+        QString message; // the headline: "下载失败！", "下载已取消" or why the image was not built
         Cause cause = Cause::None;
         qint64 limitMs = 0; // the limit of the wait that ran out (NoAnswer)
     };

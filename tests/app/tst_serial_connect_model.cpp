@@ -109,9 +109,12 @@ private slots:
     {
         QTest::addColumn<QString>("target"); // what ports/COM7 points at; "file:MODE" makes a file
         QTest::addColumn<QString>("text");
-        QTest::newRow("may be opened") << "/dev/null" << "串口7：/dev/null（可以打开）";
-        QTest::newRow("missing") << "/nonexistent/ttyUSB9" << "串口7：/nonexistent/ttyUSB9（设备不存在）";
-        QTest::newRow("no permission") << "file:0400" << "串口7：%1（没有权限打开，请把当前用户加入 dialout 组）";
+        QTest::newRow("may be opened") << "/dev/null"
+                                       << "串口7：/dev/null（可以打开）";
+        QTest::newRow("missing") << "/nonexistent/ttyUSB9"
+                                 << "串口7：/nonexistent/ttyUSB9（设备不存在）";
+        QTest::newRow("no permission") << "file:0400"
+                                       << "串口7：%1（没有权限打开，请把当前用户加入 dialout 组）";
     }
     void portNumbersNameTheirDevicesAndWhetherTheyMayBeOpened()
     {
@@ -194,22 +197,42 @@ private slots:
         QTest::addColumn<QString>("error"); // empty: taken, trimmed
         const QString badHost = QStringLiteral("设备地址不正确！请输入IP地址（如192.168.1.219）或主机名。");
         const QString badPort = QStringLiteral("端口不正确！请输入1到65535之间的数字。");
-        QTest::newRow("IPv4") << "192.168.1.219" << "3219" << "";
-        QTest::newRow("blanks around") << " 10.0.0.7 " << " 1 " << "";
-        QTest::newRow("host name") << "controller-3.venue.local" << "65535" << "";
-        QTest::newRow("single label") << "localhost" << "3219" << "";
-        QTest::newRow("octet above 255") << "192.168.1.300" << "3219" << badHost;
-        QTest::newRow("three octets") << "192.168.1" << "3219" << badHost;
-        QTest::newRow("empty address") << "  " << "3219" << badHost;
-        QTest::newRow("blank inside") << "192.168 .1.2" << "3219" << badHost;
-        QTest::newRow("hyphen first") << "-ctl.local" << "3219" << badHost;
-        QTest::newRow("empty label") << "ctl..local" << "3219" << badHost;
-        QTest::newRow("underscore") << "ctl_1" << "3219" << badHost;
-        QTest::newRow("port 0") << "10.0.0.7" << "0" << badPort;
-        QTest::newRow("port 65536") << "10.0.0.7" << "65536" << badPort;
-        QTest::newRow("port with sign") << "10.0.0.7" << "+80" << badPort;
-        QTest::newRow("port not a number") << "10.0.0.7" << "32a" << badPort;
-        QTest::newRow("port empty") << "10.0.0.7" << "" << badPort;
+        QTest::newRow("IPv4") << "192.168.1.219"
+                              << "3219"
+                              << "";
+        QTest::newRow("blanks around") << " 10.0.0.7 "
+                                       << " 1 "
+                                       << "";
+        QTest::newRow("host name") << "controller-3.venue.local"
+                                   << "65535"
+                                   << "";
+        QTest::newRow("single label") << "localhost"
+                                      << "3219"
+                                      << "";
+        QTest::newRow("octet above 255") << "192.168.1.300"
+                                         << "3219" << badHost;
+        QTest::newRow("three octets") << "192.168.1"
+                                      << "3219" << badHost;
+        QTest::newRow("empty address") << "  "
+                                       << "3219" << badHost;
+        QTest::newRow("blank inside") << "192.168 .1.2"
+                                      << "3219" << badHost;
+        QTest::newRow("hyphen first") << "-ctl.local"
+                                      << "3219" << badHost;
+        QTest::newRow("empty label") << "ctl..local"
+                                     << "3219" << badHost;
+        QTest::newRow("underscore") << "ctl_1"
+                                    << "3219" << badHost;
+        QTest::newRow("port 0") << "10.0.0.7"
+                                << "0" << badPort;
+        QTest::newRow("port 65536") << "10.0.0.7"
+                                    << "65536" << badPort;
+        QTest::newRow("port with sign") << "10.0.0.7"
+                                        << "+80" << badPort;
+        QTest::newRow("port not a number") << "10.0.0.7"
+                                           << "32a" << badPort;
+        QTest::newRow("port empty") << "10.0.0.7"
+                                    << "" << badPort;
     }
     void typedWifiFieldsAreChecked()
     {

@@ -12,12 +12,12 @@
 #include "ui/choice_box_widget.h"
 #include "ui/twips.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 
@@ -188,7 +188,8 @@ private slots:
         QCOMPARE(control<ChoiceBoxWidget>(serial, QStringLiteral("Combo串口"))->currentText(),
                  QStringLiteral("7"));
         QCOMPARE(control<QLabel>(serial, QStringLiteral("Label设备"))->text(),
-                 QStringLiteral("串口7：") + QFileInfo(device).canonicalFilePath() + QStringLiteral("（可以打开）"));
+                 QStringLiteral("串口7：") + QFileInfo(device).canonicalFilePath() +
+                     QStringLiteral("（可以打开）"));
 
         QVERIFY(Fun_WriteSetting(tool.settingsPath(), QStringLiteral("联动是完全同步"), QStringLiteral("1")));
         QCOMPARE(tool.settingsPath(), QDir(config).filePath(QStringLiteral("set.ini")));
@@ -306,7 +307,8 @@ private slots:
         quint16 port = 0;
         if (listening) {
             // Answers nothing at all: every reply goes out with a code the tool ignores.
-            QVERIFY2(sim.startTcp({QStringLiteral("--reply-code"), QStringLiteral("93")}), "tz58-sim did not start");
+            QVERIFY2(sim.startTcp({QStringLiteral("--reply-code"), QStringLiteral("93")}),
+                     "tz58-sim did not start");
             port = sim.port();
         } else {
             QTcpServer probe;

@@ -177,9 +177,9 @@ private slots:
         };
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         DownloadWindow &download = window.downloadWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown,
-                                  QStringList{QStringLiteral("下载失败！\n第 2 块（共 18 块）：控制器 2 秒内没有应答")},
-                                  15000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rig.tool.messages.shown,
+            QStringList{QStringLiteral("下载失败！\n第 2 块（共 18 块）：控制器 2 秒内没有应答")}, 15000);
         QCOMPARE(statusWhileTold, QStringLiteral("下载 6%"));
         QCOMPARE(control<QLabel>(window, QStringLiteral("Label下载状态"))->text(),
                  QStringLiteral("下载到设备：下载失败！0%  第 2 块（共 18 块）：控制器 2 秒内没有应答"));
@@ -219,7 +219,8 @@ private slots:
         tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QVERIFY(tool.download.isRunning());
         QTRY_COMPARE_WITH_TIMEOUT(tool.messages.shown,
-                                  QStringList{QStringLiteral("下载失败！\n开始擦除：没有连接到控制器")}, 10000);
+                                  QStringList{QStringLiteral("下载失败！\n开始擦除：没有连接到控制器")},
+                                  10000);
         QVERIFY(timer.elapsed() > 5000);
         QCOMPARE(control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text(),
                  QStringLiteral("下载失败！0%"));
@@ -239,12 +240,14 @@ private slots:
         QSignalSpy replies(&rig.tool.link.protocol(), &FrameProtocol::replyReceived);
         QTRY_VERIFY_WITH_TIMEOUT(rig.tool.download.blocksDone() >= 3, 15000);
         QVERIFY(cancel->isEnabled());
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, cancel->mapTo(&window, cancel->rect().center()));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          cancel->mapTo(&window, cancel->rect().center()));
 
         QVERIFY(!rig.tool.download.isRunning());
         QCOMPARE(rig.tool.download.failure().cause, ShowDownload::Cause::Cancelled);
         QCOMPARE(rig.tool.messages.shown, QStringList{QStringLiteral("下载已取消")});
-        QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(), QStringLiteral("下载失败！0%"));
+        QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(),
+                 QStringLiteral("下载失败！0%"));
         QCOMPARE(control<QLabel>(window, QStringLiteral("Label下载状态"))->text(),
                  QStringLiteral("下载到设备：下载失败！0%  下载已取消"));
         QVERIFY(!cancel->isEnabled());

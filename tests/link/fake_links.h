@@ -63,7 +63,7 @@ public:
     std::optional<QString> controllerBaud;
     bool openFails = false;
     LinkProblemReport problem; // what a failed open reports
-    QStringList opens; // "port baud bits stop parity"
+    QStringList opens;         // "port baud bits stop parity"
     int closes = 0;
     QByteArrayList frames;
     QByteArray incoming;

@@ -503,8 +503,8 @@ private slots:
         QTest::addColumn<bool>("answers");
         QTest::addColumn<QString>("line"); // empty: no line is added
         const auto p = [](LinkProblem problem) { return int(problem); };
-        QTest::newRow("serial: silent at both rates")
-            << true << "9600" << p(LinkProblem::None) << false << "设备在 9600 和 115200 波特率下都没有应答。";
+        QTest::newRow("serial: silent at both rates") << true << "9600" << p(LinkProblem::None) << false
+                                                      << "设备在 9600 和 115200 波特率下都没有应答。";
         QTest::newRow("serial: silent at 115200")
             << true << "115200" << p(LinkProblem::None) << false << "设备在 115200 波特率下没有应答。";
         QTest::newRow("serial: permission denied")
@@ -513,17 +513,17 @@ private slots:
                "重新登录后再试。";
         QTest::newRow("serial: no device for the number")
             << true << "9600" << p(LinkProblem::NoDevice) << false << "串口1没有对应的设备。";
-        QTest::newRow("serial: device missing")
-            << true << "9600" << p(LinkProblem::DeviceMissing) << false << "设备 /dev/ttyUSB0 不存在，请检查连线。";
+        QTest::newRow("serial: device missing") << true << "9600" << p(LinkProblem::DeviceMissing) << false
+                                                << "设备 /dev/ttyUSB0 不存在，请检查连线。";
         QTest::newRow("serial: answered") << true << "9600" << p(LinkProblem::None) << true << "";
         QTest::newRow("wifi: refused") << false << "" << p(LinkProblem::Refused) << false
                                        << "连接被拒绝：192.168.1.219:3219 上没有设备在等待连接。";
         QTest::newRow("wifi: host unreachable") << false << "" << p(LinkProblem::Unreachable) << false
                                                 << "主机 192.168.1.219 不可达，请检查网络。";
-        QTest::newRow("wifi: timed out") << false << "" << p(LinkProblem::TimedOut) << false
-                                         << "连接超时：192.168.1.219:3219 没有响应。";
-        QTest::newRow("wifi: still connecting") << false << "" << -1 << false
-                                                << "连接超时：192.168.1.219:3219 没有响应。";
+        QTest::newRow("wifi: timed out")
+            << false << "" << p(LinkProblem::TimedOut) << false << "连接超时：192.168.1.219:3219 没有响应。";
+        QTest::newRow("wifi: still connecting")
+            << false << "" << -1 << false << "连接超时：192.168.1.219:3219 没有响应。";
         QTest::newRow("wifi: connected, silent") << false << "" << p(LinkProblem::None) << false
                                                  << "已连接到 192.168.1.219:3219，但设备没有应答。";
         QTest::newRow("wifi: answered") << false << "" << p(LinkProblem::None) << true << "";
@@ -552,7 +552,8 @@ private slots:
             rig.manager.startWifiConnect();
         }
         const auto log = [&] { return serial ? rig.manager.serialLog() : rig.manager.wifiLog(); };
-        const QString firstLines = serial ? QStringLiteral("正在连接串口 1\r\n") : QStringLiteral("正在连接设备 \r\n");
+        const QString firstLines =
+            serial ? QStringLiteral("正在连接串口 1\r\n") : QStringLiteral("正在连接设备 \r\n");
         const QString answered = answers ? Success : QString();
         rig.runUntil(2990);
         QCOMPARE(log(), firstLines + answered);

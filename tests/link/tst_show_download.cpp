@@ -57,7 +57,8 @@ public:
             sentAt << clock.nowMs();
             const auto code = static_cast<quint8>(frame.at(7));
             const int answerable = payloads.size();
-            if (code == HandshakeCode || code == DownloadEndCode || answerable > answerFrames || !transport.open)
+            if (code == HandshakeCode || code == DownloadEndCode || answerable > answerFrames ||
+                !transport.open)
                 return;
             const quint8 reply = replyCode ? replyCode : code;
             pending.push_back({clock.nowMs() + replyDelayMs, Fun_BuildFrame(QByteArray(1, char(reply)))});
@@ -680,31 +681,34 @@ private slots:
         QTest::addColumn<QString>("english");
         using C = ShowDownload::Cause;
         const int all = 1 << 30;
-        QTest::newRow("silent at the erase") << 0 << "" << Step::Idle << 0 << C::NoAnswer
-                                             << "下载失败！\n开始擦除：控制器 4 秒内没有应答"
-                                             << "erase start: no answer within 4 s";
-        QTest::newRow("silent at the erase check") << 1 << "" << Step::Idle << 0 << C::NoAnswer
-                                                   << "下载失败！\n检查擦除：控制器 5 秒内没有应答"
-                                                   << "erase check: no answer within 5 s";
+        QTest::newRow("silent at the erase")
+            << 0 << "" << Step::Idle << 0 << C::NoAnswer << "下载失败！\n开始擦除：控制器 4 秒内没有应答"
+            << "erase start: no answer within 4 s";
+        QTest::newRow("silent at the erase check")
+            << 1 << "" << Step::Idle << 0 << C::NoAnswer << "下载失败！\n检查擦除：控制器 5 秒内没有应答"
+            << "erase check: no answer within 5 s";
         QTest::newRow("silent at block 2") << 3 << "" << Step::Idle << 0 << C::NoAnswer
                                            << "下载失败！\n第 2 块（共 18 块）：控制器 2 秒内没有应答"
                                            << "block 2 of 18: no answer within 2 s";
         QTest::newRow("line closed at block 3")
             << all << "lost" << Step::WriteBlocks << 2 << C::ConnectionClosed
-            << "下载失败！\n第 3 块（共 18 块）：连接已断开" << "block 3 of 18: the connection closed";
+            << "下载失败！\n第 3 块（共 18 块）：连接已断开"
+            << "block 3 of 18: the connection closed";
         QTest::newRow("never open") << all << "closed" << Step::Idle << 0 << C::NotConnected
                                     << "下载失败！\n开始擦除：没有连接到控制器"
                                     << "erase start: not connected to the controller";
         QTest::newRow("connect during the erase check")
             << all << "reset" << Step::EraseCheck << 0 << C::LinkReset
-            << "下载失败！\n检查擦除：下载中开始了新的连接" << "erase check: a new connect started";
+            << "下载失败！\n检查擦除：下载中开始了新的连接"
+            << "erase check: a new connect started";
         QTest::newRow("show does not fit")
             << all << "build" << Step::Idle << 0 << C::ImageNotBuilt
             << "下载失败！\n生成设备数据：步数据超过6097000字节的上限，请减少步数或灯具！"
             << "image build: the show does not fit into the controller's image "
                "(步数据超过6097000字节的上限，请减少步数或灯具！)";
-        QTest::newRow("cancelled at block 1") << all << "cancel" << Step::WriteBlocks << 0 << C::Cancelled
-                                              << "下载已取消" << "block 1 of 18: cancelled";
+        QTest::newRow("cancelled at block 1")
+            << all << "cancel" << Step::WriteBlocks << 0 << C::Cancelled << "下载已取消"
+            << "block 1 of 18: cancelled";
     }
     void failureIsToldWithItsStepAndCause()
     {
@@ -723,8 +727,8 @@ private slots:
             rig.buildError = QStringLiteral("步数据超过6097000字节的上限，请减少步数或灯具！");
         rig.start();
         if (at != Step::Idle) {
-            for (int i = 0; i < 60000 && (rig.download.step() != at || rig.download.blocksDone() < afterBlocks);
-                 ++i)
+            for (int i = 0;
+                 i < 60000 && (rig.download.step() != at || rig.download.blocksDone() < afterBlocks); ++i)
                 rig.step();
             QCOMPARE(rig.download.step(), at);
             if (event == u"lost")
