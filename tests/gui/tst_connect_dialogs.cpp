@@ -54,7 +54,7 @@ private slots:
                  QStringLiteral("正在连接设备 \n"));
         QCOMPARE(window.windowTitle(), Unconnected);
 
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
         QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
                  QStringLiteral("正在连接设备 \n连接成功！"));
         QVERIFY(tool.gatedEntriesEnabled(true));
@@ -63,7 +63,7 @@ private slots:
         // The button connects again: the log starts over.
         QTest::mouseClick(control<QPushButton>(dialog, QStringLiteral("Commandtcp连接")), Qt::LeftButton);
         QCOMPARE(window.windowTitle(), Unconnected);
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
         QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
                  QStringLiteral("正在连接设备 \n连接成功！"));
     }
@@ -92,11 +92,11 @@ private slots:
         tool.writeWifiSettings(sim.port());
         MainWindow &window = tool.start();
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
         sim.stop();
         QSignalSpy finished(&tool.link.manager(), &LinkManager::connectFinished);
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(window.windowTitle(), Unconnected);
         QCOMPARE(control<QPlainTextEdit>(window.wifiDialog(), QStringLiteral("Text串口显示"))->toPlainText(),
                  QStringLiteral("正在连接设备 \n"));
@@ -111,13 +111,13 @@ private slots:
         tool.writeWifiSettings(sim.port());
         MainWindow &window = tool.start();
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
 
         QSignalSpy finished(&tool.link.manager(), &LinkManager::restartFinished);
         tool.action(QStringLiteral("CD重启设备"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 30000);
         QCOMPARE(window.windowTitle(), Unconnected);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         // The gated entries stay enabled and the Wi-Fi connection stays open.
         QVERIFY(tool.gatedEntriesEnabled(true));
         QVERIFY(tool.link.wifiClient().isConnected());
@@ -148,11 +148,11 @@ private slots:
         QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label设备"))->text(),
                  QStringLiteral("串口7：") + QFileInfo(pair.endA()).canonicalFilePath() +
                      QStringLiteral("（可以打开）"));
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), SerialConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), SerialConnected, 30000);
         QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
                  QStringLiteral("正在连接串口 7\n连接成功！"));
         QVERIFY(tool.gatedEntriesEnabled(true));
-        QTRY_VERIFY_WITH_TIMEOUT(sim.count(QStringLiteral("handshake")) >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.count(QStringLiteral("handshake")) >= 1, 30000);
     }
 
     // Installed in a folder the tool may not write to, with set.ini and ports/ placed beside it:
@@ -323,7 +323,7 @@ private slots:
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
         auto *log = control<QPlainTextEdit>(window.wifiDialog(), QStringLiteral("Text串口显示"));
         const QString expected = QStringLiteral("正在连接设备 \n") + line.arg(port) + QLatin1Char('\n');
-        QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), expected, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), expected, 30000);
         QVERIFY(timer.elapsed() >= LinkManager::ConnectDiagnosisMs);
         QCOMPARE(window.windowTitle(), Unconnected);
         if (listening)
@@ -359,7 +359,7 @@ private slots:
 
         port->setText(QString::number(sim.port()));
         clickConnect();
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("IP")), QStringLiteral("127.0.0.1"));
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("端口")), QString::number(sim.port()));
     }

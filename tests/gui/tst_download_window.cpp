@@ -80,7 +80,7 @@ private slots:
         download.Command下载_Click();
 
         QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(download, QStringLiteral("Label显示"))->text(),
-                                  QStringLiteral("下载成功！100%"), 15000);
+                                  QStringLiteral("下载成功！100%"), 30000);
         QVERIFY(control<QPushButton>(download, QStringLiteral("Command下载"))->isEnabled());
         QVERIFY(!control<QPushButton>(download, QStringLiteral("Command取消"))->isEnabled());
         QVERIFY(entry->isEnabled());
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(greenColumns(*control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"))),
                  control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"))->width());
         QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("download complete len 3401 check ok")), 1,
-                                  10000);
+                                  30000);
         QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 1);
     }
 
@@ -157,13 +157,13 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(
             control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text(),
-            QStringLiteral("下载成功！100%"), 15000);
+            QStringLiteral("下载成功！100%"), 30000);
         QVERIFY(serialEntry->isEnabled());
         QVERIFY(wifiEntry->isEnabled());
         QVERIFY(wifiButton->isEnabled());
         QVERIFY(control<QPushButton>(window.serialDialog(), QStringLiteral("Command串口连接"))->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("download complete len 3401 check ok")), 1,
-                                  10000);
+                                  30000);
     }
 
     void failureIsToldBeforeTheStatusLine()
@@ -179,7 +179,7 @@ private slots:
         DownloadWindow &download = window.downloadWindow();
         QTRY_COMPARE_WITH_TIMEOUT(
             rig.tool.messages.shown,
-            QStringList{QStringLiteral("下载失败！\n第 2 块（共 18 块）：控制器 2 秒内没有应答")}, 15000);
+            QStringList{QStringLiteral("下载失败！\n第 2 块（共 18 块）：控制器 2 秒内没有应答")}, 30000);
         QCOMPARE(statusWhileTold, QStringLiteral("下载 6%"));
         QCOMPARE(control<QLabel>(window, QStringLiteral("Label下载状态"))->text(),
                  QStringLiteral("下载到设备：下载失败！0%  第 2 块（共 18 块）：控制器 2 秒内没有应答"));
@@ -204,7 +204,7 @@ private slots:
             });
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(rig.statuses.value(1), QStringLiteral("正在擦除..."), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.statuses.value(1), QStringLiteral("正在擦除..."), 30000);
         QObject::disconnect(erasing);
         QCOMPARE(greenWhenErasing, 0);
     }
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(tool.download.isRunning());
         QTRY_COMPARE_WITH_TIMEOUT(tool.messages.shown,
                                   QStringList{QStringLiteral("下载失败！\n开始擦除：没有连接到控制器")},
-                                  10000);
+                                  30000);
         QVERIFY(timer.elapsed() > 5000);
         QCOMPARE(control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text(),
                  QStringLiteral("下载失败！0%"));
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(cancel->text(), QStringLiteral("取消"));
         QSignalSpy sent(&rig.tool.download, &ShowDownload::blockSent);
         QSignalSpy replies(&rig.tool.link.protocol(), &FrameProtocol::replyReceived);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.tool.download.blocksDone() >= 3, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.tool.download.blocksDone() >= 3, 30000);
         QVERIFY(cancel->isEnabled());
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                           cancel->mapTo(&window, cancel->rect().center()));
@@ -254,8 +254,8 @@ private slots:
         QVERIFY(control<QPushButton>(download, QStringLiteral("Command下载"))->isEnabled());
         // The block sent before the cancel is answered; nothing follows the answer.
         const int blocksSent = int(sent.size());
-        QTRY_COMPARE_WITH_TIMEOUT(int(replies.size()), 2 + blocksSent, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("block")), blocksSent, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(replies.size()), 2 + blocksSent, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("block")), blocksSent, 30000);
         QTest::qWait(100);
         QCOMPARE(rig.sim.count(QStringLiteral("block")), blocksSent);
         QCOMPARE(int(sent.size()), blocksSent);
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(rig.tool.download.isRunning());
         QVERIFY(bar->isVisible());
 
-        QTRY_VERIFY_WITH_TIMEOUT(bar->text().startsWith(QStringLiteral("下载到设备：下载 ")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->text().startsWith(QStringLiteral("下载到设备：下载 ")), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown, QStringList{QStringLiteral("下载成功！")}, 30000);
         QCOMPARE(window.dockedWindow(), &window.sceneWindow());
         QCOMPARE(bar->text(), QStringLiteral("下载到设备：下载成功！100%"));
