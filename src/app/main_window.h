@@ -9,6 +9,7 @@
 #include "app/menu_gate.h"
 #include "app/show_file_actions.h"
 #include "app/tool_parts.h"
+#include "link/download_feedback.h"
 #include "link/show_download.h"
 #include "scenes/widgets/scene_window.h"
 #include "settings/recent_files.h"
@@ -17,6 +18,7 @@
 #include <map>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 
@@ -109,6 +111,7 @@ public:
     const MenuGate &gate() const { return gate_; }
     const CloseSequence &closeSequence() const { return close_; }
     const ShowFileActions &fileActions() const { return fileActions_; }
+    const DownloadFeedback &downloadFeedback() const { return downloadFeedback_; }
 
 signals:
     // The user confirmed the close and the restart frames have left: the program is to end.
@@ -136,6 +139,8 @@ private:
     void downloadStepChanged(ShowDownload::Step step);
 
     ToolParts parts_;
+    // The download's step, percentage and end, shown in the status bar whatever is docked.
+    DownloadFeedback downloadFeedback_;
     MenuGate gate_;
     CloseSequence close_;
     RecentFiles recent_;
@@ -159,6 +164,7 @@ private:
     RunWindow *runWindow_ = nullptr;
     QWidget *closingWindow_ = nullptr;
     HelpWindow *helpWindow_ = nullptr;
+    QLabel *Label下载状态 = nullptr;
 };
 
 // Ends the application's event loop when `window` asks to quit. It exits rather than quits:
