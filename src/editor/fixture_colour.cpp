@@ -119,8 +119,38 @@ void FixtureColours::readPatch(const ShowData &show)
 
 void FixtureColours::readFixture(const ShowData &show, int f)
 {
-    if (f >= 1 && f <= FixtureCount)
-        roles_[std::size_t(f)] = FixtureChannelRoles::ofFixture(show, f);
+    if (f < 1 || f > FixtureCount)
+        return;
+    roles_[std::size_t(f)] = FixtureChannelRoles::ofFixture(show, f);
+    Source &source = sources_[std::size_t(f)];
+    source.patched = show.isPatched(f);
+    source.channelCount = show.FixtureChannelCount[std::size_t(f)];
+    for (int c = 1; c <= ChannelsPerFixture; ++c)
+        source.remarks[std::size_t(c - 1)] = show.ChannelRemark[std::size_t(f)][std::size_t(c)];
+}
+
+bool FixtureColours::sameSource(const Source &source, const ShowData &show, int f)
+{
+    if (source.patched != show.isPatched(f) ||
+        source.channelCount != show.FixtureChannelCount[std::size_t(f)])
+        return false;
+    const int count = std::clamp<int>(source.channelCount, 0, ChannelsPerFixture);
+    for (int c = 1; c <= count; ++c)
+        if (source.remarks[std::size_t(c - 1)] != show.ChannelRemark[std::size_t(f)][std::size_t(c)])
+            return false;
+    return true;
+}
+
+std::bitset<FixtureCount + 1> FixtureColours::sync(const ShowData &show)
+{
+    std::bitset<FixtureCount + 1> changed;
+    for (int f = 1; f <= FixtureCount; ++f) {
+        if (sameSource(sources_[std::size_t(f)], show, f))
+            continue;
+        readFixture(show, f);
+        changed.set(std::size_t(f));
+    }
+    return changed;
 }
 
 const FixtureChannelRoles &FixtureColours::roles(int f) const
@@ -133,10 +163,8 @@ std::optional<RgbColour> FixtureColours::stepColour(const ShowData &show, int p,
     const FixtureChannelRoles &r = roles(f);
     if (r.channelCount() == 0 || !LevelTable::inRange(p, f, s, 0))
         return std::nullopt;
-    std::array<std::int16_t, ChannelsPerFixture> levels{};
-    for (int c = 1; c <= r.channelCount(); ++c)
-        levels[std::size_t(c - 1)] = show.ChannelValue(p, f, s, c);
-    return r.colour(std::span<const std::int16_t>(levels.data(), std::size_t(r.channelCount())));
+    const std::int16_t *cells = show.ChannelValue.channelCells(p, f, s);
+    return r.colour(std::span<const std::int16_t>(cells + 1, std::size_t(r.channelCount())));
 }
 
 std::optional<RgbColour> FixtureColours::frameColour(const ShowData &show, const PreviewFrame &frame,

@@ -9,6 +9,7 @@
 
 #include <QStringView>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -72,6 +73,9 @@ public:
     void readPatch(const ShowData &show);
     // Reads fixture f again after its patch or remarks changed.
     void readFixture(const ShowData &show, int f);
+    // Reads again exactly the fixtures whose patch or channel remarks differ from what was read
+    // last, and says which they were (bit f for fixture f); cheap when nothing changed.
+    std::bitset<FixtureCount + 1> sync(const ShowData &show);
 
     const FixtureChannelRoles &roles(int f) const;
 
@@ -82,7 +86,16 @@ public:
     std::optional<RgbColour> frameColour(const ShowData &show, const PreviewFrame &frame, int f) const;
 
 private:
+    // What a fixture's roles were read from.
+    struct Source {
+        bool patched = false;
+        int channelCount = 0;
+        std::array<QString, ChannelsPerFixture> remarks;
+    };
+    static bool sameSource(const Source &source, const ShowData &show, int f);
+
     std::array<FixtureChannelRoles, FixtureCount + 1> roles_{};
+    std::array<Source, FixtureCount + 1> sources_{};
 };
 
 } // namespace tz58

@@ -136,11 +136,28 @@ private slots:
         QCOMPARE(colours.stepColour(*show, 7, 57, 2), std::nullopt);
         QCOMPARE(colours.stepColour(*show, 7, 1, 211), std::nullopt);
 
-        // A remark changed after the first read counts once the fixture is read again.
+        // A remark changed after the first read counts once the fixtures are synced again, and
+        // only the changed fixture is read.
+        QVERIFY(colours.sync(*show).none());
         show->ChannelRemark[2][2] = "绿";
         QCOMPARE(colours.stepColour(*show, 7, 2, 2), std::optional(rgb(60, 60, 60)));
-        colours.readFixture(*show, 2);
+        std::bitset<FixtureCount + 1> two;
+        two.set(2);
+        QCOMPARE(colours.sync(*show), two);
         QCOMPARE(colours.stepColour(*show, 7, 2, 2), std::optional(rgb(0, 60, 0)));
+        QVERIFY(colours.sync(*show).none());
+
+        // Unpatching and patching again are noticed as well.
+        show->FixtureStartAddress[1] = 0;
+        std::bitset<FixtureCount + 1> one;
+        one.set(1);
+        QCOMPARE(colours.sync(*show), one);
+        QCOMPARE(colours.stepColour(*show, 7, 1, 2), std::nullopt);
+        show->FixtureStartAddress[3] = 20;
+        std::bitset<FixtureCount + 1> three;
+        three.set(3);
+        QCOMPARE(colours.sync(*show), three);
+        QCOMPARE(colours.stepColour(*show, 7, 3, 2), std::optional(rgb(255, 0, 0)));
     }
 
     void showFixturesInAFrame()
