@@ -22,7 +22,7 @@ public:
     static constexpr int RowsHeight = 112;
     static constexpr int Height = HeaderHeight + RowsHeight;
     static constexpr int MinRowHeight = 2;
-    static constexpr int MaxRowHeight = 16;
+    static constexpr int MaxRowHeight = 24;
     static constexpr int MinColumnWidth = 8;
     static constexpr int MaxColumnWidth = 58;
 

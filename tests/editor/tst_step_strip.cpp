@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(strip.rows(), (std::vector<int>{2, 5, 9}));
         QCOMPARE(strip.rowHeight(), StepStrip::MaxRowHeight);
         QCOMPARE(strip.columnRect(2), QRect(10, 0, 8, StepStrip::Height));
-        QCOMPARE(strip.cellRect(3, 1), QRect(18, StepStrip::HeaderHeight + 16, 58, 16));
+        QCOMPARE(strip.cellRect(3, 1), QRect(18, StepStrip::HeaderHeight + 24, 58, 24));
         QCOMPARE(strip.colour(1, 0), (RgbColour{255, 0, 0}));
         QCOMPARE(strip.colour(2, 1), (RgbColour{0, 0, 128}));
         QCOMPARE(strip.colour(3, 2), (RgbColour{40, 40, 40}));

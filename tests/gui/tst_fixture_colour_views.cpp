@@ -113,7 +113,7 @@ struct Rig {
     {
         const QRect column = columnOf(s);
         const int rows = 3;
-        const int y = 14 + (112 / rows < 16 ? 112 / rows : 16) * row + 2;
+        const int y = 14 + std::min(112 / rows, 24) * row + 2;
         return window->stepStrip().image().pixelColor(column.left() + 1, y);
     }
 };

@@ -17,6 +17,8 @@ namespace
 const QRgb HeaderBack = qRgb(236, 236, 236);
 const QRgb HeaderText = qRgb(40, 40, 40);
 const QRgb Separator = qRgb(96, 96, 96);
+// Below the fixtures' rows, where no fixture is.
+const QRgb Unused = qRgb(200, 200, 200);
 const QColor Outline(255, 255, 255);
 const QColor OutlineEdge(0, 0, 192);
 // A step number is written when its column is this wide, or on every tenth step.
@@ -61,7 +63,7 @@ void StepStripWidget::drawAll()
     const int width = std::max(1, strip_.width());
     if (image_.size() != QSize(width, StepStrip::Height))
         image_ = QImage(width, StepStrip::Height, QImage::Format_RGB32);
-    image_.fill(QColor(0, 0, 0));
+    image_.fill(QColor(Unused));
     drawHeader();
     for (int s = 1; s <= strip_.stepCount(); ++s)
         drawColumn(s);
