@@ -46,10 +46,16 @@ public:
     int sent = 0;
 };
 
+// Longer inputs add no new paths: this is enough to fill the receive buffer past its capacity,
+// 30,000 bytes in chunks of at most 32.
+constexpr std::size_t MaxInputSize = 40 * 1024;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    if (size > MaxInputSize)
+        return -1;
     ManualClock clock;
     FrameProtocol protocol(clock);
     RecordingTransport transport;

@@ -7,8 +7,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace
+{
+// Documents beyond this add no new paths: every key, type and range check is reached by shorter
+// ones (the refusal of input above ShowJson::MaxInputSize is a size check alone).
+constexpr std::size_t MaxInputSize = 64 * 1024;
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    if (size > MaxInputSize)
+        return -1;
     const QByteArray json = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const tz58::ImageBuildResult built = tz58::ShowJson::buildImage(json);
     if (built.ok() == built.image.isEmpty())

@@ -10,8 +10,17 @@
 
 using namespace tz58;
 
+namespace
+{
+// Files beyond this add no new paths: the reader works line by line, and a few lines reach every
+// rule.
+constexpr std::size_t MaxInputSize = 16 * 1024;
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    if (size > MaxInputSize)
+        return -1;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const SettingFileLines original(bytes);
 

@@ -1,9 +1,11 @@
 // Conversions between bytes and hex text.
 #include "common/hex_text.h"
 
-namespace tz58 {
+namespace tz58
+{
 
-namespace {
+namespace
+{
 int hexValue(QChar c)
 {
     const char16_t u = c.unicode();

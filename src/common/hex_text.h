@@ -7,7 +7,8 @@
 #include <QString>
 #include <optional>
 
-namespace tz58 {
+namespace tz58
+{
 
 // The text without any blanks.
 QString hexRemoveBlanks(const QString &hex);

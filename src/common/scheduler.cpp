@@ -24,10 +24,16 @@ bool Scheduler::due(std::optional<qint64> &lastRun, qint64 period, qint64 now) c
 void Scheduler::Fun_SchedulerTick()
 {
     const qint64 now = clock_.nowMs();
-    if (due(lastLinkMs_, LinkCycleMs, now) && linkCycle_)
-        linkCycle_();
-    if (due(lastPreviewMs_, PreviewCycleMs, now) && previewCycle_)
-        previewCycle_();
+    if (due(lastLinkMs_, LinkCycleMs, now)) {
+        if (linkCycle_)
+            linkCycle_();
+        emit linkCycleRan();
+    }
+    if (due(lastPreviewMs_, PreviewCycleMs, now)) {
+        if (previewCycle_)
+            previewCycle_();
+        emit previewCycleRan();
+    }
 }
 
 } // namespace tz58

@@ -36,6 +36,11 @@ public:
     // period has passed since its last run, and its stamp becomes the time of this tick.
     void Fun_SchedulerTick();
 
+signals:
+    // After each run of the link cycle and of the preview cycle.
+    void linkCycleRan();
+    void previewCycleRan();
+
 private:
     bool due(std::optional<qint64> &lastRun, qint64 period, qint64 now) const;
 

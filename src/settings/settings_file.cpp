@@ -83,10 +83,4 @@ bool fun_检测load文件(const QString &path, const QString &version)
     return writeSettings(path, defaults);
 }
 
-bool Fun_WriteTextFile(const QString &path, const QString &text)
-{
-    return writeFileAtomically(path, encodeSettingText(text + QStringLiteral("\r\n"))) ==
-           FileWriteStatus::Written;
-}
-
 } // namespace tz58

@@ -33,9 +33,4 @@ bool Fun_WriteSetting(const QString &path, const QString &key, const QString &va
 // single writes. Returns false only when the defaults were due but could not be stored.
 bool fun_检测load文件(const QString &path, const QString &version);
 
-// Replaces the file with `text` followed by CR LF, in GB18030 (GBK's bytes for every GBK
-// character), through a QSaveFile. False, with the old file left as it was, when the write
-// fails.
-bool Fun_WriteTextFile(const QString &path, const QString &text);
-
 } // namespace tz58

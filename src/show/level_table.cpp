@@ -1,4 +1,5 @@
-// LevelTable storage: calloc gives zero pages that the kernel commits only on first write.
+// LevelTable storage: an anonymous mapping, whose zero pages the kernel commits only on first
+// write.
 #include "show/level_table.h"
 
 #include <cstdint>
@@ -9,18 +10,31 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
-namespace tz58 {
+namespace tz58
+{
 
-namespace {
+namespace
+{
+constexpr std::size_t StorageBytes = LevelTable::CellCount * sizeof(std::int16_t);
+
 std::int16_t *allocateZeroed()
 {
+#ifdef __linux__
+    // Mapped directly rather than through calloc (which maps such a size anyway): a sanitizer's
+    // allocator would otherwise poison and unpoison 8 MB of shadow memory on every allocation and
+    // free of a table, which made each new show cost a tenth of a second in the sanitizer builds.
+    void *p = mmap(nullptr, StorageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<std::int16_t *>(p);
+#else
     auto *p = static_cast<std::int16_t *>(std::calloc(LevelTable::CellCount, sizeof(std::int16_t)));
     if (!p)
         throw std::bad_alloc();
     return p;
+#endif
 }
 } // namespace
 
@@ -45,26 +59,24 @@ void LevelTable::clear()
         observer_->programAboutToChange(*this, -1);
     }
 #ifdef __linux__
-    // Handing the whole pages back to the system costs only as much as the pages that were
-    // touched, and they read back as zero; just the partial pages at both ends are written.
-    // This also spares a sanitizer build from re-poisoning 66 MB on every free and calloc.
-    const long page = sysconf(_SC_PAGESIZE);
-    const auto begin = reinterpret_cast<std::uintptr_t>(cells_.get());
-    const std::uintptr_t end = begin + CellCount * sizeof(std::int16_t);
-    if (page > 0) {
-        const auto mask = std::uintptr_t(page) - 1;
-        const std::uintptr_t first = (begin + mask) & ~mask;
-        const std::uintptr_t last = end & ~mask;
-        if (first < last && madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED) == 0) {
-            std::memset(cells_.get(), 0, first - begin);
-            std::memset(reinterpret_cast<void *>(last), 0, end - last);
-            return;
-        }
-    }
+    // Handing the pages back costs only as much as the pages that were touched, and they read
+    // back as zero.
+    if (madvise(cells_.get(), StorageBytes, MADV_DONTNEED) == 0)
+        return;
 #endif
-    // Freeing and re-allocating is far cheaper than writing 66 MB of zeros, and it gives the
-    // touched pages back to the system.
+    // Re-allocating is far cheaper than writing 66 MB of zeros, and it gives the touched pages
+    // back to the system too.
     cells_.reset(allocateZeroed());
+}
+
+void LevelTable::clearSteps(int p, int f, int first, int last)
+{
+    if (first > last || !inRange(p, f, first, 0) || !inRange(p, f, last, 0))
+        return;
+    noteWrite(p);
+    // The steps of one fixture lie side by side, channels within them.
+    const std::size_t count = std::size_t(last - first + 1) * (Channels + 1);
+    std::memset(cells_.get() + index(p, f, first, 0), 0, count * sizeof(std::int16_t));
 }
 
 void LevelTable::outOfRange(int p, int f, int s, int c)
@@ -73,6 +85,13 @@ void LevelTable::outOfRange(int p, int f, int s, int c)
     std::abort();
 }
 
-void LevelTable::FreeDeleter::operator()(std::int16_t *p) const noexcept { std::free(p); }
+void LevelTable::Release::operator()(std::int16_t *p) const noexcept
+{
+#ifdef __linux__
+    munmap(p, StorageBytes);
+#else
+    std::free(p);
+#endif
+}
 
 } // namespace tz58

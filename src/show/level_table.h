@@ -1,8 +1,9 @@
 // LevelTable: one of the two big per-channel tables (levels and fade flags), 131 x 57 x 211 x 21
 // signed 16-bit cells. The storage is allocated zeroed without touching its pages, so memory is
-// committed only where steps are actually edited. A write observer hears of each program before
-// its cells are first handed out for writing, so an edit history can keep the program as it was
-// without copying the whole table.
+// committed only where steps are actually edited. Cells are laid out program, fixture, step,
+// channel, so the steps of one fixture in one program lie side by side. A write observer hears of
+// each program before its cells are first handed out for writing, so an edit history can keep the
+// program as it was without copying the whole table.
 #pragma once
 
 #include <array>
@@ -69,6 +70,12 @@ public:
     // Sets every cell to 0 by handing the old pages back and taking fresh zero pages.
     void clear();
 
+    // Sets every channel (index 0 included) of steps `first`..`last` of fixture `f` in program
+    // `p` to 0 by writing zeros, so pages already committed stay so: cheaper than clear() for a
+    // caller that refills and clears the same few steps over and over. An empty or out-of-range
+    // range changes nothing; a range that changes cells counts as written.
+    void clearSteps(int p, int f, int first, int last);
+
     // One observer at most (nullptr: none); setting it rearms it. It must outlive the table or
     // be taken away first.
     void setWriteObserver(WriteObserver *observer);
@@ -93,7 +100,7 @@ private:
 
     static std::size_t index(int p, int f, int s, int c)
     {
-#ifndef NDEBUG
+#if !defined(NDEBUG) || defined(TZ58_CHECK_INDEXES)
         if (!inRange(p, f, s, c))
             outOfRange(p, f, s, c);
 #endif
@@ -103,10 +110,10 @@ private:
     }
     [[noreturn]] static void outOfRange(int p, int f, int s, int c);
 
-    struct FreeDeleter {
+    struct Release {
         void operator()(std::int16_t *p) const noexcept;
     };
-    std::unique_ptr<std::int16_t, FreeDeleter> cells_;
+    std::unique_ptr<std::int16_t, Release> cells_;
     WriteObserver *observer_ = nullptr;
     std::array<bool, Programs + 1> reported_{};
 };

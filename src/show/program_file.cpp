@@ -17,6 +17,19 @@ bool isProgramNumber(int program)
 {
     return program >= 1 && program <= ProgramCount;
 }
+
+// Sets steps `first`..`last` of `program` as reading all-zero records would (the level tables'
+// index-0 cells of those steps, which hold nothing, are zeroed too).
+void clearSteps(ShowData &show, int program, int first, int last)
+{
+    for (auto *field : {&show.StepDuration, &show.StepRepeatToStep, &show.StepRepeatCount, &show.StepBassMode,
+                        &show.StepBassOverlayIndex})
+        std::fill((*field)[program].begin() + first, (*field)[program].begin() + last + 1, Integer(0));
+    for (int f = 0; f <= FixtureCount; ++f) {
+        show.ChannelValue.clearSteps(program, f, first, last);
+        show.ChannelFade.clearSteps(program, f, first, last);
+    }
+}
 } // namespace
 
 QByteArray buildProgramBytes(const ShowData &show, int program)
@@ -53,9 +66,9 @@ QString parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContex
     show.ProgramStepCount[program] = stepCount;
     show.ProgramRunMode[program] = byteAt(ProgramFile::RunModePos);
     show.ProgramTrigger[program] = byteAt(ProgramFile::TriggerPos);
-    // Records inside the file are read in place; a record that the file's end cuts off or misses
-    // is read from a zero-padded copy, so the whole file never needs copying.
-    QByteArray padded(StepRecord::Size, '\0');
+    // Records inside the file are read in place, and a record that the file's end cuts off from a
+    // zero-padded copy, so the whole file never needs copying. The records the file misses
+    // altogether read as all zeros, which clearing their steps gives at once.
     for (int s = 1; s <= ProgramFile::RecordCount; ++s) {
         const qsizetype start = ProgramFile::FirstRecordPos + qsizetype(s - 1) * StepRecord::Size;
         Long position = Long(start);
@@ -63,11 +76,15 @@ QString parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContex
             Fun_还原一步信息(bytes, position, show, program, s);
             continue;
         }
-        padded.fill('\0');
-        if (start < bytes.size())
+        if (start < bytes.size()) {
+            QByteArray padded(StepRecord::Size, '\0');
             std::copy(bytes.constData() + start, bytes.constData() + bytes.size(), padded.data());
-        position = 0;
-        Fun_还原一步信息(padded, position, show, program, s);
+            position = 0;
+            Fun_还原一步信息(padded, position, show, program, s);
+            continue;
+        }
+        clearSteps(show, program, s, ProgramFile::RecordCount);
+        break;
     }
     context.CurrentStep = stepCount > 0 ? 1 : 0;
     return {};

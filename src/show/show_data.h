@@ -113,6 +113,9 @@ public:
     // other step fields, the switch and overlay slots, the mic-shake ticks and the global
     // settings stay as they are.
     void Fun_ClearShow();
+    // Fun_ClearShow without the two level tables, for a caller that has set the cells it filled
+    // back to 0 itself (LevelTable::clearSteps) and wants their pages kept.
+    void clearShowExceptLevels();
 };
 
 } // namespace tz58

@@ -2,6 +2,7 @@
 #include "common/clock.h"
 #include "common/scheduler.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tz58;
@@ -37,11 +38,15 @@ private slots:
         QList<qint64> links;
         QList<qint64> previews;
         QStringList order;
+        QSignalSpy linkRan(&scheduler, &Scheduler::linkCycleRan);
+        QSignalSpy previewRan(&scheduler, &Scheduler::previewCycleRan);
         scheduler.setLinkCycle([&] {
+            QCOMPARE(linkRan.size(), links.size());
             links << clock.nowMs();
             order << "link";
         });
         scheduler.setPreviewCycle([&] {
+            QCOMPARE(previewRan.size(), previews.size());
             previews << clock.nowMs();
             order << "preview";
         });
@@ -51,6 +56,9 @@ private slots:
         }
         QCOMPARE(links, linkRuns);
         QCOMPARE(previews, previewRuns);
+        // Each run is announced once, after the cycle has run.
+        QCOMPARE(linkRan.size(), linkRuns.size());
+        QCOMPARE(previewRan.size(), previewRuns.size());
         QCOMPARE(order.mid(0, 2), (QStringList{"link", "preview"}));
     }
 

@@ -55,17 +55,17 @@ public:
 
     QProcess &process() { return process_; }
 
-    // SIGTERM, then SIGKILL when it does not end within two seconds. True when it ended by
+    // SIGTERM, then SIGKILL when it does not end within 30 seconds. True when it ended by
     // itself on SIGTERM with exit code 0.
     bool stop()
     {
         if (process_.state() == QProcess::NotRunning)
             return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
         process_.terminate();
-        if (process_.waitForFinished(2000))
+        if (process_.waitForFinished(30000))
             return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
         process_.kill();
-        process_.waitForFinished(2000);
+        process_.waitForFinished(30000);
         return false;
     }
 

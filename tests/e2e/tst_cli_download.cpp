@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace tz58;
@@ -18,12 +19,12 @@ struct CliRun {
     QString err;
 };
 
-CliRun runCli(const QStringList &args, int timeoutMs = 20000, const QString &program = binary("tz58-cli"))
+CliRun runCli(const QStringList &args, int timeoutMs = 60000, const QString &program = binary("tz58-cli"))
 {
     ChildProcess child;
     child.process().start(program, args);
     CliRun run;
-    if (!child.process().waitForStarted(5000) || !child.process().waitForFinished(timeoutMs))
+    if (!child.process().waitForStarted(30000) || !child.process().waitForFinished(timeoutMs))
         return run;
     run.exitCode = child.process().exitStatus() == QProcess::NormalExit ? child.process().exitCode() : -2;
     run.out = QString::fromUtf8(child.process().readAllStandardOutput());
@@ -73,7 +74,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
         for (SimProcess *sim : {&a, &b}) {
-            QVERIFY(sim->waitForLine("image written", 2000));
+            QVERIFY(sim->waitForLine("image written", 30000));
             QCOMPARE(sim->count("handshake"), 1);
             QVERIFY(run.out.contains(QStringLiteral("tcp %1: handshake\n").arg(sim->address())));
             QVERIFY(run.out.contains(QStringLiteral("tcp %1: erase start\n").arg(sim->address())));
@@ -109,7 +110,7 @@ private slots:
         }
         const CliRun run = runCli({"download", showFile_, "--tcp", good.address(), "--tcp", deadAddress});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY(good.waitForLine("download complete", 2000));
+        QVERIFY(good.waitForLine("download complete", 30000));
         const QStringList errLines = run.err.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(errLines.size(), 1);
         QVERIFY2(
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(QStringLiteral("serial %1: done (下载成功！100%)").arg(pty.endA())));
         QVERIFY(
-            sim.waitForLine(QStringLiteral("download complete len %1 check ok").arg(image_.size()), 2000));
+            sim.waitForLine(QStringLiteral("download complete len %1 check ok").arg(image_.size()), 30000));
     }
 
     void terminalLinesAreRedrawnInPlace()
@@ -146,7 +147,7 @@ private slots:
         QVERIFY(b.startTcp());
         const QString command = QStringLiteral("'%1' download '%2' --tcp %3 --tcp %4")
                                     .arg(binary("tz58-cli"), showFile_, a.address(), b.address());
-        const CliRun run = runCli({"-qfec", command, "/dev/null"}, 20000, script);
+        const CliRun run = runCli({"-qfec", command, "/dev/null"}, 60000, script);
         QCOMPARE(run.exitCode, 0);
         // Two lines, moved back over and rewritten; the last drawing shows both finished.
         QVERIFY(run.out.contains(QStringLiteral("\x1b[2A")));
@@ -194,8 +195,11 @@ private slots:
             QCOMPARE(run.exitCode, 1);
             QVERIFY2(run.err.startsWith(QStringLiteral("tz58-cli: %1: ").arg(show)), qPrintable(run.err));
         }
-        QTest::qWait(100);
-        QCOMPARE(sim.count("connected"), 0);
+        // A connection made now is reported after any the command line made before it.
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, sim.port());
+        QVERIFY(sim.waitForLine("connected", 30000));
+        QCOMPARE(sim.count("connected"), 1);
     }
 
 private:

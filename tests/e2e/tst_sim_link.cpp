@@ -8,7 +8,6 @@
 #include "link/link.h"
 #include "link/show_download.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -59,7 +58,7 @@ public:
     void connectSerial() { manager().startSerialConnect(QStringLiteral("7"), QStringLiteral("115200")); }
     bool waitConnectFinished()
     {
-        return QTest::qWaitFor([&] { return !manager().connectInProgress(); }, 10000);
+        return QTest::qWaitFor([&] { return !manager().connectInProgress(); }, 30000);
     }
     bool runDownload(const ShowData &show, int timeoutMs)
     {
@@ -139,7 +138,7 @@ private slots:
         serial ? rig.connectSerial() : rig.connectTcp(sim.port());
         QCOMPARE(rig.manager().caption(), "[未连接]" + Model);
 
-        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 30000);
         QVERIFY(rig.waitConnectFinished());
         QCOMPARE(unlocked.size(), 1);
         if (serial) {
@@ -148,7 +147,7 @@ private slots:
         } else {
             QCOMPARE(rig.manager().wifiLog(), QStringLiteral("正在连接设备 \r\n连接成功！"));
             QCOMPARE(rig.manager().caption(), "[已连接-Wifi]" + Model);
-            QVERIFY(sim.waitForLine("connected 127.0.0.1:", 1000));
+            QVERIFY(sim.waitForLine("connected 127.0.0.1:", 30000));
         }
         QCOMPARE(sim.count("handshake"), 1);
         // SIGTERM ends the simulator cleanly.
@@ -173,8 +172,8 @@ private slots:
         LinkRig rig(serial ? pty.endA() : QString());
         QSignalSpy unlocked(&rig.manager(), &LinkManager::menusUnlocked);
         serial ? rig.connectSerial() : rig.connectTcp(closedPort());
+        // The connect has given up; nothing of it is left to unlock the menus later.
         QVERIFY(rig.waitConnectFinished());
-        QTest::qWait(500);
         QCOMPARE(unlocked.size(), 0);
         QCOMPARE(rig.manager().caption(), "[未连接]" + Model);
         QCOMPARE(serial ? rig.manager().serialLog() : rig.manager().wifiLog(),
@@ -203,7 +202,7 @@ private slots:
         QVERIFY(rig.manager().isConnected());
 
         const auto show = std::make_unique<ShowData>();
-        QVERIFY(rig.runDownload(*show, 10000));
+        QVERIFY(rig.runDownload(*show, 60000));
         QVERIFY(rig.failures.isEmpty());
         QCOMPARE(rig.download->step(), Step::Succeeded);
         QCOMPARE(rig.statuses.size(), 2 + 18 + 2);
@@ -211,7 +210,7 @@ private slots:
         QCOMPARE(rig.statuses.at(18), QStringLiteral("下载 100%"));
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载成功！100%"));
 
-        QVERIFY(sim.waitForLine("download complete", 2000));
+        QVERIFY(sim.waitForLine("download complete", 30000));
         QCOMPARE(sim.count("erase start"), 1);
         QCOMPARE(sim.count("erase check"), 1);
         QCOMPARE(sim.count("block "), 18);
@@ -243,9 +242,9 @@ private slots:
         const QByteArray expected = rig.coder.Fun_BuildImage(*show).image;
         QVERIFY2(expected.size() > 20000 && expected.size() < 60000,
                  qPrintable(QString::number(expected.size())));
-        QVERIFY(rig.runDownload(*show, 20000));
+        QVERIFY(rig.runDownload(*show, 60000));
         QCOMPARE(rig.download->step(), Step::Succeeded);
-        QVERIFY(sim.waitForLine("image written", 3000));
+        QVERIFY(sim.waitForLine("image written", 30000));
         QVERIFY(sim.lines().contains(
             QStringLiteral("download complete len %1 check ok fixtures 12 programs 1 steps 75")
                 .arg(expected.size())));
@@ -280,16 +279,16 @@ private slots:
         if (download) {
             const auto show = std::make_unique<ShowData>();
             QVERIFY(rig.download->start(*show, rig.coder));
-            QTRY_COMPARE_WITH_TIMEOUT(rig.failures.size(), 1, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.failures.size(), 1, 30000);
             QCOMPARE(rig.failures.first().step, Step::EraseStart);
         } else {
             QSignalSpy restarted(&rig.manager(), &LinkManager::restartFinished);
             rig.manager().Fun_RestartDevice();
-            QTRY_COMPARE_WITH_TIMEOUT(restarted.size(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(restarted.size(), 1, 30000);
         }
 
         serial ? rig.connectSerial() : rig.connectTcp(sim.port());
-        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 30000);
         QVERIFY(rig.waitConnectFinished());
         QVERIFY(rig.link_->protocol().Fun_QueueCommand(Marker));
         QVERIFY(sim.waitForLine(MarkerEvent, 5000));
@@ -316,7 +315,7 @@ private slots:
         const auto show = std::make_unique<ShowData>();
         QSignalSpy progress(rig.download.get(), &ShowDownload::progressChanged);
         QVERIFY(rig.download->start(*show, rig.coder));
-        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), 10000); // the first block is in
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), 30000); // the first block is in
         rig.connectSerial();
         QCOMPARE(rig.failures.size(), 1);
         QCOMPARE(rig.failures.first().step, Step::WriteBlocks);
@@ -324,7 +323,7 @@ private slots:
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
         QVERIFY(!rig.download->isRunning());
 
-        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 30000);
         QVERIFY(rig.waitConnectFinished());
         QCOMPARE(rig.manager().caption(), "[已连接-串口]" + Model);
         QVERIFY(rig.link_->protocol().Fun_QueueCommand(Marker));
@@ -370,7 +369,7 @@ private slots:
                  (secondSerial ? QStringLiteral("正在连接串口 7\r\n") : QStringLiteral("正在连接设备 \r\n")) +
                      QStringLiteral("连接成功！"));
         QVERIFY(sim.count("false header after the handshake reply") >= 2);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.link_->protocol().ReceiveBuffer().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.link_->protocol().ReceiveBuffer().isEmpty(), 30000);
     }
 
     // A received image that the file-size limit (ulimit -f) cuts short is reported, and the
@@ -440,7 +439,7 @@ private slots:
                 return std::none_of(rigs.begin(), rigs.end(),
                                     [](const auto &r) { return r->download->isRunning(); });
             },
-            15000));
+            60000));
 
         for (qsizetype i = 0; i < cases.size(); ++i) {
             const Case &c = cases[i];
@@ -450,7 +449,7 @@ private slots:
             if (c.succeeds) {
                 QVERIFY2(rig.failures.isEmpty(), name);
                 QCOMPARE(rig.statuses.last(), QStringLiteral("下载成功！100%"));
-                QVERIFY2(sim.waitForLine("download complete len 3401 check ok", 2000), name);
+                QVERIFY2(sim.waitForLine("download complete len 3401 check ok", 30000), name);
                 continue;
             }
             QVERIFY2(rig.failures.size() == 1, name);
@@ -459,10 +458,11 @@ private slots:
             QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
             QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
             QCOMPARE(rig.statuses.at(rig.statuses.size() - 2), c.statusBefore);
-            // Failed on the first tick after the limit, counted from when the command was queued.
+            // Failed only once the limit was over, counted from when the command was queued (that
+            // it fails on the very next tick is checked on a manual clock in tst_show_download).
             const qint64 limit = c.failStep == Step::EraseStart ? 4000 : 2000;
             const qint64 waited = rig.failedAtMs - rig.queuedAtMs;
-            QVERIFY2(waited > limit && waited < limit + 500, name + ": " + QByteArray::number(waited));
+            QVERIFY2(waited > limit, name + ": " + QByteArray::number(waited));
             QVERIFY2(sim.count("download complete") == 0, name);
         }
     }

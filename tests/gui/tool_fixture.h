@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -60,6 +61,17 @@ public:
     {
         window = &desktop.start();
         return *window;
+    }
+
+    // Waits until the scheduler has run `count` more preview cycles and then one more link
+    // cycle, so that whatever those preview cycles queued has been handed to the link.
+    bool waitForPreviewCycles(int count, int timeoutMs = 30000)
+    {
+        QSignalSpy previews(&scheduler, &Scheduler::previewCycleRan);
+        if (!QTest::qWaitFor([&] { return previews.size() >= count; }, timeoutMs))
+            return false;
+        QSignalSpy links(&scheduler, &Scheduler::linkCycleRan);
+        return QTest::qWaitFor([&] { return !links.isEmpty(); }, timeoutMs);
     }
 
     QAction *action(const QString &name) const { return window->action(name); }

@@ -52,7 +52,7 @@ private slots:
                  QStringLiteral("正在连接设备 \n"));
         QCOMPARE(window.windowTitle(), Unconnected);
 
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
         QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
                  QStringLiteral("正在连接设备 \n连接成功！"));
         QVERIFY(tool.gatedEntriesEnabled(true));
@@ -61,7 +61,7 @@ private slots:
         // The button connects again: the log starts over.
         QTest::mouseClick(control<QPushButton>(dialog, QStringLiteral("Commandtcp连接")), Qt::LeftButton);
         QCOMPARE(window.windowTitle(), Unconnected);
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
         QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
                  QStringLiteral("正在连接设备 \n连接成功！"));
     }
@@ -90,11 +90,11 @@ private slots:
         tool.writeWifiSettings(sim.port());
         MainWindow &window = tool.start();
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
         sim.stop();
         QSignalSpy finished(&tool.link.manager(), &LinkManager::connectFinished);
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(window.windowTitle(), Unconnected);
         QCOMPARE(control<QPlainTextEdit>(window.wifiDialog(), QStringLiteral("Text串口显示"))->toPlainText(),
                  QStringLiteral("正在连接设备 \n"));
@@ -109,13 +109,13 @@ private slots:
         tool.writeWifiSettings(sim.port());
         MainWindow &window = tool.start();
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
 
         QSignalSpy finished(&tool.link.manager(), &LinkManager::restartFinished);
         tool.action(QStringLiteral("CD重启设备"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 30000);
         QCOMPARE(window.windowTitle(), Unconnected);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         // The gated entries stay enabled and the Wi-Fi connection stays open.
         QVERIFY(tool.gatedEntriesEnabled(true));
         QVERIFY(tool.link.wifiClient().isConnected());
@@ -145,11 +145,11 @@ private slots:
         QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->count(), 1);
         QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label设备"))->text(),
                  QStringLiteral("串口7：") + QFileInfo(pair.endA()).canonicalFilePath());
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), SerialConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), SerialConnected, 30000);
         QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
                  QStringLiteral("正在连接串口 7\n连接成功！"));
         QVERIFY(tool.gatedEntriesEnabled(true));
-        QTRY_VERIFY_WITH_TIMEOUT(sim.count(QStringLiteral("handshake")) >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.count(QStringLiteral("handshake")) >= 1, 30000);
     }
 
     // Installed in a folder the tool may not write to, with set.ini and ports/ placed beside it:

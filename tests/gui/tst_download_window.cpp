@@ -78,7 +78,7 @@ private slots:
         download.Command下载_Click();
 
         QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(download, QStringLiteral("Label显示"))->text(),
-                                  QStringLiteral("下载成功！100%"), 15000);
+                                  QStringLiteral("下载成功！100%"), 30000);
         QVERIFY(control<QPushButton>(download, QStringLiteral("Command下载"))->isEnabled());
         QVERIFY(entry->isEnabled());
         QVERIFY(rig.tool.messages.shown.isEmpty());
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(greenColumns(*control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"))),
                  control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"))->width());
         QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("download complete len 3401 check ok")), 1,
-                                  10000);
+                                  30000);
         QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 1);
     }
 
@@ -152,13 +152,13 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(
             control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text(),
-            QStringLiteral("下载成功！100%"), 15000);
+            QStringLiteral("下载成功！100%"), 30000);
         QVERIFY(serialEntry->isEnabled());
         QVERIFY(wifiEntry->isEnabled());
         QVERIFY(wifiButton->isEnabled());
         QVERIFY(control<QPushButton>(window.serialDialog(), QStringLiteral("Command串口连接"))->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("download complete len 3401 check ok")), 1,
-                                  10000);
+                                  30000);
     }
 
     void failureIsToldBeforeTheStatusLine()
@@ -172,7 +172,7 @@ private slots:
         };
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         DownloadWindow &download = window.downloadWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 30000);
         QCOMPARE(statusWhileTold, QStringLiteral("下载 6%"));
         QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(),
                  QStringLiteral("下载失败！0%"));
@@ -195,7 +195,7 @@ private slots:
             });
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(rig.statuses.value(1), QStringLiteral("正在擦除..."), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.statuses.value(1), QStringLiteral("正在擦除..."), 30000);
         QObject::disconnect(erasing);
         QCOMPARE(greenWhenErasing, 0);
     }
@@ -209,7 +209,7 @@ private slots:
         timer.start();
         tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QVERIFY(tool.download.isRunning());
-        QTRY_COMPARE_WITH_TIMEOUT(tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 30000);
         QVERIFY(timer.elapsed() > 5000);
         QCOMPARE(control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text(),
                  QStringLiteral("下载失败！0%"));

@@ -1,14 +1,18 @@
 // End-to-end tests of the live preview against tz58-sim over Wi-Fi, with the real scheduler: with
 // a program open the simulator receives live frames, a level typed into a value box reaches it
-// within one cycle, docking another window stops the frames, and a run sends the faded levels
+// with the next frame, docking another window stops the frames, and a run sends the faded levels
 // step after step. The simulator stamps each frame on the same monotonic clock as the tool's.
 #include "../support/sim_process.h"
+#include "common/command_codes.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/run_window.h"
+#include "link/frame_codec.h"
+#include "link/frame_protocol.h"
 #include "tool_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace tz58;
 using namespace tz58::test;
@@ -46,6 +50,25 @@ std::vector<DmxFrame> dmxFrames(const QStringList &lines)
         frames.push_back(frame);
     }
     return frames;
+}
+
+// The level of DMX `channel` in each live frame (command 51) that a frameSent spy recorded from
+// its `from`-th signal on.
+QList<int> liveLevels(const QSignalSpy &sent, qsizetype from, int channel)
+{
+    // Header, length (2 bytes), the command, then the 512 levels.
+    constexpr qsizetype CommandPos = FrameHeaderSize + 2;
+    QList<int> levels;
+    for (qsizetype i = from; i < sent.size(); ++i) {
+        const QByteArray frame = sent.at(i).at(0).toByteArray();
+        if (frame.size() > CommandPos + channel && quint8(frame[CommandPos]) == LiveFrameCode)
+            levels << quint8(frame[CommandPos + channel]);
+    }
+    return levels;
+}
+int liveFrames(const QSignalSpy &sent)
+{
+    return int(liveLevels(sent, 0, 1).size());
 }
 
 struct Rig {
@@ -96,13 +119,13 @@ private slots:
     {
         Rig rig;
         QVERIFY2(rig.started, "tz58-sim did not start");
-        QTRY_VERIFY_WITH_TIMEOUT(rig.connected(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.connected(), 30000);
+        QSignalSpy sent(&rig.tool.link.protocol(), &FrameProtocol::frameSent);
 
-        // The scene window sends nothing.
+        // The scene window sends nothing, however many preview cycles run.
         rig.tool.action(QStringLiteral("CD场景编辑"))->trigger();
-        const qint64 scenes = rig.tool.clock.nowMs();
-        QTest::qWait(400);
-        QVERIFY(rig.framesAfter(scenes + 20).empty());
+        QVERIFY(rig.tool.waitForPreviewCycles(2));
+        QCOMPARE(liveFrames(sent), 0);
 
         rig.openProgramOne();
         QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
@@ -111,37 +134,40 @@ private slots:
         QCOMPARE(rig.tool.editing.CurrentFixture, 1);
         QCOMPARE(rig.tool.editing.CurrentStep, 1);
         const qint64 opened = rig.tool.clock.nowMs();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(opened).size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(opened).size() >= 2, 30000);
         QCOMPARE(rig.framesAfter(opened).back().level(Address), 0);
 
-        // A typed level shows in the next frame: at most one frame built before it arrives later.
+        // A typed level shows in the next frame: at most one frame built before it leaves later.
         auto *value = rig.window->programEditorWindow().findChild<QLineEdit *>(QStringLiteral("Text数值_1"));
         QVERIFY(value && value->isVisible());
-        const qint64 typed = rig.tool.clock.nowMs();
+        const qsizetype typed = sent.size();
         value->setText(QStringLiteral("200"));
         QCOMPARE(rig.tool.show->ChannelValue(1, 1, 1, 1), 200);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !rig.framesAfter(typed).empty() && rig.framesAfter(typed).back().level(Address) == 200, 2000);
-        const std::vector<DmxFrame> after = rig.framesAfter(typed);
-        const auto first = std::find_if(after.begin(), after.end(),
-                                        [](const DmxFrame &f) { return f.level(Address) == 200; });
-        QVERIFY(first - after.begin() <= 1);
-        QVERIFY2(first->ms - typed <= 250, qPrintable(QString::number(first->ms - typed)));
-        for (auto f = first; f != after.end(); ++f)
-            QCOMPARE(f->level(Address), 200);
+        QTRY_VERIFY_WITH_TIMEOUT(liveLevels(sent, typed, Address).contains(200), 30000);
+        QVERIFY(rig.tool.waitForPreviewCycles(2));
+        const QList<int> levels = liveLevels(sent, typed, Address);
+        QVERIFY2(levels.indexOf(200) <= 1, qPrintable(QString::number(levels.indexOf(200))));
+        for (qsizetype i = levels.indexOf(200); i < levels.size(); ++i)
+            QCOMPARE(levels[i], 200);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(opened).back().level(Address) == 200, 30000);
 
-        // Docking another window stops the stream: only a frame already queued may still come.
+        // Docking another window stops the stream: after two more preview cycles, each of which
+        // would have queued a frame, at most the one frame already queued has left.
         rig.tool.action(QStringLiteral("CD全局设置"))->trigger();
         QCOMPARE(rig.tool.editor.EditorMode, EditorModeOther);
-        const qint64 docked = rig.tool.clock.nowMs();
-        QTest::qWait(600);
-        QVERIFY(rig.framesAfter(docked).size() <= 1);
-        QVERIFY(rig.framesAfter(docked + 150).empty());
+        const int beforeDocking = liveFrames(sent);
+        QVERIFY(rig.tool.waitForPreviewCycles(2));
+        const int stopped = liveFrames(sent);
+        QVERIFY2(stopped - beforeDocking <= 1, qPrintable(QString::number(stopped - beforeDocking)));
+        QVERIFY(rig.tool.waitForPreviewCycles(2));
+        QCOMPARE(liveFrames(sent), stopped);
+        // The simulator received exactly the live frames the tool sent.
+        QTRY_COMPARE_WITH_TIMEOUT(int(dmxFrames(rig.sim.lines()).size()), stopped, 30000);
 
         // Opening the program again starts it again.
         rig.openProgramOne();
         const qint64 reopened = rig.tool.clock.nowMs();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(reopened).size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(reopened).size() >= 2, 30000);
         QCOMPARE(rig.framesAfter(reopened).back().level(Address), 200);
     }
 
@@ -149,7 +175,7 @@ private slots:
     {
         Rig rig;
         QVERIFY2(rig.started, "tz58-sim did not start");
-        QTRY_VERIFY_WITH_TIMEOUT(rig.connected(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.connected(), 30000);
         rig.openProgramOne();
         rig.click(QStringLiteral("Command加一步"));
         rig.click(QStringLiteral("Command加一步"));
@@ -163,7 +189,9 @@ private slots:
         // A channel without fade flag steps from level to level; here both steps hold 9.
         show.ChannelValue(1, 1, 1, 2) = 9;
         show.ChannelValue(1, 1, 2, 2) = 9;
-        QTest::qWait(300); // the live frames carry it too by now
+        // A preview cycle after these edits has built its frame and a link cycle has sent it, so a
+        // live frame that arrives after the start carries them too.
+        QVERIFY(rig.tool.waitForPreviewCycles(1));
         rig.click(QStringLiteral("Command运行"));
         QCOMPARE(rig.tool.editor.EditorMode, EditorModeRunning);
         QCOMPARE(rig.window->dockedWindow()->objectName(), QStringLiteral("Form演示DMX512"));
@@ -177,7 +205,7 @@ private slots:
                 seen << f.level(Address);
             return seen;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(levels().size() >= run.size() + 1, 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(levels().size() >= run.size() + 1, 30000);
         const QList<int> seen = levels();
         // A live frame queued before the start may still arrive first.
         const qsizetype first = seen.indexOf(run.first());
@@ -190,7 +218,7 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(rig.tool.editor.EditorMode, EditorModeEditing);
         const qint64 stopped = rig.tool.clock.nowMs();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(stopped).size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.framesAfter(stopped).size() >= 2, 30000);
         // The live frame of the edited step again.
         const int step = rig.tool.editing.CurrentStep;
         QCOMPARE(rig.framesAfter(stopped).back().level(Address), int(show.ChannelValue(1, 1, step, 1)));

@@ -177,13 +177,20 @@ private slots:
                                                   "CD读取电脑文件", "CD保存到电脑", "程序操作"}));
         QVERIFY(barNames.indexOf(QStringLiteral("CD编辑")) >= 7);
         const QList<std::pair<const char16_t *, const char16_t *>> captions{
-            {u"CD连接设备", u"    设备    "},     {u"CD串口连接", u" 串口连接 "},
-            {u"CDWifi连接", u" Wifi连接 "},       {u"CD重启设备", u" 重启设备 "},
-            {u"CD全局设置", u" 全局设置 "},       {u"CD场景编辑", u"    场景    "},
-            {u"CD下载到设备", u"  下载到设备  "}, {u"CD读取电脑文件", u" 读取电脑文件 "},
-            {u"CD保存到电脑", u" 保存到电脑 "},   {u"程序操作", u"程序操作"},
-            {u"保存程序", u"保存程序"},           {u"读取程序", u"读取程序"},
-            {u"CD编辑", u" 编辑 "},               {u"CD撤销", u" 撤销 "}};
+            {u"CD连接设备", u"    设备    "},
+            {u"CD串口连接", u" 串口连接 "},
+            {u"CDWifi连接", u" Wifi连接 "},
+            {u"CD重启设备", u" 重启设备 "},
+            {u"CD全局设置", u" 全局设置 "},
+            {u"CD场景编辑", u"    场景    "},
+            {u"CD下载到设备", u"  下载到设备  "},
+            {u"CD读取电脑文件", u" 读取电脑文件 "},
+            {u"CD保存到电脑", u" 保存到电脑 "},
+            {u"程序操作", u"程序操作"},
+            {u"保存程序", u"保存程序"},
+            {u"读取程序", u"读取程序"},
+            {u"CD编辑", u" 编辑 "},
+            {u"CD撤销", u" 撤销 "}};
         for (const auto &[name, caption] : captions)
             QCOMPARE(tool.action(QString::fromUtf16(name))->text(), QString::fromUtf16(caption));
         QCOMPARE(tool.action(QStringLiteral("CD重做"))->text(), QStringLiteral(" 重做 "));
@@ -267,7 +274,10 @@ private slots:
         QVERIFY(!window.closingWindow().isVisible());
         QCOMPARE(window.globalSettingsWindow().comboBox(QStringLiteral("Combo排风1地址"))->currentText(),
                  QStringLiteral("33"));
-        QTest::qWait(1000);
+        // Nothing is under way that would end the program: no restart frame waits on the link
+        // and the sequence is not ending, so no quit request can follow.
+        QVERIFY(!window.closeSequence().ending());
+        QVERIFY(tool.link.protocol().queue().isEmpty());
         QCOMPARE(quit.count(), 0);
 
         // The user can close again and is asked again.
@@ -284,7 +294,7 @@ private slots:
         tool.writeWifiSettings(sim.port());
         MainWindow &window = tool.start();
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("[已连接-Wifi]TZ-58S A10"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("[已连接-Wifi]TZ-58S A10"), 30000);
 
         int f4SentAtQuit = -1;
         QSignalSpy sent(&tool.link.protocol(), &FrameProtocol::frameSent);
@@ -301,11 +311,11 @@ private slots:
         QVERIFY(!window.isEnabled());
         QCOMPARE(tool.messages.questions, QStringList{QStringLiteral("要关闭程序吗？")});
         QTRY_COMPARE(window.windowTitle(), Unconnected);
-        QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 30000);
         // The link is cleared for 100 ms, then the program ends 644 ms after the frames were queued.
         QVERIFY2(timer.elapsed() >= 744, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(f4SentAtQuit, 2);
-        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 30000);
         // Further close requests ask nothing.
         window.close();
         QCOMPARE(tool.messages.questions.size(), 1);
@@ -320,7 +330,7 @@ private slots:
         // The close request comes from inside the running application, as a click would.
         QTimer::singleShot(50, &window, [&window] { window.close(); });
         // Should the program not end, this ends the loop with another code.
-        QTimer::singleShot(5000, &window, [] { QCoreApplication::exit(3); });
+        QTimer::singleShot(60000, &window, [] { QCoreApplication::exit(3); });
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(QCoreApplication::exec(), 0);

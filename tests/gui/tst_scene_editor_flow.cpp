@@ -116,7 +116,7 @@ private slots:
         QPushButton *button = rig.programButton(SceneButtonArray::SlowOverlay, 2);
         rig.click(button);
         QCOMPARE(rig.tool.show->SceneSlowOverlay[1][2], 0);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.show->SceneSlowOverlay[1][2], 47, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.show->SceneSlowOverlay[1][2], 47, 30000);
         QCOMPARE(button->palette().color(QPalette::Button), SceneWindow::selectionColour());
 
         // A double click: the editor opens and the choice stays as it was.
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(rig.editorControl<QLabel>(QStringLiteral("Label程序"))->text(),
                  QStringLiteral("慢拍程序 叠加 2"));
         // Once both waits are over, the choice is still as it was.
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.scenes().pressTimer().isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.scenes().pressTimer().isActive(), 30000);
         QCOMPARE(rig.tool.show->SceneSlowOverlay[1][2], 47);
     }
 

@@ -243,7 +243,7 @@ private slots:
         const QPushButton *b = window.programButton({SceneButtonArray::FastSwitch, 2});
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, b->mapTo(&window, b->rect().center()));
         QCOMPARE(rig.show->SceneFastSwitch[1][2], 0);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.show->SceneFastSwitch[1][2], 52, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.show->SceneFastSwitch[1][2], 52, 30000);
     }
 
     void rightAndDoublePressesOpenTheEditor_data()

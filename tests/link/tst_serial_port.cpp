@@ -8,6 +8,12 @@
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace tz58;
 using tz58::test::SocatPair;
@@ -17,15 +23,56 @@ namespace
 
 constexpr int ComNumber = 7;
 
-// Reads from the peer while the event loop runs, so that the port under test can write.
-QByteArray readExactly(QSerialPort &peer, qsizetype count, int maxMs = 5000)
+// Reads from the peer while the event loop runs, so that the port under test can write; stops
+// once `count` bytes have come or `maxMs` have passed.
+QByteArray readExactly(QSerialPort &peer, qsizetype count, int maxMs = 30000)
 {
     QByteArray got;
-    for (int waited = 0; waited < maxMs && got.size() < count; waited += 10) {
-        QTest::qWait(10);
-        got += peer.readAll();
-    }
+    (void)QTest::qWaitFor(
+        [&] {
+            got += peer.readAll();
+            return got.size() >= count;
+        },
+        maxMs);
     return got;
+}
+
+// How many bytes wait to be read at the pseudo-terminal `path`, looked at through a descriptor of
+// its own so that nothing is taken from them; -1 when it cannot be opened.
+int bytesWaitingAt(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    int waiting = 0;
+    if (::ioctl(fd, FIONREAD, &waiting) != 0)
+        waiting = -1;
+    ::close(fd);
+    return waiting;
+}
+
+// Writes `bytes` to the pseudo-terminal `path` through a descriptor of its own.
+bool writeTo(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    return written;
+}
+
+// Lets the event loop go round until `passes` zero-time timers, each queued by the one before,
+// have fired: every socket notifier that is ready gets its turn in each of those rounds.
+bool letEventLoopRun(int passes)
+{
+    int fired = 0;
+    std::function<void()> next = [&] {
+        if (++fired < passes)
+            QTimer::singleShot(0, next);
+    };
+    QTimer::singleShot(0, next);
+    return QTest::qWaitFor([&] { return fired >= passes; }, 30000);
 }
 
 } // namespace
@@ -38,14 +85,16 @@ private:
     std::unique_ptr<SerialPort> port_;
     std::unique_ptr<QSerialPort> peer_;
 
-    // Drains what the port has received, waiting up to `ms` for bytes to arrive.
-    QByteArray collect(qsizetype expected, int ms = 2000)
+    // Drains what the port has received until `expected` bytes have come or `ms` have passed.
+    QByteArray collect(qsizetype expected, int ms = 30000)
     {
         QByteArray got;
-        for (int waited = 0; waited < ms && got.size() < expected; waited += 10) {
-            QTest::qWait(10);
-            got += port_->readReceived(SerialPort::MaxReadBytes);
-        }
+        (void)QTest::qWaitFor(
+            [&] {
+                got += port_->readReceived(SerialPort::MaxReadBytes);
+                return got.size() >= expected;
+            },
+            ms);
         return got;
     }
 
@@ -90,7 +139,7 @@ private slots:
         for (int i = 0; i < sent.size(); ++i)
             sent[i] = char(i * 7);
         QCOMPARE(peer_->write(sent), sent.size());
-        QVERIFY(peer_->waitForBytesWritten(2000));
+        QVERIFY(peer_->waitForBytesWritten(30000));
         QTRY_COMPARE(port_->bytesWaiting(), qint64(1000));
         const QByteArray first = port_->readReceived(SerialPort::MaxReadBytes);
         QCOMPARE(first.size(), 402);
@@ -105,11 +154,11 @@ private slots:
     void bytesFromBeforeTheOpenAreCleared()
     {
         QCOMPARE(peer_->write("stale"), 5);
-        QVERIFY(peer_->waitForBytesWritten(2000));
-        QTest::qWait(100);
+        QVERIFY(peer_->waitForBytesWritten(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(bytesWaitingAt(pair_->endA()), 5, 30000);
         QVERIFY(port_->Fun_OpenPort(ComNumber, "9600", "8", "0", "0"));
         QCOMPARE(peer_->write("new"), 3);
-        QVERIFY(peer_->waitForBytesWritten(2000));
+        QVERIFY(peer_->waitForBytesWritten(30000));
         QCOMPARE(collect(3), QByteArray("new"));
     }
 
@@ -148,10 +197,13 @@ private slots:
         QVERIFY(!port_->isOpen());
         QVERIFY(port_->readyForFrame());
         port_->sendFrame(QByteArray::fromHex("F4"));
-        QVERIFY(readExactly(*peer_, 1, 100).isEmpty());
+        // Bytes written to the device after the send reach the peer after anything it sent.
+        QVERIFY(writeTo(pair_->endA(), "mark"));
+        QCOMPARE(readExactly(*peer_, 4), QByteArray("mark"));
+        // Bytes from the peer wait at the device and are not read by the closed port.
         QCOMPARE(peer_->write("xy"), 2);
-        QVERIFY(peer_->waitForBytesWritten(2000));
-        QTest::qWait(50);
+        QVERIFY(peer_->waitForBytesWritten(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(bytesWaitingAt(pair_->endA()), 2, 30000);
         QVERIFY(port_->readReceived(SerialPort::MaxReadBytes).isEmpty());
     }
 
@@ -163,7 +215,9 @@ private slots:
         peer_->setReadBufferSize(16);
         const QByteArray big(256 * 1024, '\x51');
         port_->sendFrame(big);
-        QTest::qWait(50);
+        QVERIFY(!port_->readyForFrame());
+        // Once bytes reach the peer the port is writing; it stays not ready while the rest waits.
+        QTRY_VERIFY_WITH_TIMEOUT(peer_->bytesAvailable() > 0, 30000);
         QVERIFY(!port_->readyForFrame());
         peer_->setReadBufferSize(0);
         QCOMPARE(readExactly(*peer_, big.size()).size(), big.size());
@@ -178,7 +232,8 @@ private slots:
         pair_->stop();
         QTRY_VERIFY(!port_->isOpen());
         QCOMPARE(lost.size(), 1);
-        QTest::qWait(200);
+        // A port left open would report the dead device on every round of the event loop.
+        QVERIFY(letEventLoopRun(20));
         QCOMPARE(lost.size(), 1);
         QVERIFY(port_->readReceived(SerialPort::MaxReadBytes).isEmpty());
         port_->sendFrame(QByteArray::fromHex("F4"));

@@ -26,13 +26,16 @@ private:
         QVERIFY(peer_);
     }
 
-    QByteArray peerReads(qsizetype count, int maxMs = 3000)
+    // What the peer reads until `count` bytes have come or `maxMs` have passed.
+    QByteArray peerReads(qsizetype count, int maxMs = 30000)
     {
         QByteArray got;
-        for (int waited = 0; waited < maxMs && got.size() < count; waited += 10) {
-            QTest::qWait(10);
-            got += peer_->readAll();
-        }
+        (void)QTest::qWaitFor(
+            [&] {
+                got += peer_->readAll();
+                return got.size() >= count;
+            },
+            maxMs);
         return got;
     }
 
@@ -77,7 +80,9 @@ private slots:
         QTRY_VERIFY(server_->hasPendingConnections());
         peer_ = server_->nextPendingConnection();
         client_->sendFrame(QByteArray::fromHex("F6"));
-        QCOMPARE(peerReads(2, 300), QByteArray::fromHex("F6"));
+        client_->sendFrame(QByteArray::fromHex("F7"));
+        // Only what was sent on the open connection arrives, in order.
+        QCOMPARE(peerReads(2), QByteArray::fromHex("F6F7"));
     }
 
     void receivedChunksBecomeDataEvents()
@@ -145,10 +150,10 @@ private slots:
         QVERIFY(client_->connectToController(QStringLiteral("127.0.0.1"), deadPort));
         QTRY_COMPARE(closed.size(), 1);
         QCOMPARE(client_->state(), QAbstractSocket::UnconnectedState);
-        QTest::qWait(50);
-        QCOMPARE(closed.size(), 1);
+        // A later connection works, and no second report of the refused one came before it.
         QVERIFY(server_->listen(QHostAddress::LocalHost, 0));
         connectClient();
+        QCOMPARE(closed.size(), 1);
     }
 
     void peerClosingClosesTheSocket()

@@ -1,7 +1,5 @@
 // Tests of set.ini: the line rules of reading and writing, the start-up defaults, the byte forms
-// (GBK/GB18030 and UTF-8), large and failing files, where the file lives, and the one-line
-// text writer.
-#include "common/file_io.h"
+// (GBK/GB18030 and UTF-8), large and failing files, and where the file lives.
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 #include "settings/settings_text.h"
@@ -396,6 +394,37 @@ private slots:
         QCOMPARE(location.portsFolders(), ports);
     }
 
+    // A program installed among the system's programs keeps its settings in the user's config
+    // folder even when it may write beside itself (as root may), so set.ini never lands in
+    // /usr/bin; a copy of its own in any other writable folder keeps them beside it.
+    void sharedProgramFolders_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("/usr/bin") << QStringLiteral("/usr/bin") << true;
+        QTest::newRow("/usr/bin/") << QStringLiteral("/usr/bin/") << true;
+        QTest::newRow("/usr/local/bin") << QStringLiteral("/usr/local/bin") << true;
+        QTest::newRow("/usr/lib") << QStringLiteral("/usr/lib") << false;
+        QTest::newRow("temporary folder") << QString() << false;
+        QTest::newRow("missing folder") << QStringLiteral("/no/such/folder") << false;
+    }
+    void sharedProgramFolders()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, shared);
+        QTemporaryDir dir;
+        if (folder.isEmpty())
+            folder = dir.path();
+        QCOMPARE(SettingsLocation::isSharedProgramFolder(folder), shared);
+        if (shared && SettingsLocation::isWritableFolder(folder)) {
+            const QString config = dir.filePath(QStringLiteral("config"));
+            const SettingsLocation location(folder, config, SettingsLocation::isOwnWritableFolder);
+            QCOMPARE(location.folder(), config);
+        }
+        if (!shared && folder == dir.path())
+            QVERIFY(SettingsLocation::isOwnWritableFolder(folder));
+    }
+
     // A program in a folder it may not write to, with a set.ini placed beside it: that file's
     // settings count, and what the tool writes goes to a copy in the config folder, also over
     // defaults an earlier start left there.
@@ -503,34 +532,6 @@ private slots:
         QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (!permissionsBind)
             QSKIP("folder permissions do not stop this user, so the settings stayed beside the program");
-    }
-
-    void textFileHoldsTheLineAndCrLf_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty line") << "" << QByteArray("\r\n");
-        QTest::newRow("ascii") << "abc" << QByteArray("abc\r\n");
-        // 版本 in GBK is B0 E6 B1 BE.
-        QTest::newRow("gbk") << QStringLiteral("版本") << QByteArray::fromHex("B0E6B1BE0D0A");
-    }
-    void textFileHoldsTheLineAndCrLf()
-    {
-        QFETCH(QString, text);
-        QFETCH(QByteArray, bytes);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("t.txt"));
-        QVERIFY(writeFileAtomically(path, QByteArray(5000, 'x')) == FileWriteStatus::Written);
-        QVERIFY(Fun_WriteTextFile(path, text));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), bytes);
-    }
-
-    void textFileFailureIsReported()
-    {
-        QTemporaryDir dir;
-        QVERIFY(!Fun_WriteTextFile(dir.filePath(QStringLiteral("missing/t.txt")), QStringLiteral("x")));
     }
 };
 

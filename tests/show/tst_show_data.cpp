@@ -1,4 +1,5 @@
-// Tests of the show tables: bounds, initial state and what Fun_ClearShow resets.
+// Tests of the show tables: bounds, initial state, what Fun_ClearShow resets and the level
+// table's two ways of clearing.
 #include "show/show_data.h"
 
 #include <QTest>
@@ -48,8 +49,67 @@ private slots:
         }
     }
 
+    void levelTableClearStepsZeroesJustThoseSteps()
+    {
+        LevelTable t;
+        // Steps 3..5 of fixture 28 in program 7, and their neighbours in steps, fixtures,
+        // programs and storage.
+        const int inside[][4] = {{7, 28, 3, 0}, {7, 28, 3, 1}, {7, 28, 4, 10}, {7, 28, 5, 20}};
+        const int outside[][4] = {{7, 28, 2, 20}, {7, 28, 6, 0},  {7, 27, 5, 20},
+                                  {7, 29, 3, 0},  {6, 28, 4, 10}, {8, 28, 4, 10}};
+        for (const auto &c : inside)
+            t(c[0], c[1], c[2], c[3]) = 77;
+        for (const auto &c : outside)
+            t(c[0], c[1], c[2], c[3]) = 88;
+        t.clearSteps(7, 28, 3, 5);
+        for (const auto &c : inside)
+            QCOMPARE(t(c[0], c[1], c[2], c[3]), std::int16_t(0));
+        for (const auto &c : outside)
+            QCOMPARE(t(c[0], c[1], c[2], c[3]), std::int16_t(88));
+
+        // Empty and out-of-range ranges change nothing.
+        t(7, 28, 3, 1) = 5;
+        t.clearSteps(7, 28, 4, 3);
+        t.clearSteps(7, 28, 3, 211);
+        t.clearSteps(7, 28, -1, 5);
+        t.clearSteps(7, 57, 3, 5);
+        t.clearSteps(131, 28, 3, 5);
+        QCOMPARE(t(7, 28, 3, 1), std::int16_t(5));
+        // The last step of the last fixture and program reaches the end of the storage.
+        t(130, 56, 210, 20) = 9;
+        t.clearSteps(130, 56, 210, 210);
+        QCOMPARE(t(130, 56, 210, 20), std::int16_t(0));
+    }
+
+    // An edit history keeps a program before its cells change, so clearing steps must be heard
+    // like any other write; a range that changes nothing is not.
+    void levelTableClearStepsIsHeardAsAWrite()
+    {
+        struct Recorder final : LevelTable::WriteObserver {
+            QList<int> programs;
+            void programAboutToChange(const LevelTable &, int p) override { programs << p; }
+        };
+        LevelTable t;
+        Recorder recorder;
+        t.setWriteObserver(&recorder);
+        t.clearSteps(7, 28, 4, 3);
+        t.clearSteps(131, 28, 3, 5);
+        QCOMPARE(recorder.programs, QList<int>{});
+        t.clearSteps(7, 28, 3, 5);
+        t.clearSteps(9, 1, 1, 1);
+        QCOMPARE(recorder.programs, (QList<int>{7, 9}));
+        t.setWriteObserver(nullptr);
+    }
+
+    void clearShowResetsExactlyItsTables_data()
+    {
+        QTest::addColumn<bool>("levelsToo");
+        QTest::newRow("Fun_ClearShow") << true;
+        QTest::newRow("clearShowExceptLevels") << false;
+    }
     void clearShowResetsExactlyItsTables()
     {
+        QFETCH(bool, levelsToo);
         auto show = std::make_unique<ShowData>();
         ShowData &s = *show;
         s.ProgramRunMode[5] = 1;
@@ -77,14 +137,17 @@ private slots:
         s.FanAddress[2] = 40;
         s.AirConHighLevels[5] = 200;
 
-        s.Fun_ClearShow();
+        if (levelsToo)
+            s.Fun_ClearShow();
+        else
+            s.clearShowExceptLevels();
 
         QCOMPARE(s.ProgramRunMode[5], Integer(0));
         QCOMPARE(s.ProgramTrigger[5], Integer(0));
         QCOMPARE(s.ProgramStepCount[5], Integer(0));
         QCOMPARE(s.StepDuration[5][2], Integer(0));
-        QCOMPARE(s.ChannelValue(5, 7, 2, 20), std::int16_t(0));
-        QCOMPARE(s.ChannelFade(130, 56, 210, 20), std::int16_t(0));
+        QCOMPARE(s.ChannelValue(5, 7, 2, 20), std::int16_t(levelsToo ? 0 : 255));
+        QCOMPARE(s.ChannelFade(130, 56, 210, 20), std::int16_t(levelsToo ? 0 : 1));
         QCOMPARE(s.FixtureStartAddress[7], Integer(0));
         QCOMPARE(s.FixtureChannelCount[7], Integer(0));
         QVERIFY(s.FixtureRemark[7].isEmpty());

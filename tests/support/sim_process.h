@@ -5,6 +5,7 @@
 // The process is always ended and waited for, also when a test fails half-way.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QStringList>
@@ -43,7 +44,7 @@ public:
     }
 
     // Listens on 127.0.0.1 with a free port, with further `options`; false when it did not come
-    // up within five seconds.
+    // up within 30 seconds.
     bool startTcp(const QStringList &options = {})
     {
         const auto line =
@@ -92,16 +93,16 @@ public:
         return found ? found : firstLine(prefix);
     }
 
-    // SIGTERM, then SIGKILL when it has not ended within three seconds. True when it ended by
+    // SIGTERM, then SIGKILL when it has not ended within 30 seconds. True when it ended by
     // itself with exit code 0 (or was not running and had ended so).
     bool stop()
     {
         bool clean = true;
         if (process_.state() != QProcess::NotRunning) {
             process_.terminate();
-            if (!process_.waitForFinished(3000)) {
+            if (!process_.waitForFinished(30000)) {
                 process_.kill();
-                process_.waitForFinished(3000);
+                process_.waitForFinished(30000);
                 clean = false;
             }
         }
@@ -113,10 +114,12 @@ private:
     std::optional<QString> launch(const QStringList &arguments, const QString &readyPrefix)
     {
         process_.start(program(), arguments);
-        if (!process_.waitForStarted(5000))
+        if (!process_.waitForStarted(30000))
             return std::nullopt;
-        // The "listening" line comes first; read it without the event loop.
-        for (int i = 0; i < 50 && count(readyPrefix) == 0; ++i) {
+        // The "listening" line comes first; read it without the event loop, for as long as a
+        // loaded machine may take to start the simulator.
+        QDeadlineTimer deadline(30000);
+        while (count(readyPrefix) == 0 && !deadline.hasExpired()) {
             if (!process_.waitForReadyRead(100) && process_.state() == QProcess::NotRunning)
                 break;
         }

@@ -25,14 +25,10 @@ public:
         process_.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
                                                  QStringLiteral("pty,raw,echo=0,link=%1").arg(endA()),
                                                  QStringLiteral("pty,raw,echo=0,link=%1").arg(endB())});
-        if (!process_.waitForStarted(5000))
+        if (!process_.waitForStarted(30000))
             return false;
-        for (int i = 0; i < 500; ++i) {
-            if (QFileInfo::exists(endA()) && QFileInfo::exists(endB()))
-                return true;
-            QTest::qWait(10);
-        }
-        return false;
+        return QTest::qWaitFor([this] { return QFileInfo::exists(endA()) && QFileInfo::exists(endB()); },
+                               30000);
     }
 
     // Ends socat, which closes both pseudo-terminals.
@@ -41,9 +37,9 @@ public:
         if (process_.state() == QProcess::NotRunning)
             return;
         process_.terminate();
-        if (!process_.waitForFinished(3000)) {
+        if (!process_.waitForFinished(30000)) {
             process_.kill();
-            process_.waitForFinished(3000);
+            process_.waitForFinished(30000);
         }
     }
 

@@ -2,6 +2,7 @@
 // download to controllers).
 #include "cli_commands.h"
 #include "common/file_io.h"
+#include "common/version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     tz58::ignoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(tz58::VersionText));
     QFile out;
     QFile err;
     if (!out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle) ||

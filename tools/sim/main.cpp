@@ -1,6 +1,7 @@
 // tz58-sim: a TZ-58 controller simulator on TCP and/or a serial line, for trying the tool and
 // the command line without hardware.
 #include "common/file_io.h"
+#include "common/version.h"
 #include "signal_watcher.h"
 #include "sim_options.h"
 #include "sim_server.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     blockTerminationSignals();
     tz58::ignoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(tz58::VersionText));
 
     const SimOptionsResult parsed = parseSimOptions(QCoreApplication::arguments());
     if (parsed.help) {

@@ -16,10 +16,13 @@ namespace tz58
 
 namespace
 {
-constexpr int SmallBoxWidth = 110;
-constexpr int ButtonWidth = 96;
+constexpr int SmallBoxWidthTwips = 1650;
+constexpr int ButtonWidthTwips = 1440;
 // Wide enough for the line of a fixture with 20 channels, high enough for a dozen fixtures.
-constexpr QSize ListingSize(820, 430);
+constexpr QSize ListingSize = twipsSize(12300, 6450);
+constexpr QMargins WindowMargins = twipsMargins(180, 150, 180, 180);
+constexpr int ColumnGapTwips = 180;
+constexpr int RowGapTwips = 60;
 
 QLineEdit *numberBox(const QString &name, const QString &designText, QWidget *parent)
 {
@@ -27,7 +30,7 @@ QLineEdit *numberBox(const QString &name, const QString &designText, QWidget *pa
     box->setObjectName(name);
     box->setAlignment(Qt::AlignCenter);
     box->setReadOnly(true);
-    box->setFixedWidth(SmallBoxWidth);
+    box->setFixedWidth(twipsToPixels(SmallBoxWidthTwips));
     return box;
 }
 } // namespace
@@ -36,9 +39,9 @@ RunWindow::RunWindow(RunEngine &run, QWidget *parent) : QWidget(parent), run_(ru
 {
     setObjectName(QStringLiteral("Form演示DMX512"));
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 10, 12, 12);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(4);
+    grid->setContentsMargins(WindowMargins);
+    grid->setHorizontalSpacing(twipsToPixels(ColumnGapTwips));
+    grid->setVerticalSpacing(twipsToPixels(RowGapTwips));
 
     auto *stepLabel = new QLabel(QStringLiteral("步数"), this);
     stepLabel->setObjectName(QStringLiteral("Label1_0"));
@@ -49,10 +52,10 @@ RunWindow::RunWindow(RunEngine &run, QWidget *parent) : QWidget(parent), run_(ru
 
     auto *next = new QPushButton(QStringLiteral("跳下一步"), this);
     next->setObjectName(QStringLiteral("Command直接跳下一步"));
-    next->setFixedWidth(ButtonWidth);
+    next->setFixedWidth(twipsToPixels(ButtonWidthTwips));
     auto *stop = new QPushButton(QStringLiteral("停止"), this);
     stop->setObjectName(QStringLiteral("Command停止"));
-    stop->setFixedWidth(ButtonWidth);
+    stop->setFixedWidth(twipsToPixels(ButtonWidthTwips));
     connect(next, &QPushButton::clicked, this, &RunWindow::Command直接跳下一步_Click);
     connect(stop, &QPushButton::clicked, this, &RunWindow::Command停止_Click);
 

@@ -16,8 +16,14 @@ namespace tz58
 namespace
 {
 
-constexpr int NumberBoxWidth = 72;
-constexpr int TextBoxWidth = 130;
+constexpr int NumberBoxWidthTwips = 1080;
+constexpr int TextBoxWidthTwips = 1950;
+constexpr QMargins WindowMargins = twipsMargins(240, 180, 240, 240);
+constexpr int FrameGapTwips = 150;
+// Between the groups of boxes in a row, and between the columns of a grid of boxes.
+constexpr int GroupGapTwips = 360;
+constexpr int ColumnGapTwips = 120;
+constexpr int NarrowColumnGapTwips = 90;
 
 } // namespace
 
@@ -25,8 +31,8 @@ GlobalSettingsWindow::GlobalSettingsWindow(ShowData &show, QWidget *parent) : QW
 {
     setObjectName(QStringLiteral("Form全局设置"));
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 12, 16, 16);
-    layout->setSpacing(10);
+    layout->setContentsMargins(WindowMargins);
+    layout->setSpacing(twipsToPixels(FrameGapTwips));
     layout->addWidget(buildMicShakeFrame());
     layout->addWidget(buildPowerOnFrame());
     layout->addWidget(buildFanFrame());
@@ -68,8 +74,8 @@ ChoiceBoxWidget *GlobalSettingsWindow::addBox(const QString &name, QWidget *pare
     auto *combo = new ChoiceBoxWidget(parent);
     combo->setObjectName(name);
     const GlobalSettingsModel::Box *box = model_.box(name);
-    combo->setFixedWidth(box && box->kind == GlobalSettingsModel::Kind::Position ? TextBoxWidth
-                                                                                 : NumberBoxWidth);
+    combo->setFixedWidth(twipsToPixels(
+        box && box->kind == GlobalSettingsModel::Kind::Position ? TextBoxWidthTwips : NumberBoxWidthTwips));
     boxes_[name] = combo;
     return combo;
 }
@@ -81,7 +87,7 @@ QGroupBox *GlobalSettingsWindow::buildMicShakeFrame()
     auto *row = new QHBoxLayout(frame);
     row->addWidget(label(frame, QStringLiteral("Label检测时间"), QStringLiteral("检测时间")));
     row->addWidget(addBox(QStringLiteral("Combo摇麦时间"), frame));
-    row->addSpacing(24);
+    row->addSpacing(twipsToPixels(GroupGapTwips));
     QLabel *modeLabel = label(frame, QStringLiteral("Label检测模式"), QStringLiteral("检测模式"));
     ChoiceBoxWidget *mode = addBox(QStringLiteral("Combo摇麦模式"), frame);
     // The mode cannot be chosen here: it keeps what the load wrote or what a loaded show holds.
@@ -108,7 +114,7 @@ QGroupBox *GlobalSettingsWindow::buildFanFrame()
     auto *frame = new QGroupBox(QStringLiteral("DMX512 排风（排风1、排风2）  地址为0关闭功能"), this);
     frame->setObjectName(QStringLiteral("Frame排风"));
     auto *grid = new QGridLayout(frame);
-    grid->setHorizontalSpacing(8);
+    grid->setHorizontalSpacing(twipsToPixels(ColumnGapTwips));
     for (int fan = 1; fan <= FanCount; ++fan) {
         const QString prefix = QStringLiteral("排风%1").arg(fan);
         int column = 0;
@@ -143,10 +149,10 @@ QGroupBox *GlobalSettingsWindow::buildAirConFrame()
     left->addWidget(addBox(QStringLiteral("Combo空调上电状态"), frame), 2, 1);
     left->setRowStretch(3, 1);
     row->addLayout(left);
-    row->addSpacing(24);
+    row->addSpacing(twipsToPixels(GroupGapTwips));
 
     auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(6);
+    grid->setHorizontalSpacing(twipsToPixels(NarrowColumnGapTwips));
     for (int channel = 1; channel <= AirConChannelMax; ++channel)
         grid->addWidget(
             label(frame, QStringLiteral("Label通道_%1").arg(channel), QStringLiteral("通道%1").arg(channel)),

@@ -24,9 +24,16 @@ constexpr int SceneButtonWidthTwips = 855;
 constexpr int SceneButtonHeightTwips = 495;
 constexpr int SceneButtonPitchTwips = 960;
 // Program buttons leave room for a bold two-digit number at size 15.
-constexpr QSize ProgramButtonSize(37, 32);
-constexpr QSize SceneProgramButtonSize(64, 36);
-constexpr int ButtonSpacing = 3;
+constexpr QSize ProgramButtonSize = twipsSize(555, 480);
+constexpr QSize SceneProgramButtonSize = twipsSize(960, 540);
+// Gaps between program buttons, between frames and the rows of a frame, and under a heading.
+constexpr int ButtonGapTwips = 45;
+constexpr int GapTwips = 90;
+constexpr int HeadingGapTwips = 60;
+constexpr QMargins WindowMargins = twipsMargins(120, 90, 120, 90);
+constexpr QMargins FrameMargins = twipsMargins(90, 90, 90, 90);
+// Frames whose heading is a label of their own sit closer to their top.
+constexpr QMargins HeadedFrameMargins = twipsMargins(90, 60, 90, 90);
 constexpr int SwitchColumns = 5;
 
 // A frame whose back colour shows, with text in `text`.
@@ -67,8 +74,8 @@ SceneWindow::SceneWindow(ShowData &show, EditingContext &context, const Clock &c
     connect(&pressTimer_, &QTimer::timeout, this, &SceneWindow::waitTimerFired);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(6);
+    layout->setContentsMargins(WindowMargins);
+    layout->setSpacing(twipsToPixels(GapTwips));
     layout->addWidget(buildSceneFrame());
     layout->addWidget(buildFixedFrames());
     auto *hint = label(this, QStringLiteral("Label提示"), QStringLiteral("双击或者右键编辑程序"));
@@ -84,8 +91,8 @@ QWidget *SceneWindow::buildSceneFrame()
     auto *frame = new QGroupBox(QStringLiteral("效果场景"), this);
     frame->setObjectName(QStringLiteral("Frame效果场景"));
     auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(6, 6, 6, 6);
-    column->setSpacing(6);
+    column->setContentsMargins(FrameMargins);
+    column->setSpacing(twipsToPixels(GapTwips));
 
     auto *scenes = new QHBoxLayout;
     scenes->setSpacing(twipsToPixels(SceneButtonPitchTwips - SceneButtonWidthTwips));
@@ -102,14 +109,14 @@ QWidget *SceneWindow::buildSceneFrame()
     column->addLayout(scenes);
 
     auto *categories = new QHBoxLayout;
-    categories->setSpacing(6);
+    categories->setSpacing(twipsToPixels(GapTwips));
     for (int c = 0; c < 4; ++c)
         categories->addWidget(buildCategoryFrame(c));
     categories->addStretch(1);
     column->addLayout(categories);
 
     auto *lower = new QHBoxLayout;
-    lower->setSpacing(6);
+    lower->setSpacing(twipsToPixels(GapTwips));
     lower->addWidget(
         buildLowerFrame(SceneButtonArray::FullOverlay, QStringLiteral("Label全部叠加"),
                         QStringLiteral("全部叠加(无低音、慢拍、快拍、高潮都叠加)  [一个场景可以叠加3个]")));
@@ -127,13 +134,13 @@ QWidget *SceneWindow::buildCategoryFrame(int category)
     colourFrame(frame, colourFromRgb(SceneCategoryFrameColours[category]),
                 colourFromRgb(SceneCategoryTextColour));
     auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(6, 4, 6, 6);
-    column->setSpacing(4);
+    column->setContentsMargins(HeadedFrameMargins);
+    column->setSpacing(twipsToPixels(HeadingGapTwips));
     column->addWidget(label(frame, QStringLiteral("Label%1").arg(QString::fromUtf8(CategoryNames[category])),
                             QString::fromUtf8(CategoryHeadings[category])));
 
     auto *grid = new QGridLayout;
-    grid->setSpacing(ButtonSpacing);
+    grid->setSpacing(twipsToPixels(ButtonGapTwips));
     const SceneButtonArray switches = SwitchArrays[category];
     for (int n = 1; n <= sceneButtonCount(switches); ++n)
         grid->addWidget(addProgramButton(switches, n, QString::number(n), frame), (n - 1) / SwitchColumns,
@@ -144,7 +151,7 @@ QWidget *SceneWindow::buildCategoryFrame(int category)
                             QStringLiteral("Label%1叠加").arg(QString::fromUtf8(CategoryNames[category])),
                             QStringLiteral("叠加程序")));
     auto *overlays = new QHBoxLayout;
-    overlays->setSpacing(ButtonSpacing);
+    overlays->setSpacing(twipsToPixels(ButtonGapTwips));
     const SceneButtonArray overlay = OverlayArrays[category];
     for (int n = 1; n <= sceneButtonCount(overlay); ++n)
         overlays->addWidget(addProgramButton(overlay, n, QString::number(n), frame));
@@ -162,11 +169,11 @@ QWidget *SceneWindow::buildLowerFrame(SceneButtonArray array, const QString &lab
     frame->setFrameShape(QFrame::StyledPanel);
     colourFrame(frame, colourFromRgb(SceneLowerFrameColour));
     auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(6, 4, 6, 6);
-    column->setSpacing(4);
+    column->setContentsMargins(HeadedFrameMargins);
+    column->setSpacing(twipsToPixels(HeadingGapTwips));
     column->addWidget(label(frame, labelName, caption));
     auto *row = new QHBoxLayout;
-    row->setSpacing(ButtonSpacing);
+    row->setSpacing(twipsToPixels(ButtonGapTwips));
     for (int n = 1; n <= sceneButtonCount(array); ++n)
         row->addWidget(addProgramButton(array, n, QString::number(n), frame));
     row->addStretch(1);
@@ -179,14 +186,14 @@ QWidget *SceneWindow::buildFixedFrames()
     auto *holder = new QWidget(this);
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(twipsToPixels(GapTwips));
     const std::pair<SceneButtonArray, const char *> frames[] = {{SceneButtonArray::Special, "固定场景"},
                                                                 {SceneButtonArray::Effect, "特效场景"}};
     for (const auto &[array, caption] : frames) {
         auto *frame = new QGroupBox(QString::fromUtf8(caption), holder);
         frame->setObjectName(QStringLiteral("Frame%1").arg(QString::fromUtf8(caption)));
         auto *buttons = new QHBoxLayout(frame);
-        buttons->setSpacing(6);
+        buttons->setSpacing(twipsToPixels(GapTwips));
         for (int n = 1; n <= sceneButtonCount(array); ++n)
             buttons->addWidget(addProgramButton(array, n, sceneProgramTitle(array, n), frame));
         row->addWidget(frame);
