@@ -74,7 +74,9 @@ void Fun_ColourMenuBar(QMainWindow &window)
 
 QSize MainWindow::clientSize()
 {
-    return {twipsToPixels(14280), twipsToPixels(10545)};
+    // The editor's step strip below its controls adds to the height, so the docked editor shows
+    // whole.
+    return {twipsToPixels(14280), twipsToPixels(10545 + ProgramEditorWindow::StripAreaHeightTwips)};
 }
 
 MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)

@@ -43,7 +43,8 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The design size of the client area (14280 × 10545 twips).
+    // The design size of the client area: 14280 × 10545 twips, plus the height of the editor's
+    // step strip.
     static QSize clientSize();
 
     // Everything in `parts` must outlive the window. The start-up sequence runs here: set.ini is
