@@ -2,6 +2,7 @@
 // overlapping fixtures, fixtures past 512 and channels shared with the fans or the air
 // conditioner.
 #include "editor/patch_map.h"
+#include "editor/patch_overview.h"
 #include "editor_fixture.h"
 
 #include <QTest>
@@ -160,6 +161,38 @@ private slots:
         show->FanAddress[2] = 1;
         QVERIFY(map.sync(*show));
         QCOMPARE(map.room(1), RoomChannel::Fan2);
+    }
+
+    // The overview's cells: fixture colours of the step, dark fixtures in the patched yellow,
+    // start addresses, overlaps; an update reports only the cells that look different.
+    void overviewCells()
+    {
+        constexpr int P = 3;
+        constexpr int S = 2;
+        const auto show = showWith({{1, 1, 3}, {2, 3, 2}});
+        show->ProgramStepCount[P] = 2;
+        for (int c = 1; c <= 3; ++c)
+            show->ChannelRemark[1][c] = QStringList{"r", "g", "b"}.at(c - 1);
+        show->ChannelValue(P, 1, S, 1) = 255;
+        PatchOverview overview;
+        QCOMPARE(overview.update(*show, P, S).count(), std::size_t(PatchOverview::Addresses));
+
+        QCOMPARE(overview.cell(1), (AddressCell{1, {255, 0, 0}, false, true, RoomChannel::None}));
+        QCOMPARE(overview.cell(2), (AddressCell{1, {255, 0, 0}, false, false, RoomChannel::None}));
+        QCOMPARE(overview.cell(3), (AddressCell{2, PatchOverview::PatchedColour, true, true, RoomChannel::None}));
+        QCOMPARE(overview.cell(5), AddressCell{});
+        QCOMPARE(overview.warnedFixtures(), std::bitset<FixtureCount + 1>(0b110));
+
+        QVERIFY(overview.update(*show, P, S).none());
+        // Fixture 1 turns green in step 1: its own two addresses change, the overlap shows 2.
+        show->ChannelValue(P, 1, 1, 2) = 200;
+        const PatchOverview::Changes changes = overview.update(*show, P, 1);
+        QCOMPARE(changes.count(), std::size_t(2));
+        QVERIFY(changes.test(1) && changes.test(2));
+        QCOMPARE(overview.cell(1).colour, (RgbColour{0, 200, 0}));
+        // No program open: every fixture shows the patched yellow.
+        overview.update(*show, 0, 0);
+        QCOMPARE(overview.cell(1).colour, PatchOverview::PatchedColour);
     }
 };
 
