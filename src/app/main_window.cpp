@@ -205,10 +205,10 @@ void MainWindow::buildMenus()
     redo->setEnabled(parts_.history.canRedo());
     connect(&parts_.history, &ShowHistory::canUndoChanged, undo, &QAction::setEnabled);
     connect(&parts_.history, &ShowHistory::canRedoChanged, redo, &QAction::setEnabled);
-    connect(addEntry(edit, QStringLiteral("CD配接总览"), QStringLiteral(" 配接总览 ")), &QAction::triggered, this,
-            &MainWindow::CD配接总览_Click);
-    connect(addEntry(edit, QStringLiteral("CDDMX监视"), QStringLiteral(" DMX监视 ")), &QAction::triggered, this,
-            &MainWindow::CDDMX监视_Click);
+    connect(addEntry(edit, QStringLiteral("CD配接总览"), QStringLiteral(" 配接总览 ")), &QAction::triggered,
+            this, &MainWindow::CD配接总览_Click);
+    connect(addEntry(edit, QStringLiteral("CDDMX监视"), QStringLiteral(" DMX监视 ")), &QAction::triggered,
+            this, &MainWindow::CDDMX监视_Click);
 
     QMenu *file = namedMenu(bar->addMenu(QStringLiteral(" 文件 ")), QStringLiteral("CD文件"));
     QAction *save = addEntry(file, QStringLiteral("CD保存"), QStringLiteral(" 保存 "));

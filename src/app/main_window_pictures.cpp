@@ -29,7 +29,8 @@ DmxMonitorWindow &MainWindow::dmxMonitorWindow()
 {
     if (!dmxMonitor_) {
         dmxMonitor_ = new DmxMonitorWindow(parts_.show, parts_.preview.frame(), this);
-        parts_.preview.setFrameListener([monitor = dmxMonitor_](const PreviewFrame &) { monitor->frameSent(); });
+        parts_.preview.setFrameListener(
+            [monitor = dmxMonitor_](const PreviewFrame &) { monitor->frameSent(); });
     }
     return *dmxMonitor_;
 }

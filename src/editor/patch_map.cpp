@@ -45,7 +45,9 @@ QString patchWarningText(const PatchWarning &warning)
             .arg(warning.otherFixture)
             .arg(range(warning.first, warning.last));
     case PatchWarning::Kind::PastEnd:
-        return QStringLiteral("灯具%1超出512：地址%2").arg(warning.fixture).arg(range(warning.first, warning.last));
+        return QStringLiteral("灯具%1超出512：地址%2")
+            .arg(warning.fixture)
+            .arg(range(warning.first, warning.last));
     case PatchWarning::Kind::Room:
         return QStringLiteral("灯具%1与%2共用通道%3（发送时为0）")
             .arg(warning.fixture)
@@ -72,14 +74,15 @@ PatchMap::Source PatchMap::sourceOf(const ShowData &show)
 bool PatchMap::sync(const ShowData &show)
 {
     if (read_) {
-        bool same = source_.airConAddress == show.AirConAddress &&
-                    source_.airConCount == show.AirConChannelCount;
+        bool same =
+            source_.airConAddress == show.AirConAddress && source_.airConCount == show.AirConChannelCount;
         for (int fan = 1; same && fan <= FanCount; ++fan)
             same = source_.fan[std::size_t(fan)] == show.FanAddress[std::size_t(fan)];
         for (int f = 1; same && f <= FixtureCount; ++f) {
             const auto i = std::size_t(f);
             same = source_.start[i] == show.FixtureStartAddress[i] &&
-                   source_.count[i] == show.FixtureChannelCount[i] && source_.remark[i] == show.FixtureRemark[i];
+                   source_.count[i] == show.FixtureChannelCount[i] &&
+                   source_.remark[i] == show.FixtureRemark[i];
         }
         if (same)
             return false;

@@ -2,6 +2,7 @@
 #include "editor/patch_overview.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace tz58
 {
@@ -26,8 +27,14 @@ PatchOverview::Changes PatchOverview::update(const ShowData &show, int p, int s)
     first_ = false;
     for (int a = 1; a <= Addresses; ++a) {
         const int fixture = map_.topFixture(a);
-        const AddressCell cell{fixture, colours[std::size_t(fixture)], map_.overlapped(a),
-                               starts.test(std::size_t(a)), map_.room(a)};
+        const bool overlapped = map_.overlapped(a);
+        const int under = overlapped ? std::countr_zero(map_.users(a)) : 0;
+        const AddressCell cell{fixture,
+                               colours[std::size_t(fixture)],
+                               overlapped,
+                               overlapped ? colours[std::size_t(under)] : RgbColour{},
+                               starts.test(std::size_t(a)),
+                               map_.room(a)};
         AddressCell &shown = cells_[std::size_t(a)];
         if (!(shown == cell)) {
             shown = cell;

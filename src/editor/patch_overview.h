@@ -21,6 +21,9 @@ struct AddressCell {
     // exist) shows as PatchedColour, like its patched fixture button.
     RgbColour colour{};
     bool overlapped = false;
+    // Where fixtures overlap: the colour of the lowest-numbered of them, whose level the frame
+    // does not carry there.
+    RgbColour underColour{};
     // The address is the start address of some fixture.
     bool start = false;
     RoomChannel room = RoomChannel::None;

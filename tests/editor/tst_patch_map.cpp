@@ -58,40 +58,47 @@ private slots:
         QTest::addColumn<QList<int>>("overlapped");
 
         const QList<int> noRoom{0, 0, 0, 0};
-        QTest::newRow("side by side") << Patch{{1, 1, 3}, {2, 4, 3}} << noRoom << QStringList{} << QList<int>{};
+        QTest::newRow("side by side")
+            << Patch{{1, 1, 3}, {2, 4, 3}} << noRoom << QStringList{} << QList<int>{};
         QTest::newRow("one shared address")
-            << Patch{{1, 1, 3}, {2, 3, 3}} << noRoom << QStringList{QStringLiteral("灯具1与灯具2地址重叠：3")} << QList<int>{3};
+            << Patch{{1, 1, 3}, {2, 3, 3}} << noRoom << QStringList{QStringLiteral("灯具1与灯具2地址重叠：3")}
+            << QList<int>{3};
         QTest::newRow("same start, in fixture order")
-            << Patch{{9, 10, 2}, {4, 10, 4}} << noRoom << QStringList{QStringLiteral("灯具4与灯具9地址重叠：10-11")}
-            << QList<int>{10, 11};
-        QTest::newRow("three on one range")
-            << Patch{{1, 100, 4}, {2, 101, 1}, {3, 103, 2}} << noRoom
-            << QStringList{QStringLiteral("灯具1与灯具2地址重叠：101"), QStringLiteral("灯具1与灯具3地址重叠：103")}
-            << QList<int>{101, 103};
+            << Patch{{9, 10, 2}, {4, 10, 4}} << noRoom
+            << QStringList{QStringLiteral("灯具4与灯具9地址重叠：10-11")} << QList<int>{10, 11};
+        QTest::newRow("three on one range") << Patch{{1, 100, 4}, {2, 101, 1}, {3, 103, 2}} << noRoom
+                                            << QStringList{QStringLiteral("灯具1与灯具2地址重叠：101"),
+                                                           QStringLiteral("灯具1与灯具3地址重叠：103")}
+                                            << QList<int>{101, 103};
         QTest::newRow("unpatched fixtures take no address")
             << Patch{{1, 1, 3}, {2, 0, 3}, {3, 2, 0}} << noRoom << QStringList{} << QList<int>{};
         QTest::newRow("ends on 512") << Patch{{5, 493, 20}} << noRoom << QStringList{} << QList<int>{};
-        QTest::newRow("past 512") << Patch{{5, 500, 20}} << noRoom << QStringList{QStringLiteral("灯具5超出512：地址500-519")}
-                                  << QList<int>{};
+        QTest::newRow("past 512") << Patch{{5, 500, 20}} << noRoom
+                                  << QStringList{QStringLiteral("灯具5超出512：地址500-519")} << QList<int>{};
         QTest::newRow("overlap only counted up to 512")
             << Patch{{1, 505, 10}, {2, 512, 5}} << noRoom
-            << QStringList{QStringLiteral("灯具1与灯具2地址重叠：512"), QStringLiteral("灯具1超出512：地址505-514"),
+            << QStringList{QStringLiteral("灯具1与灯具2地址重叠：512"),
+                           QStringLiteral("灯具1超出512：地址505-514"),
                            QStringLiteral("灯具2超出512：地址512-516")}
             << QList<int>{512};
         QTest::newRow("overlap wholly past 512 is not one")
             << Patch{{1, 510, 10}, {2, 514, 2}} << noRoom
-            << QStringList{QStringLiteral("灯具1超出512：地址510-519"), QStringLiteral("灯具2超出512：地址514-515")} << QList<int>{};
+            << QStringList{QStringLiteral("灯具1超出512：地址510-519"),
+                           QStringLiteral("灯具2超出512：地址514-515")}
+            << QList<int>{};
         QTest::newRow("fans on a fixture")
             << Patch{{1, 1, 6}, {2, 7, 6}} << QList<int>{3, 12, 0, 0}
-            << QStringList{QStringLiteral("灯具1与排风1共用通道3（发送时为0）"), QStringLiteral("灯具2与排风2共用通道12（发送时为0）")}
+            << QStringList{QStringLiteral("灯具1与排风1共用通道3（发送时为0）"),
+                           QStringLiteral("灯具2与排风2共用通道12（发送时为0）")}
             << QList<int>{};
         QTest::newRow("air conditioner of three channels")
             << Patch{{1, 1, 6}, {2, 7, 6}} << QList<int>{0, 0, 5, 3}
-            << QStringList{QStringLiteral("灯具1与空调共用通道5-6（发送时为0）"), QStringLiteral("灯具2与空调共用通道7（发送时为0）")}
+            << QStringList{QStringLiteral("灯具1与空调共用通道5-6（发送时为0）"),
+                           QStringLiteral("灯具2与空调共用通道7（发送时为0）")}
             << QList<int>{};
         QTest::newRow("air conditioner of five channels")
-            << Patch{{3, 9, 2}} << QList<int>{0, 0, 5, 5} << QStringList{QStringLiteral("灯具3与空调共用通道9（发送时为0）")}
-            << QList<int>{};
+            << Patch{{3, 9, 2}} << QList<int>{0, 0, 5, 5}
+            << QStringList{QStringLiteral("灯具3与空调共用通道9（发送时为0）")} << QList<int>{};
         QTest::newRow("room addresses off or out of range")
             << Patch{{1, 1, 20}} << QList<int>{0, 600, 0, 5} << QStringList{} << QList<int>{};
     }
@@ -177,18 +184,20 @@ private slots:
         PatchOverview overview;
         QCOMPARE(overview.update(*show, P, S).count(), std::size_t(PatchOverview::Addresses));
 
-        QCOMPARE(overview.cell(1), (AddressCell{1, {255, 0, 0}, false, true, RoomChannel::None}));
-        QCOMPARE(overview.cell(2), (AddressCell{1, {255, 0, 0}, false, false, RoomChannel::None}));
-        QCOMPARE(overview.cell(3), (AddressCell{2, PatchOverview::PatchedColour, true, true, RoomChannel::None}));
+        QCOMPARE(overview.cell(1), (AddressCell{1, {255, 0, 0}, false, {}, true, RoomChannel::None}));
+        QCOMPARE(overview.cell(2), (AddressCell{1, {255, 0, 0}, false, {}, false, RoomChannel::None}));
+        QCOMPARE(overview.cell(3),
+                 (AddressCell{2, PatchOverview::PatchedColour, true, {255, 0, 0}, true, RoomChannel::None}));
         QCOMPARE(overview.cell(5), AddressCell{});
         QCOMPARE(overview.warnedFixtures(), std::bitset<FixtureCount + 1>(0b110));
 
         QVERIFY(overview.update(*show, P, S).none());
-        // Fixture 1 turns green in step 1: its own two addresses change, the overlap shows 2.
+        // Fixture 1 turns green in step 1: its addresses change, the overlap's upper half too.
         show->ChannelValue(P, 1, 1, 2) = 200;
         const PatchOverview::Changes changes = overview.update(*show, P, 1);
-        QCOMPARE(changes.count(), std::size_t(2));
-        QVERIFY(changes.test(1) && changes.test(2));
+        QCOMPARE(changes.count(), std::size_t(3));
+        QVERIFY(changes.test(1) && changes.test(2) && changes.test(3));
+        QCOMPARE(overview.cell(3).underColour, (RgbColour{0, 200, 0}));
         QCOMPARE(overview.cell(1).colour, (RgbColour{0, 200, 0}));
         // No program open: every fixture shows the patched yellow.
         overview.update(*show, 0, 0);

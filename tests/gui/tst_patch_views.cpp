@@ -176,7 +176,7 @@ private slots:
         int blue = 0;
         for (int x = masked.left() + 1; x <= masked.right(); ++x)
             for (int y = masked.top() + 1; y <= masked.bottom(); ++y)
-                blue += shot.pixelColor(x, y) == QColor(0, 70, 200);
+                blue += shot.pixelColor(x, y) == QColor(110, 150, 235);
         QVERIFY2(blue > masked.width(), qPrintable(QString::number(blue)));
     }
 

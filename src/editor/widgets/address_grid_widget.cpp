@@ -82,8 +82,9 @@ void AddressGridWidget::paintHeaders(QPainter &painter, const QRect &area)
     if (area.intersects(left)) {
         painter.fillRect(left, palette().window());
         for (int row = 0; row < Rows; ++row)
-            painter.drawText(QRect(0, cellRect(row * Columns + 1).top(), rowHeaderWidth_ - 3, cellSize_.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, QString::number(row * Columns + 1));
+            painter.drawText(
+                QRect(0, cellRect(row * Columns + 1).top(), rowHeaderWidth_ - 3, cellSize_.height()),
+                Qt::AlignRight | Qt::AlignVCenter, QString::number(row * Columns + 1));
     }
 }
 

@@ -32,8 +32,12 @@ void AddressMapWidget::paintCell(QPainter &painter, const QRect &cell, int addre
 {
     const AddressCell &c = overview_.cell(address);
     const QRect inner = cell.adjusted(1, 1, 0, 0);
-    painter.fillRect(inner, c.fixture ? QColor(c.colour.red, c.colour.green, c.colour.blue) : QColor(Qt::white));
+    painter.fillRect(inner,
+                     c.fixture ? QColor(c.colour.red, c.colour.green, c.colour.blue) : QColor(Qt::white));
     if (c.overlapped) {
+        // The upper half shows the fixture underneath, whose level is not sent here.
+        painter.fillRect(QRect(inner.left(), inner.top(), inner.width(), inner.height() / 2),
+                         QColor(c.underColour.red, c.underColour.green, c.underColour.blue));
         painter.fillRect(inner, QBrush(OverlapColour, Qt::BDiagPattern));
         painter.setPen(QPen(OverlapColour, 2));
         painter.drawRect(inner.adjusted(1, 1, -1, -1));

@@ -1,7 +1,8 @@
 // AddressMapWidget: the address map of the patch overview. Each address used by a fixture is
-// filled with that fixture's colour, its start address carries the fixture number, addresses
-// shared by fixtures are hatched red and the fans' and air conditioner's addresses are
-// underlined in blue. A click on a fixture's address reports the fixture.
+// filled with that fixture's colour (where fixtures overlap, the lower half in the colour of
+// the fixture sent and the upper half in that of the fixture underneath), its start address carries the
+// fixture number, addresses shared by fixtures are hatched red and the fans' and air conditioner's addresses
+// are underlined in blue. A click on a fixture's address reports the fixture.
 #pragma once
 
 #include "editor/patch_overview.h"

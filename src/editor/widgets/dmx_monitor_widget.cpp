@@ -14,8 +14,11 @@ constexpr QColor FreeCellColour(236, 236, 236);
 constexpr QColor RoomCellColour(205, 222, 255);
 constexpr QColor RoomColour(0, 70, 200);
 constexpr QColor OverlapColour(220, 0, 0);
-constexpr QColor BarFrameColour(120, 120, 120);
-constexpr int BarWidth = 7;
+constexpr QColor RoomHatchColour(110, 150, 235);
+constexpr QColor BarTrackColour(214, 214, 214);
+constexpr QColor BarOutlineColour(50, 50, 50);
+constexpr QColor FixtureNumberColour(40, 40, 120);
+constexpr int BarHeight = 12;
 constexpr int TextHeight = 12;
 } // namespace
 
@@ -35,31 +38,41 @@ void DmxMonitorWidget::paintCell(QPainter &painter, const QRect &cell, int chann
     const bool room = c.room != RoomChannel::None;
     painter.fillRect(inner, room ? RoomCellColour : c.fixture ? QColor(Qt::white) : FreeCellColour);
     if (room)
-        painter.fillRect(inner, QBrush(RoomColour, Qt::BDiagPattern));
+        painter.fillRect(inner, QBrush(RoomHatchColour, Qt::BDiagPattern));
 
-    // The level bar at the left, full height for 255.
-    const QRect barSpace(inner.left() + 2, inner.top() + 2, BarWidth, inner.height() - 4);
-    const int barHeight = (barSpace.height() * int(c.level) + 127) / 255;
-    if (barHeight > 0)
-        painter.fillRect(QRect(barSpace.left(), barSpace.bottom() - barHeight + 1, BarWidth, barHeight),
-                         c.fixture ? QColor(c.colour.red, c.colour.green, c.colour.blue) : QColor(Qt::darkGray));
-    painter.setPen(BarFrameColour);
-    painter.drawRect(barSpace.adjusted(0, 0, -1, -1));
-
-    const QRect text(barSpace.right() + 1, inner.top() + 1, inner.right() - barSpace.right(), TextHeight);
-    painter.setFont(levelFont_);
-    painter.setPen(c.level ? QColor(Qt::black) : QColor(Qt::gray));
-    painter.drawText(text, Qt::AlignCenter, QString::number(c.level));
-    const QRect below = text.translated(0, inner.height() - TextHeight - 3);
+    // The level on top, its bar in the middle, whose channel it is below.
+    const QRect top(inner.left(), inner.top(), inner.width(), TextHeight);
+    const QRect bar(inner.left() + 2, top.bottom() + 2, inner.width() - 4, BarHeight);
+    const QRect bottom(inner.left(), bar.bottom() + 1, inner.width(), inner.bottom() - bar.bottom());
+    if (c.level > 0) {
+        painter.setFont(levelFont_);
+        painter.setPen(Qt::black);
+        painter.drawText(top, Qt::AlignCenter, QString::number(c.level));
+    }
+    if (c.fixture || c.level > 0) {
+        painter.fillRect(bar, BarTrackColour);
+        // The filled part is outlined, so that white and black lights both stand out.
+        const int length = (bar.width() * int(c.level) + 127) / 255;
+        if (length > 0) {
+            const QRect filled(bar.left(), bar.top(), length, BarHeight);
+            painter.fillRect(filled, c.fixture ? QColor(c.colour.red, c.colour.green, c.colour.blue)
+                                               : QColor(Qt::darkGray));
+            painter.setPen(BarOutlineColour);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(filled.adjusted(0, 0, -1, -1));
+        }
+    }
     if (room) {
+        painter.setFont(levelFont_);
         painter.setPen(RoomColour);
-        painter.drawText(below, Qt::AlignCenter, c.room == RoomChannel::AirCon ? QStringLiteral("空调")
-                                                 : c.room == RoomChannel::Fan1 ? QStringLiteral("风1")
-                                                                               : QStringLiteral("风2"));
+        painter.drawText(bottom, Qt::AlignCenter,
+                         c.room == RoomChannel::AirCon ? QStringLiteral("空调")
+                         : c.room == RoomChannel::Fan1 ? QStringLiteral("风1")
+                                                       : QStringLiteral("风2"));
     } else if (c.fixture) {
         painter.setFont(fixtureFont_);
-        painter.setPen(QColor(60, 60, 60));
-        painter.drawText(below, Qt::AlignCenter, QString::number(c.fixture));
+        painter.setPen(FixtureNumberColour);
+        painter.drawText(bottom, Qt::AlignCenter, QString::number(c.fixture));
     }
     if (c.overlapped) {
         const QPoint corner = inner.topRight();

@@ -1,5 +1,5 @@
 // DmxMonitorWidget: the 512 channels of the DMX monitor. Each cell shows the level sent as a
-// bar in the colour of its fixture and as a number, with the fixture number below; the
+// number (none for 0) and as a bar in the colour of its fixture, with the fixture number below; the
 // channels of the fans and of the air conditioner are hatched blue and named, and channels
 // shared by fixtures have a red corner. Only the cells that changed are repainted.
 #pragma once
@@ -14,7 +14,7 @@ class DmxMonitorWidget : public AddressGridWidget
 {
     Q_OBJECT
 public:
-    static constexpr QSize CellSize{27, 36};
+    static constexpr QSize CellSize{25, 40};
 
     // The monitor must outlive the widget.
     explicit DmxMonitorWidget(const DmxMonitor &monitor, QWidget *parent = nullptr);

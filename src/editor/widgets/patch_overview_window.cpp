@@ -47,9 +47,10 @@ PatchOverviewWindow::PatchOverviewWindow(const ShowData &show, const EditingCont
     head->addWidget(stepLabel_, 1);
     layout->addLayout(head);
 
-    layout->addWidget(label(this, QStringLiteral("Label图例"),
-                            QStringLiteral("数字：灯具起始地址　颜色：灯具的颜色（不亮为浅黄）　红色斜线：地址重叠"
-                                           "　蓝色底线：排风/空调通道　点击灯具在配接面板中打开")));
+    layout->addWidget(
+        label(this, QStringLiteral("Label图例"),
+              QStringLiteral("数字：灯具起始地址　颜色：灯具的颜色（不亮为浅黄）　红色斜线：地址重叠"
+                             "　蓝色底线：排风/空调通道　点击灯具在配接面板中打开")));
     map_ = new AddressMapWidget(overview_, this);
     layout->addWidget(map_);
     connect(map_, &AddressMapWidget::fixtureClicked, this, &PatchOverviewWindow::fixtureChosen);
@@ -106,12 +107,13 @@ void PatchOverviewWindow::refresh()
 {
     const bool program = context_.CurrentProgram >= 1 && context_.CurrentProgram <= ProgramCount;
     map_->repaintCells(overview_.update(show_, context_.CurrentProgram, context_.CurrentStep));
-    setTextIfDiffers(stepLabel_, program ? QStringLiteral("颜色：程序%1 第%2步")
-                                               .arg(context_.CurrentProgram)
-                                               .arg(context_.CurrentStep)
-                                         : QStringLiteral("颜色：未打开程序"));
+    setTextIfDiffers(
+        stepLabel_,
+        program ? QStringLiteral("颜色：程序%1 第%2步").arg(context_.CurrentProgram).arg(context_.CurrentStep)
+                : QStringLiteral("颜色：未打开程序"));
     // A warning marks the rows of its fixtures, so both are filled again when either changed.
-    if (!filled_ || shownFixtures_ != overview_.map().fixtures() || shownWarnings_ != overview_.map().warnings()) {
+    if (!filled_ || shownFixtures_ != overview_.map().fixtures() ||
+        shownWarnings_ != overview_.map().warnings()) {
         fillFixtureList();
         fillWarnings();
     }
