@@ -2,7 +2,6 @@
 #include "app/download_window.h"
 
 #include "link/show_download.h"
-#include "ui/message_service.h"
 #include "ui/widget_kit.h"
 
 #include <QLabel>
@@ -12,8 +11,8 @@ namespace tz58
 {
 
 DownloadWindow::DownloadWindow(ShowDownload &download, const ShowData &show, const DeviceImage &image,
-                               MessageService &messages, QWidget *parent)
-    : QWidget(parent), download_(download), show_(show), image_(image), messages_(messages)
+                               QWidget *parent)
+    : QWidget(parent), download_(download), show_(show), image_(image)
 {
     setObjectName(QStringLiteral("Form下载上传"));
     setFixedSize(twipsRect(0, 0, 9600, 2550).size());
@@ -39,16 +38,27 @@ DownloadWindow::DownloadWindow(ShowDownload &download, const ShowData &show, con
     connect(&download_, &ShowDownload::progressChanged, this, [this](int, qint64 done, qint64 total) {
         Picture进度->drawColumns(track_.advance(Picture进度->width(), total, done));
     });
-    connect(&download_, &ShowDownload::stepChanged, this,
-            [this] { Command下载->setEnabled(!download_.isRunning()); });
-    connect(&download_, &ShowDownload::failed, this,
-            [this](const ShowDownload::Failure &failure) { messages_.information(failure.message); });
+    Command取消 = new QPushButton(QStringLiteral("取消"), this);
+    Command取消->setObjectName(QStringLiteral("Command取消"));
+    place(Command取消, 2250, 1620, 1650, 540);
+    Command取消->setEnabled(false);
+
+    connect(Command取消, &QPushButton::clicked, this, [this] { Command取消_Click(); });
+    connect(&download_, &ShowDownload::stepChanged, this, [this] {
+        Command下载->setEnabled(!download_.isRunning());
+        Command取消->setEnabled(download_.isRunning());
+    });
 }
 
 void DownloadWindow::Fun_Form下载上传_初始化()
 {
     Label显示->clear();
     Picture进度->clearPicture();
+}
+
+void DownloadWindow::Command取消_Click()
+{
+    download_.cancel();
 }
 
 void DownloadWindow::Command下载_Click()

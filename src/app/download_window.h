@@ -1,7 +1,7 @@
 // Form下载上传, the download window: the green progress bar Picture进度, the status line
-// Label显示 and the button "下载". It shows what the link's ShowDownload reports; the button is
-// held off while a download runs, and a failure is told in a message box before the status
-// line shows it.
+// Label显示, the button "下载" and the button "取消". It shows what the link's ShowDownload
+// reports; "下载" is held off while a download runs and "取消" while none does. The message at
+// the end is the main window's (it is shown whatever window is in front).
 #pragma once
 
 #include "app/progress_picture_widget.h"
@@ -16,7 +16,6 @@ namespace tz58
 {
 
 class DeviceImage;
-class MessageService;
 class ShowData;
 class ShowDownload;
 
@@ -26,12 +25,14 @@ class DownloadWindow : public QWidget
 public:
     // Everything given must outlive the window.
     DownloadWindow(ShowDownload &download, const ShowData &show, const DeviceImage &image,
-                   MessageService &messages, QWidget *parent = nullptr);
+                   QWidget *parent = nullptr);
 
     // Empties the status line and clears the bar.
     void Fun_Form下载上传_初始化();
     // Starts a download of the show; nothing happens while one is running.
     void Command下载_Click();
+    // Ends the running download with "下载已取消".
+    void Command取消_Click();
 
     const ProgressTrack &track() const { return track_; }
 
@@ -39,11 +40,11 @@ private:
     ShowDownload &download_;
     const ShowData &show_;
     const DeviceImage &image_;
-    MessageService &messages_;
     ProgressTrack track_;
     ProgressPictureWidget *Picture进度 = nullptr;
     QLabel *Label显示 = nullptr;
     QPushButton *Command下载 = nullptr;
+    QPushButton *Command取消 = nullptr;
 };
 
 } // namespace tz58

@@ -26,9 +26,11 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -72,14 +74,23 @@ QSize MainWindow::clientSize()
 }
 
 MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
-    : QMainWindow(parent), parts_(parts), gate_(parts.settings.settingsPath()),
-      close_(parts.link.manager(), parts.messages),
+    : QMainWindow(parent), parts_(parts), downloadFeedback_(parts.download, QStringLiteral("下载到设备：")),
+      gate_(parts.settings.settingsPath()), close_(parts.link.manager(), parts.messages),
       fileActions_(parts.show, parts.document, parts.image, parts.fileDialogs, parts.messages)
 {
     setObjectName(QStringLiteral("MDIForm主窗体"));
     dockArea_ = new DockAreaWidget(parts_.editor.EditorMode, this);
     setCentralWidget(dockArea_);
     buildMenus();
+
+    Label下载状态 = new QLabel(this);
+    Label下载状态->setObjectName(QStringLiteral("Label下载状态"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar主窗体"));
+    statusBar()->addWidget(Label下载状态, 1);
+    connect(&downloadFeedback_, &DownloadFeedback::statusBarTextChanged, Label下载状态, &QLabel::setText);
+    // Told over whatever window is in front; a failure before its status line changes.
+    connect(&downloadFeedback_, &DownloadFeedback::ended, this,
+            [this](const QString &message) { parts_.messages.information(message); });
 
     connect(&gate_, &MenuGate::changed, this, &MainWindow::applyGate);
     LinkManager &manager = parts_.link.manager();
@@ -107,7 +118,8 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
 
 void MainWindow::fitToScreen()
 {
-    const QSize design(clientSize().width(), clientSize().height() + menuBar()->sizeHint().height());
+    const QSize design(clientSize().width(), clientSize().height() + menuBar()->sizeHint().height() +
+                                                 statusBar()->sizeHint().height());
     const QScreen *screen = this->screen();
     if (!screen) {
         resize(design);
@@ -368,8 +380,8 @@ WifiConnectDialog &MainWindow::wifiDialog()
 DownloadWindow &MainWindow::downloadWindow()
 {
     if (!downloadWindow_)
-        downloadWindow_ = createdHidden(new DownloadWindow(parts_.download, parts_.show, parts_.image,
-                                                           parts_.messages, dockArea_->surface()));
+        downloadWindow_ = createdHidden(
+            new DownloadWindow(parts_.download, parts_.show, parts_.image, dockArea_->surface()));
     return *downloadWindow_;
 }
 

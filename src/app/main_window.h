@@ -9,6 +9,7 @@
 #include "app/menu_gate.h"
 #include "app/show_file_actions.h"
 #include "app/tool_parts.h"
+#include "link/download_feedback.h"
 #include "link/show_download.h"
 #include "scenes/widgets/scene_window.h"
 
@@ -16,6 +17,7 @@
 #include <map>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 
@@ -93,6 +95,7 @@ public:
     QAction *action(const QString &name) const;
     const MenuGate &gate() const { return gate_; }
     const CloseSequence &closeSequence() const { return close_; }
+    const DownloadFeedback &downloadFeedback() const { return downloadFeedback_; }
 
 signals:
     // The user confirmed the close and the restart frames have left: the program is to end.
@@ -118,6 +121,8 @@ private:
     void downloadStepChanged(ShowDownload::Step step);
 
     ToolParts parts_;
+    // The download's step, percentage and end, shown in the status bar whatever is docked.
+    DownloadFeedback downloadFeedback_;
     MenuGate gate_;
     CloseSequence close_;
     ShowFileActions fileActions_;
@@ -135,6 +140,7 @@ private:
     ProgramEditorWindow *programEditorWindow_ = nullptr;
     RunWindow *runWindow_ = nullptr;
     QWidget *closingWindow_ = nullptr;
+    QLabel *Label下载状态 = nullptr;
 };
 
 // Ends the application's event loop when `window` asks to quit. It exits rather than quits:

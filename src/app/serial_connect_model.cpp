@@ -44,8 +44,18 @@ QString SerialConnectModel::deviceFor(const QString &portText) const
 QString SerialConnectModel::deviceText(const QString &portText) const
 {
     const QString device = deviceFor(portText);
-    return device.isEmpty() ? QStringLiteral("串口%1没有对应的设备").arg(portText)
-                            : QStringLiteral("串口%1：%2").arg(portText, device);
+    if (device.isEmpty())
+        return QStringLiteral("串口%1没有对应的设备").arg(portText);
+    const QString named = QStringLiteral("串口%1：%2").arg(portText, device);
+    switch (deviceAccess(device)) {
+    case DeviceAccess::Allowed:
+        return named + QStringLiteral("（可以打开）");
+    case DeviceAccess::NoPermission:
+        return named + QStringLiteral("（没有权限打开，请把当前用户加入 dialout 组）");
+    case DeviceAccess::Missing:
+        break;
+    }
+    return named + QStringLiteral("（设备不存在）");
 }
 
 void SerialConnectModel::portPicked(const QString &portText)

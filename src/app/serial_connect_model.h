@@ -42,7 +42,8 @@ public:
     Fields load();
     // The device a port field's text stands for, empty when there is none.
     QString deviceFor(const QString &portText) const;
-    // The line under the fields that names that device, e.g. "串口7：/dev/pts/3".
+    // The line under the fields that names that device and whether the user may open it, e.g.
+    // "串口7：/dev/pts/3（可以打开）".
     QString deviceText(const QString &portText) const;
     // A port picked from the list: stored in set.ini at once, before any connect.
     void portPicked(const QString &portText);

@@ -6,6 +6,7 @@
 #include "ui/widget_kit.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -13,15 +14,27 @@ namespace tz58
 {
 
 WifiConnectDialog::WifiConnectDialog(const QString &settingsPath, Link &link, QWidget *parent)
-    : QWidget(parent), link_(link), endpoint_(WifiEndpoint::fromSettings(settingsPath))
+    : QWidget(parent), settingsPath_(settingsPath), link_(link),
+      endpoint_(WifiEndpoint::fromSettings(settingsPath))
 {
     setObjectName(QStringLiteral("FormSocket"));
     setFixedSize(twipsToPixels(10500), twipsToPixels(5640));
 
-    Label地址 = new QLabel(this);
+    Label地址 = new QLabel(QStringLiteral("设备地址"), this);
     Label地址->setObjectName(QStringLiteral("Label地址"));
-    place(Label地址, 600, 2160, 5160, 300);
-    Label地址->setText(QStringLiteral("设备地址：%1  端口：%2").arg(endpoint_.host, endpoint_.port));
+    place(Label地址, 600, 2220, 1080, 300);
+    Text地址 = new QLineEdit(endpoint_.host, this);
+    Text地址->setObjectName(QStringLiteral("Text地址"));
+    place(Text地址, 1680, 2160, 3000, 360);
+    Text地址->setMaxLength(253);
+
+    Label端口 = new QLabel(QStringLiteral("端口"), this);
+    Label端口->setObjectName(QStringLiteral("Label端口"));
+    place(Label端口, 600, 2820, 1080, 300);
+    Text端口 = new QLineEdit(endpoint_.port, this);
+    Text端口->setObjectName(QStringLiteral("Text端口"));
+    place(Text端口, 1680, 2760, 1200, 360);
+    Text端口->setMaxLength(5);
 
     Commandtcp连接 = new QPushButton(QStringLiteral("Wifi连接"), this);
     Commandtcp连接->setObjectName(QStringLiteral("Commandtcp连接"));
@@ -48,7 +61,20 @@ void WifiConnectDialog::setConnectEnabled(bool enabled)
 
 void WifiConnectDialog::Commandtcp连接_Click()
 {
+    QString error;
+    const auto typed = WifiEndpoint::fromFields(Text地址->text(), Text端口->text(), &error);
+    if (!typed) {
+        Text串口显示->setPlainText(error);
+        return;
+    }
+    endpoint_ = *typed;
+    Text地址->setText(endpoint_.host);
+    Text端口->setText(endpoint_.port);
+    const bool stored = endpoint_.store(settingsPath_);
+    link_.manager().setWifiEndpoint(endpoint_.host, endpoint_.port);
     link_.manager().startWifiConnect();
+    if (!stored)
+        Text串口显示->appendPlainText(QStringLiteral("地址和端口没有保存：set.ini 无法写入。"));
 }
 
 } // namespace tz58

@@ -1,5 +1,6 @@
 // FormSocket, the Wi-Fi connect dialog: the "Wifi连接" button, the connect log and the address
-// it connects to (read from set.ini when the dialog loads).
+// and port it connects to, in two fields filled from set.ini when the dialog loads. A connect
+// checks the fields and stores them in set.ini before it starts.
 #pragma once
 
 #include "app/wifi_endpoint.h"
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -23,7 +25,8 @@ public:
     // handed to the link.
     WifiConnectDialog(const QString &settingsPath, Link &link, QWidget *parent = nullptr);
 
-    // The button's action: the Wi-Fi connect.
+    // The button's action: the Wi-Fi connect to the fields' address and port, which are stored
+    // first. Fields that are not an address and a port start nothing: the log box says which.
     void Commandtcp连接_Click();
     // The connect button is held off while a download runs.
     void setConnectEnabled(bool enabled);
@@ -31,11 +34,15 @@ public:
     const WifiEndpoint &endpoint() const { return endpoint_; }
 
 private:
+    QString settingsPath_;
     Link &link_;
     WifiEndpoint endpoint_;
     QPlainTextEdit *Text串口显示 = nullptr;
     QPushButton *Commandtcp连接 = nullptr;
     QLabel *Label地址 = nullptr;
+    QLineEdit *Text地址 = nullptr;
+    QLabel *Label端口 = nullptr;
+    QLineEdit *Text端口 = nullptr;
 };
 
 } // namespace tz58

@@ -32,6 +32,13 @@ std::optional<QByteArray> CommandQueue::takeFirst()
     return payload;
 }
 
+void CommandQueue::removeWithCode(quint8 code)
+{
+    std::erase_if(items_, [code](const QByteArray &item) {
+        return !item.isEmpty() && static_cast<quint8>(item.front()) == code;
+    });
+}
+
 QString CommandQueue::itemText(const QByteArray &payload)
 {
     return QStringLiteral("<%1>").arg(payload.size() * 2, 6, 10, QLatin1Char('0')) + bytesToHex(payload);

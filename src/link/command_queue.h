@@ -23,6 +23,8 @@ public:
     PushResult push(const QByteArray &payload);
     std::optional<QByteArray> takeFirst();
     void clear() { items_.clear(); }
+    // Removes every payload whose first byte (its code) is `code`.
+    void removeWithCode(quint8 code);
 
     bool isEmpty() const { return items_.empty(); }
     std::size_t size() const { return items_.size(); }

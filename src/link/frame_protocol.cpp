@@ -5,6 +5,8 @@
 #include "link/frame_codec.h"
 #include "link/frame_transport.h"
 
+#include <utility>
+
 namespace tz58
 {
 
@@ -31,6 +33,7 @@ void FrameProtocol::poll()
     if (!clearing_ || clock_.nowMs() - clearStartMs_ <= ClearLinkMs)
         return;
     queue_.clear();
+    paced_.clear();
     receiver_.clear();
     clearing_ = false;
     sendBusy_ = false;
@@ -40,6 +43,7 @@ void FrameProtocol::poll()
 void FrameProtocol::resetLink()
 {
     queue_.clear();
+    paced_.clear();
     receiver_.clear();
     clearing_ = false;
     sendBusy_ = false;
@@ -49,15 +53,45 @@ void FrameProtocol::resetLink()
 void FrameProtocol::Fun_SendNext()
 {
     poll();
-    if (sendBusy_ || queue_.isEmpty())
+    if (sendBusy_ || (queue_.isEmpty() && paced_.isEmpty()))
         return;
     if (transport_ && !transport_->readyForFrame())
         return;
     sendBusy_ = true;
-    const auto payload = queue_.takeFirst();
-    if (payload)
+    if (!paced_.isEmpty()) {
+        const QByteArray payload = std::exchange(paced_, QByteArray());
+        Fun_LinkSend(Fun_BuildFrame(payload));
+    } else if (const auto payload = queue_.takeFirst()) {
         Fun_LinkSend(Fun_BuildFrame(*payload));
+    }
     sendBusy_ = false;
+}
+
+bool FrameProtocol::sendPaced(const QString &commandHex)
+{
+    const auto payload = hexToBytes(commandHex);
+    if (!payload || payload->isEmpty() || payload->size() > MaxPayloadSize)
+        return false;
+    paced_ = *payload;
+    if (sendBusy_ || (transport_ && !transport_->readyForFrame()))
+        return true;
+    sendBusy_ = true;
+    const QByteArray out = std::exchange(paced_, QByteArray());
+    Fun_LinkSend(Fun_BuildFrame(out));
+    sendBusy_ = false;
+    return true;
+}
+
+void FrameProtocol::dropQueuedWithCode(quint8 code)
+{
+    queue_.removeWithCode(code);
+    if (!paced_.isEmpty() && static_cast<quint8>(paced_.front()) == code)
+        paced_.clear();
+}
+
+bool FrameProtocol::linkOpen() const
+{
+    return transport_ && transport_->isLinkOpen();
 }
 
 void FrameProtocol::Fun_LinkSend(const QByteArray &frame)

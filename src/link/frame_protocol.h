@@ -43,11 +43,21 @@ public:
     // once, a clear in progress ends without linkCleared(), and linkReset() tells whatever still
     // relies on the earlier link (a running download) that it is gone.
     void resetLink();
-    // Empties the send queue only.
+    // Empties the send queue only (a paced command waiting stays).
     void dropQueued() { queue_.clear(); }
+    // Removes the queued commands with this code, and a paced one with it.
+    void dropQueuedWithCode(quint8 code);
 
-    // Sends the oldest queued command as one frame, if sending is not held off and the
-    // transport is ready for it.
+    // Sends a command ahead of the queue as soon as the transport takes it: at once when the
+    // transport is ready and sending is not held off, otherwise on the next Fun_SendNext. A
+    // sender that waits for each reply before sending again (the download's blocks) so paces
+    // the link by the controller instead of by the link cycle. At most one paced command waits;
+    // a later one takes its place. False when the text is not a command.
+    bool sendPaced(const QString &commandHex);
+    bool hasPaced() const { return !paced_.isEmpty(); }
+
+    // Sends the paced command waiting, else the oldest queued command, as one frame, if sending
+    // is not held off and the transport is ready for it.
     void Fun_SendNext();
 
     // Hands a frame to the current transport; dropped when there is none.
@@ -77,6 +87,10 @@ public:
     // The queue in its text form and the receive buffer as hex text.
     QString SendQueue() const { return queue_.text(); }
     QString ReceiveBuffer() const;
+    // True when frames can reach a controller: a transport is set and it is open.
+    bool linkOpen() const;
+    // Tells the link's users that its transport was closed under it (see linkLost()).
+    void reportLinkLost(const QString &reason) { emit linkLost(reason); }
     const CommandQueue &queue() const { return queue_; }
 
 signals:
@@ -87,6 +101,8 @@ signals:
     void linkCleared();
     // resetLink() has emptied the link for a new connect.
     void linkReset();
+    // The transport of this link was closed under it (socket error, device gone).
+    void linkLost(const QString &reason);
 
 private:
     const Clock &clock_;
@@ -94,6 +110,7 @@ private:
     FrameReceiver receiver_;
     ReplyDispatcher dispatcher_;
     FrameTransport *transport_ = nullptr;
+    QByteArray paced_;
     bool sendBusy_ = false;
     bool clearing_ = false;
     qint64 clearStartMs_ = 0;

@@ -16,6 +16,8 @@ public:
     virtual bool readyForFrame() const = 0;
     // Sends one whole frame, or drops it when the link is not open.
     virtual void sendFrame(const QByteArray &frame) = 0;
+    // False when frames cannot reach the controller now (port closed, socket not connected).
+    virtual bool isLinkOpen() const { return true; }
 };
 
 } // namespace tz58

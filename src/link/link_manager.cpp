@@ -7,6 +7,8 @@
 #include "link/frame_protocol.h"
 #include "link/link_transports.h"
 
+#include <utility>
+
 namespace tz58
 {
 
@@ -79,6 +81,9 @@ bool LinkManager::startSerialConnect(const QString &portText, const QString &bau
     serialResult_.clear();
     serialPortText_ = portText;
     serialPort_ = *port;
+    serialBaudText_ = baudText.trimmed();
+    diagnosisKind_ = LinkKind::Serial;
+    attemptStartMs_ = clock_.nowMs();
     serialLog_ = QStringLiteral("正在连接串口 ") + portText + QStringLiteral("\r\n");
     emit serialLogChanged(serialLog_);
     setCaption(NotConnectedText());
@@ -102,6 +107,9 @@ void LinkManager::startWifiConnect()
     setKind(LinkKind::Wifi);
     protocol_.resetLink();
     wifiResult_.clear();
+    diagnosisKind_ = LinkKind::Wifi;
+    attemptStartMs_ = clock_.nowMs();
+    wifiConnectStarted_ = false;
     wifiLog_ = QStringLiteral("正在连接设备 \r\n");
     emit wifiLogChanged(wifiLog_);
     setCaption(NotConnectedText());
@@ -178,6 +186,7 @@ void LinkManager::Fun_LinkCycle()
     protocol_.poll();
     advanceProcedure();
     advanceRestart();
+    advanceDiagnosis();
     switch (kind_) {
     case LinkKind::Serial: {
         if (!holdsSending())
@@ -281,7 +290,7 @@ void LinkManager::advanceProcedure()
         break;
     case Step::WifiBeforeConnect:
         if (waited > WifiCloseSettleMs) {
-            wifi_.connectToController(wifiHost_, wifiPort_);
+            wifiConnectStarted_ = wifi_.connectToController(wifiHost_, wifiPort_);
             enter(Step::WifiBeforeHandshake);
         }
         break;
@@ -296,6 +305,75 @@ void LinkManager::advanceProcedure()
             finishProcedure();
         break;
     }
+}
+
+void LinkManager::advanceDiagnosis()
+{
+    if (diagnosisKind_ == LinkKind::None || clock_.nowMs() - attemptStartMs_ < ConnectDiagnosisMs)
+        return;
+    const LinkKind kind = std::exchange(diagnosisKind_, LinkKind::None);
+    // Only the attempt still in use is told about; the caption stays as it is.
+    if (kind != kind_)
+        return;
+    if (kind == LinkKind::Serial && serialResult_ != ResultOk) {
+        serialLog_ += serialDiagnosis() + QStringLiteral("\r\n");
+        emit serialLogChanged(serialLog_);
+    } else if (kind == LinkKind::Wifi && wifiResult_ != ResultOk) {
+        wifiLog_ += wifiDiagnosis() + QStringLiteral("\r\n");
+        emit wifiLogChanged(wifiLog_);
+    }
+}
+
+QString LinkManager::serialDiagnosis() const
+{
+    const LinkProblemReport report = serial_.openProblem();
+    switch (report.problem) {
+    case LinkProblem::NoDevice:
+        return QStringLiteral("串口%1没有对应的设备。").arg(serialPort_);
+    case LinkProblem::DeviceMissing:
+        return QStringLiteral("设备 %1 不存在，请检查连线。").arg(report.device);
+    case LinkProblem::PermissionDenied:
+        return QStringLiteral("没有权限打开 %1：请把当前用户加入 dialout 组"
+                              "（sudo usermod -aG dialout $USER），重新登录后再试。")
+            .arg(report.device);
+    case LinkProblem::OpenFailed:
+        return QStringLiteral("无法打开 %1：%2").arg(report.device, report.errorText);
+    default:
+        break;
+    }
+    if (!serial_.isOpen())
+        return QStringLiteral("串口已关闭：设备被拔出或不可用。");
+    const QString fallback = QString::number(SerialFallbackBaud);
+    if (serialBaudText_ == fallback)
+        return QStringLiteral("设备在 %1 波特率下没有应答。").arg(fallback);
+    return QStringLiteral("设备在 %1 和 %2 波特率下都没有应答。").arg(serialBaudText_, fallback);
+}
+
+QString LinkManager::wifiDiagnosis() const
+{
+    const QString address = wifiHost_.trimmed() + QLatin1Char(':') + wifiPort_.trimmed();
+    if (!wifiConnectStarted_)
+        return QStringLiteral("地址或端口不正确：%1").arg(address);
+    const LinkProblemReport report = wifi_.connectProblem();
+    switch (report.problem) {
+    case LinkProblem::Refused:
+        return QStringLiteral("连接被拒绝：%1 上没有设备在等待连接。").arg(address);
+    case LinkProblem::HostNotFound:
+        return QStringLiteral("找不到主机 %1。").arg(wifiHost_.trimmed());
+    case LinkProblem::Unreachable:
+        return QStringLiteral("主机 %1 不可达，请检查网络。").arg(wifiHost_.trimmed());
+    case LinkProblem::TimedOut:
+        return QStringLiteral("连接超时：%1 没有响应。").arg(address);
+    case LinkProblem::ClosedByPeer:
+        return QStringLiteral("连接被设备关闭。");
+    case LinkProblem::OtherSocketError:
+        return QStringLiteral("连接失败：%1").arg(report.errorText);
+    default:
+        break;
+    }
+    if (wifi_.isLinkOpen())
+        return QStringLiteral("已连接到 %1，但设备没有应答。").arg(address);
+    return QStringLiteral("连接超时：%1 没有响应。").arg(address);
 }
 
 void LinkManager::advanceRestart()

@@ -44,6 +44,9 @@ public:
     static constexpr qint64 WifiReplyWaitMs = 200;
     // How long after a restart the serial port is closed.
     static constexpr qint64 RestartClosePortMs = 600;
+    // How long after its start a connect without a handshake reply gets a log line that names
+    // the likely cause.
+    static constexpr qint64 ConnectDiagnosisMs = 3000;
     // The most bytes the link cycle takes from the serial port at once.
     static constexpr qsizetype SerialPollBytes = 402;
 
@@ -123,6 +126,10 @@ private:
     void finishProcedure();
     void advanceProcedure();
     void advanceRestart();
+    // Adds the log line of a connect that got no reply within ConnectDiagnosisMs.
+    void advanceDiagnosis();
+    QString serialDiagnosis() const;
+    QString wifiDiagnosis() const;
     void onLinkCleared();
     // True while a connect is opening the link and has not queued its handshake yet: nothing
     // is sent then.
@@ -151,6 +158,12 @@ private:
     int serialPort_ = 0;
     QString wifiHost_;
     QString wifiPort_;
+
+    // The connect attempt whose cause is to be told, and when it started.
+    LinkKind diagnosisKind_ = LinkKind::None;
+    qint64 attemptStartMs_ = 0;
+    QString serialBaudText_;
+    bool wifiConnectStarted_ = false;
 
     RestartPhase restart_ = RestartPhase::None;
     qint64 restartCloseAfterMs_ = RestartClosePortMs;

@@ -10,6 +10,30 @@
 namespace tz58
 {
 
+// Why the last open of a port or connect of a socket gave no working link, as far as the
+// operating system told.
+enum class LinkProblem {
+    None,
+    // Socket connects.
+    Refused,
+    HostNotFound,
+    Unreachable,
+    TimedOut,
+    ClosedByPeer,
+    OtherSocketError,
+    // Serial opens.
+    NoDevice,         // the port number stands for no device
+    DeviceMissing,    // the device it stands for does not exist
+    PermissionDenied, // the user may not open the device
+    OpenFailed,       // busy or refused for another reason
+};
+
+struct LinkProblemReport {
+    LinkProblem problem = LinkProblem::None;
+    QString device;    // the device of a serial open
+    QString errorText; // the system's own words, for the problems without a text of their own
+};
+
 class SerialTransport : public FrameTransport
 {
 public:
@@ -22,6 +46,9 @@ public:
     virtual bool isOpen() const = 0;
     // At most maxBytes of the bytes that have arrived; empty when none or the port is closed.
     virtual QByteArray readReceived(qsizetype maxBytes) = 0;
+    bool isLinkOpen() const override { return isOpen(); }
+    // Why the last open failed, or None when it worked.
+    virtual LinkProblemReport openProblem() const { return {}; }
 };
 
 class WifiTransport : public FrameTransport
@@ -32,6 +59,8 @@ public:
     virtual bool connectToController(const QString &host, const QString &port) = 0;
     // Closes the socket at once; nothing happens when it is closed already.
     virtual void closeSocket() = 0;
+    // The error that ended the last connect or connection, or None while there was none.
+    virtual LinkProblemReport connectProblem() const { return {}; }
 };
 
 } // namespace tz58

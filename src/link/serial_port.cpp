@@ -1,6 +1,7 @@
 // The serial port of a link.
 #include "link/serial_port.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace tz58
@@ -65,6 +66,17 @@ std::optional<QSerialPort::Parity> parityFrom(const QString &text)
     }
 }
 
+// What a failed open means for the user. Qt reports a missing device as "not found" only for
+// names it resolves itself, so the file is looked at too.
+LinkProblem problemOf(QSerialPort::SerialPortError error, const QString &path)
+{
+    if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(path))
+        return LinkProblem::DeviceMissing;
+    if (error == QSerialPort::PermissionError && deviceAccess(path) == DeviceAccess::NoPermission)
+        return LinkProblem::PermissionDenied;
+    return LinkProblem::OpenFailed;
+}
+
 } // namespace
 
 SerialPort::SerialPort(SerialPortDirectory directory, QObject *parent)
@@ -72,6 +84,7 @@ SerialPort::SerialPort(SerialPortDirectory directory, QObject *parent)
 {
     port_.setReadBufferSize(ReadBufferBytes);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialPort::onError);
+    connect(&port_, &QSerialPort::readyRead, this, &SerialPort::dataWaiting);
 }
 
 SerialPort::~SerialPort()
@@ -87,11 +100,16 @@ bool SerialPort::Fun_OpenPort(int port, const QString &baud, const QString &data
     const auto bits = dataBitsFrom(dataBits);
     const auto stops = stopBitsFrom(stopBits);
     const auto par = parityFrom(parity);
-    if (!baudRate || *baudRate <= 0 || !bits || !stops || !par)
+    problem_ = {};
+    if (!baudRate || *baudRate <= 0 || !bits || !stops || !par) {
+        problem_.problem = LinkProblem::OpenFailed;
         return false;
+    }
     const QString path = directory_.devicePath(port);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        problem_.problem = LinkProblem::NoDevice;
         return false;
+    }
 
     port_.setPortName(path);
     port_.setBaudRate(*baudRate);
@@ -99,8 +117,10 @@ bool SerialPort::Fun_OpenPort(int port, const QString &baud, const QString &data
     port_.setStopBits(*stops);
     port_.setParity(*par);
     port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!port_.open(QIODevice::ReadWrite))
+    if (!port_.open(QIODevice::ReadWrite)) {
+        problem_ = {problemOf(port_.error(), path), path, port_.errorString()};
         return false;
+    }
     ++openCount_;
     closeScheduled_ = false;
     devicePath_ = path;

@@ -31,6 +31,7 @@ public:
                       const QString &parity) override;
     void Fun_ClosePort() override;
     bool isOpen() const override { return port_.isOpen(); }
+    LinkProblemReport openProblem() const override { return problem_; }
 
     // The numbers (as text) of the ports 1..30 that can be opened now; each is opened and
     // closed once.
@@ -50,6 +51,8 @@ public:
     const SerialPortDirectory &directory() const { return directory_; }
 
 signals:
+    // Bytes have arrived at the open port.
+    void dataWaiting();
     // The device failed (unplugged, pseudo-terminal closed) and the port has been closed.
     void portLost(const QString &errorText);
 
@@ -62,6 +65,7 @@ private:
     // Counts opens, so that a close scheduled by an error never closes a port opened later.
     quint64 openCount_ = 0;
     bool closeScheduled_ = false;
+    LinkProblemReport problem_;
 };
 
 } // namespace tz58

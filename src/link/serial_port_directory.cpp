@@ -2,12 +2,25 @@
 #include "link/serial_port_directory.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <unistd.h>
 
 namespace tz58
 {
+
+DeviceAccess deviceAccess(const QString &path)
+{
+    if (path.isEmpty())
+        return DeviceAccess::Missing;
+    const QByteArray native = QFile::encodeName(path);
+    if (::access(native.constData(), F_OK) != 0)
+        return DeviceAccess::Missing;
+    return ::access(native.constData(), R_OK | W_OK) == 0 ? DeviceAccess::Allowed
+                                                          : DeviceAccess::NoPermission;
+}
 
 SerialPortDirectory::SerialPortDirectory(QStringList portsFolders, QString deviceFolder)
     : portsFolders_(std::move(portsFolders)), deviceFolder_(std::move(deviceFolder))

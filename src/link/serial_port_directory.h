@@ -10,6 +10,10 @@
 namespace tz58
 {
 
+// Whether the user may open a device for reading and writing.
+enum class DeviceAccess { Missing, NoPermission, Allowed };
+DeviceAccess deviceAccess(const QString &path);
+
 class SerialPortDirectory
 {
 public:

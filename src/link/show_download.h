@@ -5,6 +5,11 @@
 // Each link has one ShowDownload (the download window's, or one per controller in the CLI), so
 // the refusal of a second start keeps two downloads from interleaving on one link. A connect
 // that starts while a download runs fails the download: it never goes on over another link.
+//
+// The blocks are paced by the controller: each leaves ahead of the send queue as soon as the
+// reply to the one before has been parsed, so only one block is ever unacknowledged. The
+// other commands (erase, erase check, finish) go through the queue and the link cycle.
+// Every failure names its step and its cause; cancel() ends a running download at once.
 #pragma once
 
 #include "common/clock.h"
@@ -39,12 +44,26 @@ public:
     };
     Q_ENUM(Step)
 
+    // Why a download stopped.
+    enum class Cause {
+        None,
+        NoAnswer,         // a wait ran past its limit (limitMs) with the link open
+        ConnectionClosed, // the link was closed under the download
+        NotConnected,     // a wait ran out with no open link to the controller
+        ImageNotBuilt,    // the show did not fit into an image (too large, values out of range)
+        Cancelled,        // cancel()
+        LinkReset,        // a connect started while the download ran
+    };
+    Q_ENUM(Cause)
+
     // Where and why a download stopped.
     struct Failure {
         Step step = Step::Idle;
         int block = 0;      // 1-based number of the unanswered block (WriteBlocks only)
         int blockCount = 0; // blocks of the image, once it is built
-        QString message;    // what the user is told
+        QString message; // the headline: "下载失败！", "下载已取消" or why the image was not built
+        Cause cause = Cause::None;
+        qint64 limitMs = 0; // the limit of the wait that ran out (NoAnswer)
     };
 
     static constexpr qint64 PrepareMs = 1000;
@@ -57,6 +76,16 @@ public:
 
     // The text of every failed wait.
     static QString failureText() { return QStringLiteral("下载失败！"); }
+    static QString cancelledText() { return QStringLiteral("下载已取消"); }
+    // The step in the user's words, e.g. "开始擦除" or "第 3 块（共 18 块）".
+    static QString stepText(const Failure &failure);
+    // The cause in the user's words, e.g. "控制器 4 秒内没有应答".
+    static QString causeText(const Failure &failure);
+    // What the user is told at the end: the headline, then the step and the cause.
+    static QString userMessage(const Failure &failure);
+    // The step and the cause in English for command-line output, e.g.
+    // "block 3 of 18: no answer within 2 s".
+    static QString englishDescription(const Failure &failure);
     // The wait texts that DownloadWaitState takes; a reply appends "OK".
     static QString waitText(Step step);
     // A short English name of a step for command-line output.
@@ -80,6 +109,10 @@ public:
         return start([&show, &coder] { return coder.Fun_BuildImage(show); });
     }
     bool isRunning() const;
+    // Ends a running download as failed with "下载已取消": nothing more of it is sent (its
+    // commands still queued are dropped) and the controller waits for a new download, which
+    // starts with the erase as always. Nothing happens when none runs.
+    void cancel();
 
     // Moves the sequence on when time has passed: ends the clearing of the link, ends the
     // preparation, fails a wait whose limit is over. A timer runs it every TickIntervalMs while
@@ -107,6 +140,8 @@ signals:
     void progressCleared();
     // The bar and the percentage: `done` of `total` image bytes, as the status line shows it.
     void progressChanged(int percent, qint64 done, qint64 total);
+    // A block was handed to the link (1-based number of blockCount()).
+    void blockSent(int block);
     // "98 " has been queued.
     void succeeded();
     // Emitted before the status line changes to "下载失败！0%", so that a window can show its
@@ -123,7 +158,8 @@ private:
     void waitCompleted();
     void queueNextBlock();
     void succeed();
-    void fail(Step step, const QString &message);
+    void fail(Step step, Cause cause, const QString &message);
+    void failWait(Cause cause);
 
     FrameProtocol &protocol_;
     const Clock &clock_;

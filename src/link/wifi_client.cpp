@@ -29,6 +29,7 @@ bool WifiClient::connectToController(const QString &host, const QString &port)
         return false;
     ++connectCount_;
     closeScheduled_ = false;
+    problem_ = {};
     socket_.connectToHost(host.trimmed(), static_cast<quint16>(number));
     return true;
 }
@@ -59,8 +60,28 @@ void WifiClient::Client_DataArrival()
         emit dataReceived(data);
 }
 
-void WifiClient::Client_Error(QAbstractSocket::SocketError)
+LinkProblem WifiClient::problemOf(QAbstractSocket::SocketError error)
 {
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return LinkProblem::Refused;
+    case QAbstractSocket::HostNotFoundError:
+        return LinkProblem::HostNotFound;
+    case QAbstractSocket::NetworkError:
+        return LinkProblem::Unreachable;
+    case QAbstractSocket::SocketTimeoutError:
+        return LinkProblem::TimedOut;
+    case QAbstractSocket::RemoteHostClosedError:
+        return LinkProblem::ClosedByPeer;
+    default:
+        return LinkProblem::OtherSocketError;
+    }
+}
+
+void WifiClient::Client_Error(QAbstractSocket::SocketError error)
+{
+    if (problem_.problem == LinkProblem::None)
+        problem_ = {problemOf(error), {}, socket_.errorString()};
     // The socket may still be inside its own error handling here; closing it from the event
     // loop right after is safe, and a connect started in between is left alone.
     if (closeScheduled_)

@@ -25,6 +25,9 @@ public:
 
     bool connectToController(const QString &host, const QString &port) override;
     void closeSocket() override;
+    LinkProblemReport connectProblem() const override { return problem_; }
+    bool isLinkOpen() const override { return isConnected(); }
+    static LinkProblem problemOf(QAbstractSocket::SocketError error);
 
     // Ready unless the socket still holds unwritten bytes of an earlier frame.
     bool readyForFrame() const override;
@@ -50,6 +53,7 @@ private:
     // Counts connects, so that a close scheduled by an error never ends a later connection.
     quint64 connectCount_ = 0;
     bool closeScheduled_ = false;
+    LinkProblemReport problem_;
 };
 
 } // namespace tz58

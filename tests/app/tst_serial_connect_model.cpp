@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace tz58;
 
@@ -104,13 +105,37 @@ private slots:
         QCOMPARE(rig.link.manager().serialLog(), QStringLiteral("正在连接串口 3\r\n"));
     }
 
-    void portNumbersNameTheirDevices()
+    void portNumbersNameTheirDevicesAndWhetherTheyMayBeOpened_data()
     {
+        QTest::addColumn<QString>("target"); // what ports/COM7 points at; "file:MODE" makes a file
+        QTest::addColumn<QString>("text");
+        QTest::newRow("may be opened") << "/dev/null"
+                                       << "串口7：/dev/null（可以打开）";
+        QTest::newRow("missing") << "/nonexistent/ttyUSB9"
+                                 << "串口7：/nonexistent/ttyUSB9（设备不存在）";
+        QTest::newRow("no permission") << "file:0400"
+                                       << "串口7：%1（没有权限打开，请把当前用户加入 dialout 组）";
+    }
+    void portNumbersNameTheirDevicesAndWhetherTheyMayBeOpened()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, text);
         Rig rig;
         QDir(rig.dir.path()).mkpath(QStringLiteral("ports"));
-        QVERIFY(QFile::link(QStringLiteral("/dev/null"), rig.dir.filePath(QStringLiteral("ports/COM7"))));
-        QCOMPARE(rig.model.deviceFor(QStringLiteral("7")), QStringLiteral("/dev/null"));
-        QCOMPARE(rig.model.deviceText(QStringLiteral("7")), QStringLiteral("串口7：/dev/null"));
+        if (target.startsWith(QStringLiteral("file:"))) {
+            if (::geteuid() == 0)
+                QSKIP("root may open every device");
+            const QString file = rig.dir.filePath(QStringLiteral("ttyLocked"));
+            QFile device(file);
+            QVERIFY(device.open(QIODevice::WriteOnly));
+            device.close();
+            QVERIFY(device.setPermissions(QFileDevice::ReadOwner));
+            target = file;
+            text = text.arg(file);
+        }
+        QVERIFY(QFile::link(target, rig.dir.filePath(QStringLiteral("ports/COM7"))));
+        QCOMPARE(rig.model.deviceFor(QStringLiteral("7")), target);
+        QCOMPARE(rig.model.deviceText(QStringLiteral("7")), text);
         QCOMPARE(rig.model.deviceFor(QStringLiteral("8")), QString());
         QCOMPARE(rig.model.deviceText(QStringLiteral("8")), QStringLiteral("串口8没有对应的设备"));
         QCOMPARE(rig.model.deviceFor(QStringLiteral("x")), QString());
@@ -164,6 +189,72 @@ private slots:
         const WifiEndpoint endpoint = WifiEndpoint::fromSettings(rig.settingsPath());
         QCOMPARE(endpoint.host, host);
         QCOMPARE(endpoint.port, port);
+    }
+    void typedWifiFieldsAreChecked_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("error"); // empty: taken, trimmed
+        const QString badHost = QStringLiteral("设备地址不正确！请输入IP地址（如192.168.1.219）或主机名。");
+        const QString badPort = QStringLiteral("端口不正确！请输入1到65535之间的数字。");
+        QTest::newRow("IPv4") << "192.168.1.219"
+                              << "3219"
+                              << "";
+        QTest::newRow("blanks around") << " 10.0.0.7 "
+                                       << " 1 "
+                                       << "";
+        QTest::newRow("host name") << "controller-3.venue.local"
+                                   << "65535"
+                                   << "";
+        QTest::newRow("single label") << "localhost"
+                                      << "3219"
+                                      << "";
+        QTest::newRow("octet above 255") << "192.168.1.300"
+                                         << "3219" << badHost;
+        QTest::newRow("three octets") << "192.168.1"
+                                      << "3219" << badHost;
+        QTest::newRow("empty address") << "  "
+                                       << "3219" << badHost;
+        QTest::newRow("blank inside") << "192.168 .1.2"
+                                      << "3219" << badHost;
+        QTest::newRow("hyphen first") << "-ctl.local"
+                                      << "3219" << badHost;
+        QTest::newRow("empty label") << "ctl..local"
+                                     << "3219" << badHost;
+        QTest::newRow("underscore") << "ctl_1"
+                                    << "3219" << badHost;
+        QTest::newRow("port 0") << "10.0.0.7"
+                                << "0" << badPort;
+        QTest::newRow("port 65536") << "10.0.0.7"
+                                    << "65536" << badPort;
+        QTest::newRow("port with sign") << "10.0.0.7"
+                                        << "+80" << badPort;
+        QTest::newRow("port not a number") << "10.0.0.7"
+                                           << "32a" << badPort;
+        QTest::newRow("port empty") << "10.0.0.7"
+                                    << "" << badPort;
+    }
+    void typedWifiFieldsAreChecked()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        QFETCH(QString, error);
+        QString told;
+        const auto endpoint = WifiEndpoint::fromFields(host, port, &told);
+        QCOMPARE(endpoint.has_value(), error.isEmpty());
+        QCOMPARE(told, error);
+        if (!endpoint)
+            return;
+        QCOMPARE(endpoint->host, host.trimmed());
+        QCOMPARE(endpoint->port, port.trimmed());
+        // Stored under the keys it is read from.
+        Rig rig;
+        rig.write(QStringLiteral("版本=20160427\r\nIP=1.2.3.4\r\n"));
+        QVERIFY(endpoint->store(rig.settingsPath()));
+        const WifiEndpoint back = WifiEndpoint::fromSettings(rig.settingsPath());
+        QCOMPARE(back.host, endpoint->host);
+        QCOMPARE(back.port, endpoint->port);
+        QCOMPARE(Fun_ReadSetting(rig.settingsPath(), QStringLiteral("版本")), QStringLiteral("20160427"));
     }
 };
 

@@ -94,7 +94,9 @@ private slots:
         QTest::newRow("handshake not answered")
             << QStringList{"--reply-code", "93"} << "failed at handshake: no answer within 2 s";
         QTest::newRow("silent after the first block")
-            << QStringList{"--no-reply-after", "1"} << "failed at block 2 of %1: 下载失败！";
+            << QStringList{"--no-reply-after", "1"} << "failed at block 2 of %1: no answer within 2 s";
+        QTest::newRow("line closed after the first block")
+            << QStringList{"--drop-after", "1"} << "failed at block 2 of %1: the connection closed";
     }
     void failedTargetIsNamedWithItsStep()
     {

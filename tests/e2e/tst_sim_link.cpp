@@ -403,10 +403,18 @@ private slots:
             Step failStep;
             int failBlock;
             QString statusBefore;
+            // NoAnswer fails on the first tick after the wait's limit; a closed line at once.
+            ShowDownload::Cause cause = ShowDownload::Cause::NoAnswer;
         };
         const QList<Case> cases{
             {"no reply after 1 block", {"--no-reply-after", "1"}, false, Step::WriteBlocks, 2, "下载 6%"},
-            {"line dropped after 2 blocks", {"--drop-after", "2"}, false, Step::WriteBlocks, 3, "下载 12%"},
+            {"line dropped after 2 blocks",
+             {"--drop-after", "2"},
+             false,
+             Step::WriteBlocks,
+             3,
+             "下载 12%",
+             ShowDownload::Cause::ConnectionClosed},
             {"every reply with code 93", {"--reply-code", "93"}, false, Step::EraseStart, 0, "正在擦除..."},
             {"every reply with code 90", {"--reply-code", "90"}, true, Step::Idle, 0, {}},
             {"garbage before replies", {"--garbage", "40"}, true, Step::Idle, 0, {}},
@@ -458,11 +466,14 @@ private slots:
             QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
             QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
             QCOMPARE(rig.statuses.at(rig.statuses.size() - 2), c.statusBefore);
-            // Failed only once the limit was over, counted from when the command was queued (that
-            // it fails on the very next tick is checked on a manual clock in tst_show_download).
+            QVERIFY2(rig.failures.first().cause == c.cause, name);
+            // A silent controller fails the download only once the limit is over, counted from
+            // when the command was queued (that it fails on the very next tick is checked on a
+            // manual clock in tst_show_download); a closed line fails it at once.
             const qint64 limit = c.failStep == Step::EraseStart ? 4000 : 2000;
             const qint64 waited = rig.failedAtMs - rig.queuedAtMs;
-            QVERIFY2(waited > limit, name + ": " + QByteArray::number(waited));
+            if (c.cause == ShowDownload::Cause::NoAnswer)
+                QVERIFY2(waited > limit, name + ": " + QByteArray::number(waited));
             QVERIFY2(sim.count("download complete") == 0, name);
         }
     }

@@ -12,12 +12,14 @@
 #include "ui/choice_box_widget.h"
 #include "ui/twips.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 
 using namespace tz58;
 using namespace tz58::test;
@@ -46,8 +48,8 @@ private slots:
         WifiConnectDialog &dialog = window.wifiDialog();
         QCOMPARE(window.dockedWindow(), &dialog);
         QCOMPARE(dialog.objectName(), QStringLiteral("FormSocket"));
-        QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label地址"))->text(),
-                 QStringLiteral("设备地址：127.0.0.1  端口：%1").arg(sim.port()));
+        QCOMPARE(control<QLineEdit>(dialog, QStringLiteral("Text地址"))->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(control<QLineEdit>(dialog, QStringLiteral("Text端口"))->text(), QString::number(sim.port()));
         QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
                  QStringLiteral("正在连接设备 \n"));
         QCOMPARE(window.windowTitle(), Unconnected);
@@ -144,7 +146,8 @@ private slots:
                  QStringLiteral("7"));
         QCOMPARE(control<ChoiceBoxWidget>(dialog, QStringLiteral("Combo串口"))->count(), 1);
         QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label设备"))->text(),
-                 QStringLiteral("串口7：") + QFileInfo(pair.endA()).canonicalFilePath());
+                 QStringLiteral("串口7：") + QFileInfo(pair.endA()).canonicalFilePath() +
+                     QStringLiteral("（可以打开）"));
         QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), SerialConnected, 30000);
         QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
                  QStringLiteral("正在连接串口 7\n连接成功！"));
@@ -177,13 +180,16 @@ private slots:
         ToolFixture tool(SettingsLocation(bin, config, [](const QString &) { return false; }));
         MainWindow &window = tool.start();
         QVERIFY(tool.gatedEntriesEnabled(true));
-        QCOMPARE(control<QLabel>(window.wifiDialog(), QStringLiteral("Label地址"))->text(),
-                 QStringLiteral("设备地址：10.1.2.3  端口：4000"));
+        QCOMPARE(control<QLineEdit>(window.wifiDialog(), QStringLiteral("Text地址"))->text(),
+                 QStringLiteral("10.1.2.3"));
+        QCOMPARE(control<QLineEdit>(window.wifiDialog(), QStringLiteral("Text端口"))->text(),
+                 QStringLiteral("4000"));
         SerialConnectDialog &serial = window.serialDialog();
         QCOMPARE(control<ChoiceBoxWidget>(serial, QStringLiteral("Combo串口"))->currentText(),
                  QStringLiteral("7"));
         QCOMPARE(control<QLabel>(serial, QStringLiteral("Label设备"))->text(),
-                 QStringLiteral("串口7：") + QFileInfo(device).canonicalFilePath());
+                 QStringLiteral("串口7：") + QFileInfo(device).canonicalFilePath() +
+                     QStringLiteral("（可以打开）"));
 
         QVERIFY(Fun_WriteSetting(tool.settingsPath(), QStringLiteral("联动是完全同步"), QStringLiteral("1")));
         QCOMPARE(tool.settingsPath(), QDir(config).filePath(QStringLiteral("set.ini")));
@@ -280,8 +286,82 @@ private slots:
                  QStringLiteral("9"));
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("串口")), QStringLiteral("9"));
         QCOMPARE(control<QLabel>(dialog, QStringLiteral("Label设备"))->text(),
-                 QStringLiteral("串口9：") + QFileInfo(second.endA()).canonicalFilePath());
+                 QStringLiteral("串口9：") + QFileInfo(second.endA()).canonicalFilePath() +
+                     QStringLiteral("（可以打开）"));
         QVERIFY(tool.link.manager().linkKind() == LinkKind::None);
+    }
+    // A connect that gets no handshake reply tells why in its log, three seconds after it
+    // started; the caption stays "[未连接]".
+    void connectWithoutReplyTellsWhy_data()
+    {
+        QTest::addColumn<bool>("listening"); // a simulator that never answers, or nothing at all
+        QTest::addColumn<QString>("line");
+        QTest::newRow("refused") << false << "连接被拒绝：127.0.0.1:%1 上没有设备在等待连接。";
+        QTest::newRow("silent controller") << true << "已连接到 127.0.0.1:%1，但设备没有应答。";
+    }
+    void connectWithoutReplyTellsWhy()
+    {
+        QFETCH(bool, listening);
+        QFETCH(QString, line);
+        SimProcess sim;
+        quint16 port = 0;
+        if (listening) {
+            // Answers nothing at all: every reply goes out with a code the tool ignores.
+            QVERIFY2(sim.startTcp({QStringLiteral("--reply-code"), QStringLiteral("93")}),
+                     "tz58-sim did not start");
+            port = sim.port();
+        } else {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = probe.serverPort();
+        }
+        ToolFixture tool;
+        tool.writeWifiSettings(port);
+        MainWindow &window = tool.start();
+        QElapsedTimer timer;
+        timer.start();
+        tool.action(QStringLiteral("CDWifi连接"))->trigger();
+        auto *log = control<QPlainTextEdit>(window.wifiDialog(), QStringLiteral("Text串口显示"));
+        const QString expected = QStringLiteral("正在连接设备 \n") + line.arg(port) + QLatin1Char('\n');
+        QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), expected, 15000);
+        QVERIFY(timer.elapsed() >= LinkManager::ConnectDiagnosisMs);
+        QCOMPARE(window.windowTitle(), Unconnected);
+        if (listening)
+            QVERIFY(sim.count(QStringLiteral("handshake")) >= 1);
+    }
+
+    // The address and port typed into the dialog are checked, stored in set.ini and used.
+    void typedAddressIsStoredAndUsed()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.startTcp(), "tz58-sim did not start");
+        ToolFixture tool;
+        tool.writeSettings(QStringLiteral("版本=20160427\r\nIP=10.9.9.9\r\n端口=1\r\n"));
+        MainWindow &window = tool.start();
+        WifiConnectDialog &dialog = window.wifiDialog();
+        window.Fun_DockWindow(&dialog);
+        auto *address = control<QLineEdit>(dialog, QStringLiteral("Text地址"));
+        auto *port = control<QLineEdit>(dialog, QStringLiteral("Text端口"));
+        auto *button = control<QPushButton>(dialog, QStringLiteral("Commandtcp连接"));
+        auto *log = control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"));
+        const auto clickConnect = [&] {
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                              button->mapTo(&window, button->rect().center()));
+        };
+
+        // A port out of range starts nothing and stores nothing.
+        address->setText(QStringLiteral("127.0.0.1"));
+        port->setText(QStringLiteral("70000"));
+        clickConnect();
+        QCOMPARE(log->toPlainText(), QStringLiteral("端口不正确！请输入1到65535之间的数字。"));
+        QCOMPARE(tool.link.manager().linkKind(), LinkKind::None);
+        QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("端口")), QStringLiteral("1"));
+
+        port->setText(QString::number(sim.port()));
+        clickConnect();
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("IP")), QStringLiteral("127.0.0.1"));
+        QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("端口")), QString::number(sim.port()));
     }
 };
 

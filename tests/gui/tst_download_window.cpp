@@ -5,6 +5,8 @@
 #include "app/download_window.h"
 #include "app/serial_connect_dialog.h"
 #include "app/wifi_connect_dialog.h"
+#include "link/download_feedback.h"
+#include "link/frame_protocol.h"
 #include "link/show_download.h"
 #include "tool_fixture.h"
 
@@ -80,8 +82,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(download, QStringLiteral("Label显示"))->text(),
                                   QStringLiteral("下载成功！100%"), 30000);
         QVERIFY(control<QPushButton>(download, QStringLiteral("Command下载"))->isEnabled());
+        QVERIFY(!control<QPushButton>(download, QStringLiteral("Command取消"))->isEnabled());
         QVERIFY(entry->isEnabled());
-        QVERIFY(rig.tool.messages.shown.isEmpty());
+        QCOMPARE(rig.tool.messages.shown, QStringList{QStringLiteral("下载成功！")});
+        QCOMPARE(control<QLabel>(window, QStringLiteral("Label下载状态"))->text(),
+                 QStringLiteral("下载到设备：下载成功！100%"));
 
         // The empty show: 18 blocks, 6% after the first, 100% after the 17th and the 18th.
         QStringList expected{QStringLiteral("正在准备..."), QStringLiteral("正在擦除...")};
@@ -172,8 +177,12 @@ private slots:
         };
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         DownloadWindow &download = window.downloadWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rig.tool.messages.shown,
+            QStringList{QStringLiteral("下载失败！\n第 2 块（共 18 块）：控制器 2 秒内没有应答")}, 30000);
         QCOMPARE(statusWhileTold, QStringLiteral("下载 6%"));
+        QCOMPARE(control<QLabel>(window, QStringLiteral("Label下载状态"))->text(),
+                 QStringLiteral("下载到设备：下载失败！0%  第 2 块（共 18 块）：控制器 2 秒内没有应答"));
         QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(),
                  QStringLiteral("下载失败！0%"));
         QCOMPARE(download.track().ProgressDrawnTo(), 0);
@@ -209,10 +218,81 @@ private slots:
         timer.start();
         tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QVERIFY(tool.download.isRunning());
-        QTRY_COMPARE_WITH_TIMEOUT(tool.messages.shown, QStringList{QStringLiteral("下载失败！")}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(tool.messages.shown,
+                                  QStringList{QStringLiteral("下载失败！\n开始擦除：没有连接到控制器")},
+                                  30000);
         QVERIFY(timer.elapsed() > 5000);
         QCOMPARE(control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text(),
                  QStringLiteral("下载失败！0%"));
+    }
+    // 取消 in the middle of the blocks: nothing more is sent, the download ends with
+    // "下载已取消", and the controller takes the next download from the erase on.
+    void cancelInTheMiddleOfADownload()
+    {
+        ConnectedTool rig({QStringLiteral("--reply-delay"), QStringLiteral("30")});
+        QVERIFY2(rig.ready(), "no link to tz58-sim");
+        MainWindow &window = *rig.tool.window;
+        rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
+        DownloadWindow &download = window.downloadWindow();
+        auto *cancel = control<QPushButton>(download, QStringLiteral("Command取消"));
+        QCOMPARE(cancel->text(), QStringLiteral("取消"));
+        QSignalSpy sent(&rig.tool.download, &ShowDownload::blockSent);
+        QSignalSpy replies(&rig.tool.link.protocol(), &FrameProtocol::replyReceived);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.tool.download.blocksDone() >= 3, 15000);
+        QVERIFY(cancel->isEnabled());
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          cancel->mapTo(&window, cancel->rect().center()));
+
+        QVERIFY(!rig.tool.download.isRunning());
+        QCOMPARE(rig.tool.download.failure().cause, ShowDownload::Cause::Cancelled);
+        QCOMPARE(rig.tool.messages.shown, QStringList{QStringLiteral("下载已取消")});
+        QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(),
+                 QStringLiteral("下载失败！0%"));
+        QCOMPARE(control<QLabel>(window, QStringLiteral("Label下载状态"))->text(),
+                 QStringLiteral("下载到设备：下载失败！0%  下载已取消"));
+        QVERIFY(!cancel->isEnabled());
+        QVERIFY(control<QPushButton>(download, QStringLiteral("Command下载"))->isEnabled());
+        // The block sent before the cancel is answered; nothing follows the answer.
+        const int blocksSent = int(sent.size());
+        QTRY_COMPARE_WITH_TIMEOUT(int(replies.size()), 2 + blocksSent, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("block")), blocksSent, 5000);
+        QTest::qWait(100);
+        QCOMPARE(rig.sim.count(QStringLiteral("block")), blocksSent);
+        QCOMPARE(int(sent.size()), blocksSent);
+
+        // The next download goes through from the erase.
+        rig.tool.messages.shown.clear();
+        rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown, QStringList{QStringLiteral("下载成功！")}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("download complete len 3401 check ok")), 1,
+                                  10000);
+        QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 2);
+    }
+
+    // The status bar follows the download while another window is in front, and the message
+    // at the end is shown there.
+    void downloadBehindTheSceneWindow()
+    {
+        ConnectedTool rig({QStringLiteral("--reply-delay"), QStringLiteral("20")});
+        QVERIFY2(rig.ready(), "no link to tz58-sim");
+        MainWindow &window = *rig.tool.window;
+        auto *bar = control<QLabel>(window, QStringLiteral("Label下载状态"));
+        QStringList barTexts;
+        QObject::connect(&window.downloadFeedback(), &DownloadFeedback::statusBarTextChanged, bar,
+                         [&](const QString &text) { barTexts << text; });
+        rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
+        rig.tool.action(QStringLiteral("CD场景编辑"))->trigger();
+        QCOMPARE(window.dockedWindow(), &window.sceneWindow());
+        QVERIFY(rig.tool.download.isRunning());
+        QVERIFY(bar->isVisible());
+
+        QTRY_VERIFY_WITH_TIMEOUT(bar->text().startsWith(QStringLiteral("下载到设备：下载 ")), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown, QStringList{QStringLiteral("下载成功！")}, 30000);
+        QCOMPARE(window.dockedWindow(), &window.sceneWindow());
+        QCOMPARE(bar->text(), QStringLiteral("下载到设备：下载成功！100%"));
+        QVERIFY(barTexts.contains(QStringLiteral("下载到设备：正在擦除...")));
+        QVERIFY(barTexts.contains(QStringLiteral("下载到设备：下载 6%（第 2/18 块）")));
+        QVERIFY(barTexts.contains(QStringLiteral("下载到设备：下载 100%（第 18/18 块）")));
     }
 };
 

@@ -41,6 +41,7 @@ public:
         open_ = false;
     }
     bool isOpen() const override { return open_; }
+    LinkProblemReport openProblem() const override { return openFails ? problem : LinkProblemReport{}; }
     QByteArray readReceived(qsizetype maxBytes) override
     {
         lastReadMax = maxBytes;
@@ -61,7 +62,8 @@ public:
 
     std::optional<QString> controllerBaud;
     bool openFails = false;
-    QStringList opens; // "port baud bits stop parity"
+    LinkProblemReport problem; // what a failed open reports
+    QStringList opens;         // "port baud bits stop parity"
     int closes = 0;
     QByteArrayList frames;
     QByteArray incoming;
@@ -88,6 +90,8 @@ public:
         calls << QStringLiteral("close");
         connected = false;
     }
+    LinkProblemReport connectProblem() const override { return problem; }
+    bool isLinkOpen() const override { return connected; }
     bool readyForFrame() const override { return true; }
     void sendFrame(const QByteArray &frame) override
     {
@@ -100,6 +104,7 @@ public:
 
     bool reachable = true;
     bool connected = false;
+    LinkProblemReport problem; // what the socket reports after a connect
     QStringList calls;
     QByteArrayList frames;
     // The controller's answer goes here (the test hands it to the protocol).

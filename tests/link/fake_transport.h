@@ -13,8 +13,10 @@ class FakeTransport : public tz58::FrameTransport
 public:
     bool readyForFrame() const override { return ready; }
     void sendFrame(const QByteArray &frame) override { frames.append(frame); }
+    bool isLinkOpen() const override { return open; }
 
     bool ready = true;
+    bool open = true;
     QByteArrayList frames;
 };
 

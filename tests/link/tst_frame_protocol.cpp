@@ -163,6 +163,66 @@ private slots:
         QCOMPARE(transport.frames[2], Fun_BuildFrame(hexToBytes(levelsC).value()));
     }
 
+    void pacedCommandGoesAheadOfTheQueueWhenTheTransportIsFree_data()
+    {
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<bool>("clearing");
+        QTest::addColumn<bool>("sentAtOnce");
+        QTest::newRow("free transport") << true << false << true;
+        QTest::newRow("transport still writing") << false << false << false;
+        QTest::newRow("link being cleared") << true << true << false;
+    }
+    void pacedCommandGoesAheadOfTheQueueWhenTheTransportIsFree()
+    {
+        QFETCH(bool, ready);
+        QFETCH(bool, clearing);
+        QFETCH(bool, sentAtOnce);
+        ManualClock clock;
+        FrameProtocol protocol(clock);
+        FakeTransport transport;
+        transport.ready = ready;
+        protocol.setTransport(&transport);
+        QVERIFY(protocol.Fun_QueueCommand(QStringLiteral("51 01")));
+        if (clearing)
+            protocol.Fun_ClearLink();
+        QVERIFY(protocol.sendPaced(QStringLiteral("92 AABB")));
+        QCOMPARE(transport.frames.size(), sentAtOnce ? 1 : 0);
+        QCOMPARE(protocol.hasPaced(), !sentAtOnce);
+        if (sentAtOnce) {
+            QCOMPARE(transport.frames.first(), frameOf(QByteArray::fromHex("92AABB")));
+            return;
+        }
+        transport.ready = true;
+        clock.advance(FrameProtocol::ClearLinkMs + 1);
+        protocol.Fun_SendNext();
+        if (clearing) {
+            // The clear empties everything, the paced command with it.
+            QVERIFY(transport.frames.isEmpty());
+            QVERIFY(!protocol.hasPaced());
+            return;
+        }
+        // The next send takes the paced command before the queue.
+        QCOMPARE(transport.frames, QByteArrayList{frameOf(QByteArray::fromHex("92AABB"))});
+        protocol.Fun_SendNext();
+        QCOMPARE(transport.frames.last(), frameOf(QByteArray::fromHex("5101")));
+    }
+
+    void droppingACodeLeavesTheOtherCommands()
+    {
+        ManualClock clock;
+        FrameProtocol protocol(clock);
+        FakeTransport transport;
+        transport.ready = false;
+        protocol.setTransport(&transport);
+        for (const char *command : {"90 00", "51 01", "92 01", "98", "92 02"})
+            QVERIFY(protocol.Fun_QueueCommand(QString::fromLatin1(command)));
+        QVERIFY(protocol.sendPaced(QStringLiteral("92 03")));
+        protocol.dropQueuedWithCode(WriteBlockCode);
+        QVERIFY(!protocol.hasPaced());
+        QCOMPARE(protocol.SendQueue(), QStringLiteral("<000004>9000<000004>5101<000002>98"));
+        QVERIFY(!protocol.sendPaced(QStringLiteral("9")));
+    }
+
     void queueStaysBoundedWhileNothingIsSent()
     {
         ManualClock clock;

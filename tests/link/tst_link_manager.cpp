@@ -493,6 +493,93 @@ private slots:
         QCOMPARE(first.serial.opens.size(), 1);
         QCOMPARE(second.serial.opens.size(), 2);
     }
+    // --- what a connect without a reply is told ---
+
+    void connectWithoutReplyNamesItsCause_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<QString>("baud");
+        QTest::addColumn<int>("problem"); // LinkProblem of the failed open or connect
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QString>("line"); // empty: no line is added
+        const auto p = [](LinkProblem problem) { return int(problem); };
+        QTest::newRow("serial: silent at both rates") << true << "9600" << p(LinkProblem::None) << false
+                                                      << "设备在 9600 和 115200 波特率下都没有应答。";
+        QTest::newRow("serial: silent at 115200")
+            << true << "115200" << p(LinkProblem::None) << false << "设备在 115200 波特率下没有应答。";
+        QTest::newRow("serial: permission denied")
+            << true << "9600" << p(LinkProblem::PermissionDenied) << false
+            << "没有权限打开 /dev/ttyUSB0：请把当前用户加入 dialout 组（sudo usermod -aG dialout $USER），"
+               "重新登录后再试。";
+        QTest::newRow("serial: no device for the number")
+            << true << "9600" << p(LinkProblem::NoDevice) << false << "串口1没有对应的设备。";
+        QTest::newRow("serial: device missing") << true << "9600" << p(LinkProblem::DeviceMissing) << false
+                                                << "设备 /dev/ttyUSB0 不存在，请检查连线。";
+        QTest::newRow("serial: answered") << true << "9600" << p(LinkProblem::None) << true << "";
+        QTest::newRow("wifi: refused") << false << "" << p(LinkProblem::Refused) << false
+                                       << "连接被拒绝：192.168.1.219:3219 上没有设备在等待连接。";
+        QTest::newRow("wifi: host unreachable") << false << "" << p(LinkProblem::Unreachable) << false
+                                                << "主机 192.168.1.219 不可达，请检查网络。";
+        QTest::newRow("wifi: timed out")
+            << false << "" << p(LinkProblem::TimedOut) << false << "连接超时：192.168.1.219:3219 没有响应。";
+        QTest::newRow("wifi: still connecting")
+            << false << "" << -1 << false << "连接超时：192.168.1.219:3219 没有响应。";
+        QTest::newRow("wifi: connected, silent") << false << "" << p(LinkProblem::None) << false
+                                                 << "已连接到 192.168.1.219:3219，但设备没有应答。";
+        QTest::newRow("wifi: answered") << false << "" << p(LinkProblem::None) << true << "";
+    }
+    void connectWithoutReplyNamesItsCause()
+    {
+        QFETCH(bool, serial);
+        QFETCH(QString, baud);
+        QFETCH(int, problem);
+        QFETCH(bool, answers);
+        QFETCH(QString, line);
+        Rig rig;
+        const LinkProblemReport report{LinkProblem(std::max(problem, 0)), QStringLiteral("/dev/ttyUSB0"), {}};
+        if (serial) {
+            rig.serial.openFails = report.problem != LinkProblem::None;
+            rig.serial.problem = report;
+            if (answers)
+                rig.serial.controllerBaud = baud;
+            QVERIFY(rig.manager.startSerialConnect(QStringLiteral("1"), baud));
+        } else {
+            // -1: the socket neither connected nor failed.
+            rig.wifi.reachable = problem == int(LinkProblem::None);
+            rig.wifi.problem = report;
+            if (!answers)
+                rig.wifi.controller = nullptr;
+            rig.manager.startWifiConnect();
+        }
+        const auto log = [&] { return serial ? rig.manager.serialLog() : rig.manager.wifiLog(); };
+        const QString firstLines =
+            serial ? QStringLiteral("正在连接串口 1\r\n") : QStringLiteral("正在连接设备 \r\n");
+        const QString answered = answers ? Success : QString();
+        rig.runUntil(2990);
+        QCOMPARE(log(), firstLines + answered);
+        rig.runUntil(3020);
+        QCOMPARE(log(), firstLines + answered + (line.isEmpty() ? QString() : line + QStringLiteral("\r\n")));
+        QCOMPARE(rig.manager.caption(), answers ? (serial ? SerialConnected : WifiConnected) : Unconnected);
+        // Told once.
+        rig.runUntil(8000);
+        QCOMPARE(log(), firstLines + answered + (line.isEmpty() ? QString() : line + QStringLiteral("\r\n")));
+    }
+
+    void onlyTheLatestAttemptIsTold()
+    {
+        Rig rig;
+        rig.wifi.reachable = false;
+        rig.manager.startWifiConnect();
+        rig.runUntil(2000);
+        // A serial attempt replaces it: the Wi-Fi log is left as it was.
+        QVERIFY(rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600")));
+        rig.runUntil(4500);
+        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n"));
+        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 1\r\n"));
+        rig.runUntil(5100);
+        QCOMPARE(rig.manager.serialLog(),
+                 QStringLiteral("正在连接串口 1\r\n设备在 9600 和 115200 波特率下都没有应答。\r\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLinkManager)

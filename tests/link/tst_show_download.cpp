@@ -54,9 +54,11 @@ public:
         QObject::connect(&download, &ShowDownload::succeeded, [this] { ++successes; });
         QObject::connect(&protocol, &FrameProtocol::frameSent, [this](const QByteArray &frame) {
             payloads << frame.mid(7, frame.size() - 9);
+            sentAt << clock.nowMs();
             const auto code = static_cast<quint8>(frame.at(7));
             const int answerable = payloads.size();
-            if (code == HandshakeCode || code == DownloadEndCode || answerable > answerFrames)
+            if (code == HandshakeCode || code == DownloadEndCode || answerable > answerFrames ||
+                !transport.open)
                 return;
             const quint8 reply = replyCode ? replyCode : code;
             pending.push_back({clock.nowMs() + replyDelayMs, Fun_BuildFrame(QByteArray(1, char(reply)))});
@@ -88,14 +90,20 @@ public:
     {
         clock.advance(1);
         const qint64 now = clock.nowMs();
+        // A reply may make the download send at once, which adds to `pending`: the replies
+        // due now are taken out first.
+        QByteArrayList due;
         for (auto it = pending.begin(); it != pending.end();) {
             if (it->first <= now) {
-                const QByteArray bytes = it->second;
+                due << it->second;
                 it = pending.erase(it);
-                protocol.receiveBytes(bytes);
             } else {
                 ++it;
             }
+        }
+        for (const QByteArray &bytes : due) {
+            repliedAt << now;
+            protocol.receiveBytes(bytes);
         }
         if (linkCycles && now % 10 == 0)
             protocol.Fun_SendNext();
@@ -119,6 +127,8 @@ public:
 
     std::vector<std::pair<qint64, QByteArray>> pending;
     QByteArrayList payloads;
+    QList<qint64> sentAt;
+    QList<qint64> repliedAt; // when each reply was handed to the protocol
     QStringList statuses;
     QList<Step> steps;
     std::map<Step, qint64> stepTimes;
@@ -534,6 +544,209 @@ private slots:
         QCOMPARE(rig.successes, 1);
         QCOMPARE(cleared.size(), 2);
         QCOMPARE(rig.download.failure().step, Step::Idle);
+    }
+
+    // --- pacing by the controller ---
+
+    void blocksLeaveOnTheReplyOtherCommandsOnTheLinkCycle()
+    {
+        Rig rig;
+        rig.replyDelayMs = 3;
+        rig.start();
+        rig.runToEnd();
+        rig.run(50);
+        QCOMPARE(rig.successes, 1);
+        QCOMPARE(rig.payloads.size(), 21);
+        QCOMPARE(rig.repliedAt.size(), 20); // everything but "98 " is answered, in order
+        for (int frame = 0; frame < rig.payloads.size(); ++frame) {
+            const auto code = static_cast<quint8>(rig.payloads.at(frame).front());
+            if (code == WriteBlockCode) {
+                // In the same millisecond as the reply to the frame before it, never earlier:
+                // one block unacknowledged at a time.
+                QCOMPARE(rig.sentAt.at(frame), rig.repliedAt.at(frame - 1));
+            } else {
+                QCOMPARE(rig.sentAt.at(frame) % 10, qint64(0)); // a link cycle
+            }
+        }
+        // 18 blocks answered within 3 ms take 18 × 3 ms, not 18 link cycles.
+        const qint64 blockPhase = rig.repliedAt.last() - rig.sentAt.at(2);
+        QVERIFY2(blockPhase == 18 * 3, qPrintable(QString::number(blockPhase)));
+    }
+
+    void blockWaitsForABusyTransport()
+    {
+        Rig rig;
+        // The transport is busy when the first block's reply arrives, and frees 25 ms later.
+        qint64 busyUntil = -1;
+        QObject::connect(&rig.download, &ShowDownload::progressChanged, [&] {
+            if (busyUntil < 0) {
+                rig.transport.ready = false;
+                busyUntil = rig.clock.nowMs() + 25;
+            }
+        });
+        rig.start();
+        while (rig.download.isRunning()) {
+            rig.step();
+            if (busyUntil >= 0 && rig.clock.nowMs() == busyUntil) {
+                QCOMPARE(rig.payloads.size(), 3); // "90 00", "91 00", the first block
+                rig.transport.ready = true;
+            }
+        }
+        QCOMPARE(rig.successes, 1);
+        // The second block went on the first link cycle after the transport was free.
+        QCOMPARE(rig.payloads.at(3), blockPayload(rig.image, 1));
+        QCOMPARE(rig.sentAt.at(3), (busyUntil / 10 + 1) * 10);
+        rig.run(50);
+        QCOMPARE(rig.payloads.size(), 21);
+    }
+
+    // --- cancel ---
+
+    void cancelStopsSendingAndLeavesTheControllerToANewDownload_data()
+    {
+        QTest::addColumn<Step>("cancelIn");
+        QTest::addColumn<int>("blocksAcknowledged");
+        QTest::addColumn<int>("framesSent"); // before the cancel, and ever after it
+        QTest::newRow("clearing the link") << Step::ClearingLink << 0 << 0;
+        QTest::newRow("preparing") << Step::Preparing << 0 << 0;
+        QTest::newRow("erase start, 90 00 still queued") << Step::EraseStart << 0 << 0;
+        QTest::newRow("erase check, 91 00 still queued") << Step::EraseCheck << 0 << 1;
+        QTest::newRow("writing block 3") << Step::WriteBlocks << 2 << 5;
+    }
+    void cancelStopsSendingAndLeavesTheControllerToANewDownload()
+    {
+        QFETCH(Step, cancelIn);
+        QFETCH(int, blocksAcknowledged);
+        QFETCH(int, framesSent);
+        Rig rig;
+        // Replies come between link cycles, so a command queued on a reply is still queued.
+        rig.replyDelayMs = 33;
+        QVERIFY(rig.start());
+        for (int i = 0;
+             i < 60000 && (rig.download.step() != cancelIn || rig.download.blocksDone() < blocksAcknowledged);
+             ++i)
+            rig.step();
+        QCOMPARE(rig.download.step(), cancelIn);
+        QCOMPARE(rig.payloads.size(), framesSent);
+
+        rig.download.cancel();
+        QCOMPARE(rig.failures.size(), 1);
+        QCOMPARE(rig.failures.first().step, cancelIn);
+        QCOMPARE(rig.failures.first().cause, ShowDownload::Cause::Cancelled);
+        QCOMPARE(rig.failures.first().message, QStringLiteral("下载已取消"));
+        QCOMPARE(ShowDownload::userMessage(rig.failures.first()), QStringLiteral("下载已取消"));
+        QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
+        QVERIFY(!rig.download.isRunning());
+        QVERIFY(rig.protocol.queue().isEmpty());
+        QVERIFY(!rig.protocol.hasPaced());
+
+        // Nothing more of it leaves, and replies still on their way change nothing.
+        rig.run(6000);
+        QCOMPARE(rig.payloads.size(), framesSent);
+        QCOMPARE(rig.failures.size(), 1);
+        rig.download.cancel();
+        QCOMPARE(rig.failures.size(), 1);
+
+        // The next download runs from the erase to the end.
+        QVERIFY(rig.start());
+        rig.runToEnd();
+        rig.run(50);
+        QCOMPARE(rig.successes, 1);
+        QCOMPARE(rig.payloads.at(framesSent), QByteArray::fromHex("9000"));
+        QCOMPARE(rig.payloads.size(), framesSent + 21);
+    }
+
+    void cancelWhenIdleOrEndedChangesNothing()
+    {
+        Rig rig(201);
+        rig.download.cancel();
+        QCOMPARE(rig.download.step(), Step::Idle);
+        rig.start();
+        rig.runToEnd();
+        rig.download.cancel();
+        QCOMPARE(rig.download.step(), Step::Succeeded);
+        QVERIFY(rig.failures.isEmpty());
+    }
+
+    // --- what the user is told ---
+
+    void failureIsToldWithItsStepAndCause_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QString>("event"); // what happens once the download is at `at`
+        QTest::addColumn<Step>("at");
+        QTest::addColumn<int>("afterBlocks");
+        QTest::addColumn<ShowDownload::Cause>("cause");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("english");
+        using C = ShowDownload::Cause;
+        const int all = 1 << 30;
+        QTest::newRow("silent at the erase")
+            << 0 << "" << Step::Idle << 0 << C::NoAnswer << "下载失败！\n开始擦除：控制器 4 秒内没有应答"
+            << "erase start: no answer within 4 s";
+        QTest::newRow("silent at the erase check")
+            << 1 << "" << Step::Idle << 0 << C::NoAnswer << "下载失败！\n检查擦除：控制器 5 秒内没有应答"
+            << "erase check: no answer within 5 s";
+        QTest::newRow("silent at block 2") << 3 << "" << Step::Idle << 0 << C::NoAnswer
+                                           << "下载失败！\n第 2 块（共 18 块）：控制器 2 秒内没有应答"
+                                           << "block 2 of 18: no answer within 2 s";
+        QTest::newRow("line closed at block 3")
+            << all << "lost" << Step::WriteBlocks << 2 << C::ConnectionClosed
+            << "下载失败！\n第 3 块（共 18 块）：连接已断开"
+            << "block 3 of 18: the connection closed";
+        QTest::newRow("never open") << all << "closed" << Step::Idle << 0 << C::NotConnected
+                                    << "下载失败！\n开始擦除：没有连接到控制器"
+                                    << "erase start: not connected to the controller";
+        QTest::newRow("connect during the erase check")
+            << all << "reset" << Step::EraseCheck << 0 << C::LinkReset
+            << "下载失败！\n检查擦除：下载中开始了新的连接"
+            << "erase check: a new connect started";
+        QTest::newRow("show does not fit")
+            << all << "build" << Step::Idle << 0 << C::ImageNotBuilt
+            << "下载失败！\n生成设备数据：步数据超过6097000字节的上限，请减少步数或灯具！"
+            << "image build: the show does not fit into the controller's image "
+               "(步数据超过6097000字节的上限，请减少步数或灯具！)";
+        QTest::newRow("cancelled at block 1")
+            << all << "cancel" << Step::WriteBlocks << 0 << C::Cancelled << "下载已取消"
+            << "block 1 of 18: cancelled";
+    }
+    void failureIsToldWithItsStepAndCause()
+    {
+        QFETCH(int, answered);
+        QFETCH(QString, event);
+        QFETCH(Step, at);
+        QFETCH(int, afterBlocks);
+        QFETCH(ShowDownload::Cause, cause);
+        QFETCH(QString, message);
+        QFETCH(QString, english);
+        Rig rig;
+        rig.replyDelayMs = 30;
+        rig.answerFrames = answered;
+        rig.transport.open = event != u"closed";
+        if (event == u"build")
+            rig.buildError = QStringLiteral("步数据超过6097000字节的上限，请减少步数或灯具！");
+        rig.start();
+        if (at != Step::Idle) {
+            for (int i = 0;
+                 i < 60000 && (rig.download.step() != at || rig.download.blocksDone() < afterBlocks); ++i)
+                rig.step();
+            QCOMPARE(rig.download.step(), at);
+            if (event == u"lost")
+                rig.protocol.reportLinkLost(QStringLiteral("The remote host closed the connection"));
+            else if (event == u"reset")
+                rig.protocol.resetLink();
+            else if (event == u"cancel")
+                rig.download.cancel();
+            // These end the download at once.
+            QCOMPARE(rig.failures.size(), 1);
+        }
+        rig.runToEnd();
+        QCOMPARE(rig.failures.size(), 1);
+        const ShowDownload::Failure &failure = rig.failures.first();
+        QCOMPARE(failure.cause, cause);
+        QCOMPARE(ShowDownload::userMessage(failure), message);
+        QCOMPARE(ShowDownload::englishDescription(failure), english);
+        QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
     }
 
     void destroyedDownloadLeavesTheDispatch()

@@ -160,10 +160,7 @@ void DownloadTarget::fail(const QString &step, const QString &reason)
 
 void DownloadTarget::onDownloadFailed(const ShowDownload::Failure &failure)
 {
-    QString step = ShowDownload::stepName(failure.step);
-    if (failure.step == ShowDownload::Step::WriteBlocks)
-        step = QStringLiteral("block %1 of %2").arg(failure.block).arg(failure.blockCount);
-    failure_ = step + QStringLiteral(": ") + failure.message;
+    failure_ = ShowDownload::englishDescription(failure);
     setPhase(Phase::Failed);
     // The download's own status line ("下载失败！0%") follows this signal; the end is told after it.
     QTimer::singleShot(0, this, &DownloadTarget::done);
