@@ -1,6 +1,7 @@
 // The command table of tz58-cli and the top-level help and dispatch.
 #include "cli_commands.h"
 
+#include "common/version.h"
 #include "download_command.h"
 
 #include <array>
@@ -41,7 +42,7 @@ int usageError(CliIo &io, const QString &problem)
 
 int runDownload(const QStringList &args, CliIo &io)
 {
-    return runDownloadCommand(args, io.out, io.err, isatty(STDOUT_FILENO) == 1);
+    return runDownloadCommand(args, io.out, io.err, isatty(STDERR_FILENO) == 1);
 }
 
 std::span<const CliCommand> cliCommands()
@@ -56,6 +57,10 @@ int runCli(const QStringList &args, CliIo &io)
     const QString &name = args.first();
     if (name == QLatin1StringView("--help") || name == QLatin1StringView("-h"))
         return writeText(io.out, generalHelp()) ? ExitOk : ExitFailed;
+    if (name == QLatin1StringView("--version"))
+        return writeText(io.out, QStringLiteral("tz58-cli %1\n").arg(QLatin1StringView(VersionText)))
+                   ? ExitOk
+                   : ExitFailed;
     for (const CliCommand &c : Commands)
         if (name == QLatin1StringView(c.name))
             return c.run(args.mid(1), io);
