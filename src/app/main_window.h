@@ -9,6 +9,7 @@
 #include "app/menu_gate.h"
 #include "app/show_file_actions.h"
 #include "app/tool_parts.h"
+#include "app/venue_model.h"
 #include "link/download_feedback.h"
 #include "link/show_download.h"
 #include "scenes/widgets/scene_window.h"
@@ -30,6 +31,7 @@ class GlobalSettingsWindow;
 class ProgramEditorWindow;
 class RunWindow;
 class SerialConnectDialog;
+class VenueWindow;
 class WifiConnectDialog;
 
 // The colour of the menu bar and of every menu: red 255, green 5, blue 4.
@@ -75,6 +77,8 @@ public:
     // 编辑 → 撤销 and 重做: the show's history.
     void CD撤销_Click();
     void CD重做_Click();
+    // 场馆: the venue window.
+    void CD场馆_Click();
 
     // The child windows, each created (and loaded) on first use.
     GlobalSettingsWindow &globalSettingsWindow();
@@ -86,6 +90,9 @@ public:
     ProgramEditorWindow &programEditorWindow();
     // Form演示DMX512, docked by the editor's "运行".
     RunWindow &runWindow();
+    // Form场馆; its rooms are read from rooms.csv beside set.ini when it is first made.
+    VenueWindow &venueWindow();
+    VenueModel &venue() { return venue_; }
     QWidget &closingWindow();
 
     // Fun_进入程序编辑: docks the editor, then opens the program in it.
@@ -126,6 +133,8 @@ private:
     MenuGate gate_;
     CloseSequence close_;
     ShowFileActions fileActions_;
+    // The rooms of the venue and the downloads to them, each over a link of its own.
+    VenueModel venue_;
     DockAreaWidget *dockArea_ = nullptr;
     std::map<QString, QAction *> actions_;
     QString linkCaption_;
@@ -139,6 +148,7 @@ private:
     SceneWindow *sceneWindow_ = nullptr;
     ProgramEditorWindow *programEditorWindow_ = nullptr;
     RunWindow *runWindow_ = nullptr;
+    VenueWindow *venueWindow_ = nullptr;
     QWidget *closingWindow_ = nullptr;
     QLabel *Label下载状态 = nullptr;
 };
