@@ -46,10 +46,10 @@ VenueWindow::VenueWindow(VenueModel &model, MessageService &messages, FileDialog
     Grid房间->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid房间->verticalHeader()->hide();
     Grid房间->horizontalHeader()->setStretchLastSection(true);
-    Grid房间->setColumnWidth(ColumnName, 160);
-    Grid房间->setColumnWidth(ColumnLink, 170);
-    Grid房间->setColumnWidth(ColumnStep, 110);
-    Grid房间->setColumnWidth(ColumnProgress, 140);
+    Grid房间->setColumnWidth(ColumnName, 140);
+    Grid房间->setColumnWidth(ColumnLink, 150);
+    Grid房间->setColumnWidth(ColumnStep, 90);
+    Grid房间->setColumnWidth(ColumnProgress, 110);
 
     Text名称 = new QLineEdit(this);
     Text名称->setObjectName(QStringLiteral("Text名称"));
@@ -85,7 +85,8 @@ VenueWindow::VenueWindow(VenueModel &model, MessageService &messages, FileDialog
     layout->addWidget(Grid房间, 1);
     layout->addLayout(edit);
     layout->addLayout(run);
-    resize(900, 560);
+    // Small enough for the main window on an 800-pixel screen.
+    resize(760, 520);
 
     connect(Command添加, &QPushButton::clicked, this, [this] { Command添加_Click(); });
     connect(Command修改, &QPushButton::clicked, this, [this] { Command修改_Click(); });
