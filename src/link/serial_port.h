@@ -19,7 +19,7 @@ public:
     // The most bytes one read hands over.
     static constexpr qsizetype MaxReadBytes = 402;
     // Qt's own buffer of received bytes is capped; the rest waits in the driver.
-    static constexpr qint64 ReadBufferBytes = 64 * 1024;
+    static constexpr qint64 ReadBufferBytes = qint64(64) * 1024;
     // The port numbers the user can choose.
     static constexpr int FirstPortNumber = 1;
     static constexpr int LastPortNumber = 30;

@@ -13,7 +13,7 @@ inline constexpr auto SettingsVersion = "20160427";
 
 // Files larger than this are not read (and therefore not rewritten): set.ini holds a handful of
 // lines, so anything this big is not a settings file and reading it would only cost memory.
-inline constexpr qint64 MaxSettingsFileSize = 4 * 1024 * 1024;
+inline constexpr qint64 MaxSettingsFileSize = qint64(4) * 1024 * 1024;
 
 // The value of the last line holding `key`, or an empty text when the file is missing, cannot be
 // read, is larger than MaxSettingsFileSize or has no such line.

@@ -35,6 +35,25 @@ bool SettingsLocation::isWritableFolder(const QString &folder)
     return !folder.isEmpty() && info.isDir() && info.isWritable();
 }
 
+bool SettingsLocation::isSharedProgramFolder(const QString &folder)
+{
+    static constexpr const char *shared[] = {"/bin",           "/sbin",           "/usr/bin",  "/usr/sbin",
+                                             "/usr/local/bin", "/usr/local/sbin", "/usr/games"};
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty())
+        return false;
+    for (const char *candidate : shared) {
+        if (path == QFileInfo(QString::fromLatin1(candidate)).canonicalFilePath())
+            return true;
+    }
+    return false;
+}
+
+bool SettingsLocation::isOwnWritableFolder(const QString &folder)
+{
+    return isWritableFolder(folder) && !isSharedProgramFolder(folder);
+}
+
 SettingsLocation::SettingsLocation(const QString &executableFolder, const QString &configFolder,
                                    const FolderCheck &writable)
     : executableFolder_(executableFolder)
@@ -61,7 +80,8 @@ SettingsLocation::SettingsLocation(const QString &executableFolder, const QStrin
 SettingsLocation SettingsLocation::forApplication()
 {
     return SettingsLocation(QCoreApplication::applicationDirPath(),
-                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                            isOwnWritableFolder);
 }
 
 QString SettingsLocation::folder() const

@@ -22,6 +22,13 @@ public:
     using FolderCheck = std::function<bool(const QString &folder)>;
     // The check of the running program: an existing folder that this user may write to.
     static bool isWritableFolder(const QString &folder);
+    // Tells whether a folder is one the system keeps the programs of all packages in (/usr/bin
+    // and the like). A program installed there shares the folder with everything else, so its
+    // settings go to the user's configuration folder even when the folder is writable (as it is
+    // for root).
+    static bool isSharedProgramFolder(const QString &folder);
+    // The check forApplication() uses: writable and not a shared program folder.
+    static bool isOwnWritableFolder(const QString &folder);
 
     // `executableFolder` holds set.ini when `writable` says it may be written, `configFolder`
     // otherwise; the choice is made here, once, and the config folder is created when it is
@@ -33,7 +40,8 @@ public:
                      const FolderCheck &writable = isWritableFolder);
 
     // The folders of the running program: QCoreApplication::applicationDirPath() and
-    // QStandardPaths::AppConfigLocation. Needs a QCoreApplication.
+    // QStandardPaths::AppConfigLocation, with isOwnWritableFolder() as the check. Needs a
+    // QCoreApplication.
     static SettingsLocation forApplication();
 
     // The folder that holds the set.ini in use.

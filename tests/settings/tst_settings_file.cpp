@@ -394,6 +394,37 @@ private slots:
         QCOMPARE(location.portsFolders(), ports);
     }
 
+    // A program installed among the system's programs keeps its settings in the user's config
+    // folder even when it may write beside itself (as root may), so set.ini never lands in
+    // /usr/bin; a copy of its own in any other writable folder keeps them beside it.
+    void sharedProgramFolders_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("/usr/bin") << QStringLiteral("/usr/bin") << true;
+        QTest::newRow("/usr/bin/") << QStringLiteral("/usr/bin/") << true;
+        QTest::newRow("/usr/local/bin") << QStringLiteral("/usr/local/bin") << true;
+        QTest::newRow("/usr/lib") << QStringLiteral("/usr/lib") << false;
+        QTest::newRow("temporary folder") << QString() << false;
+        QTest::newRow("missing folder") << QStringLiteral("/no/such/folder") << false;
+    }
+    void sharedProgramFolders()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, shared);
+        QTemporaryDir dir;
+        if (folder.isEmpty())
+            folder = dir.path();
+        QCOMPARE(SettingsLocation::isSharedProgramFolder(folder), shared);
+        if (shared && SettingsLocation::isWritableFolder(folder)) {
+            const QString config = dir.filePath(QStringLiteral("config"));
+            const SettingsLocation location(folder, config, SettingsLocation::isOwnWritableFolder);
+            QCOMPARE(location.folder(), config);
+        }
+        if (!shared && folder == dir.path())
+            QVERIFY(SettingsLocation::isOwnWritableFolder(folder));
+    }
+
     // A program in a folder it may not write to, with a set.ini placed beside it: that file's
     // settings count, and what the tool writes goes to a copy in the config folder, also over
     // defaults an earlier start left there.

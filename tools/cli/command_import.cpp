@@ -24,7 +24,7 @@ const CommandSyntax Syntax{
 
 QString tooLarge()
 {
-    return QStringLiteral("file is larger than %1 MiB").arg(ShowJson::MaxInputSize / (1024 * 1024));
+    return QStringLiteral("file is larger than %1 MiB").arg(ShowJson::MaxInputSize / (qint64(1024) * 1024));
 }
 } // namespace
 
