@@ -467,13 +467,15 @@ private slots:
             QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
             QCOMPARE(rig.statuses.at(rig.statuses.size() - 2), c.statusBefore);
             QVERIFY2(rig.failures.first().cause == c.cause, name);
-            // A silent controller fails the download only once the limit is over, counted from
-            // when the command was queued (that it fails on the very next tick is checked on a
-            // manual clock in tst_show_download); a closed line fails it at once.
+            // Failed only once the limit was over, counted from when the command was queued (that
+            // it fails on the very next tick is checked on a manual clock in tst_show_download),
+            // or as soon as the line was closed.
             const qint64 limit = c.failStep == Step::EraseStart ? 4000 : 2000;
             const qint64 waited = rig.failedAtMs - rig.queuedAtMs;
             if (c.cause == ShowDownload::Cause::NoAnswer)
                 QVERIFY2(waited > limit, name + ": " + QByteArray::number(waited));
+            else
+                QVERIFY2(waited < limit, name + ": " + QByteArray::number(waited));
             QVERIFY2(sim.count("download complete") == 0, name);
         }
     }

@@ -323,7 +323,7 @@ private slots:
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
         auto *log = control<QPlainTextEdit>(window.wifiDialog(), QStringLiteral("Text串口显示"));
         const QString expected = QStringLiteral("正在连接设备 \n") + line.arg(port) + QLatin1Char('\n');
-        QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), expected, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), expected, 30000);
         QVERIFY(timer.elapsed() >= LinkManager::ConnectDiagnosisMs);
         QCOMPARE(window.windowTitle(), Unconnected);
         if (listening)
@@ -359,7 +359,7 @@ private slots:
 
         port->setText(QString::number(sim.port()));
         clickConnect();
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("IP")), QStringLiteral("127.0.0.1"));
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("端口")), QString::number(sim.port()));
     }

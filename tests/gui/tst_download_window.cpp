@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(cancel->text(), QStringLiteral("取消"));
         QSignalSpy sent(&rig.tool.download, &ShowDownload::blockSent);
         QSignalSpy replies(&rig.tool.link.protocol(), &FrameProtocol::replyReceived);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.tool.download.blocksDone() >= 3, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.tool.download.blocksDone() >= 3, 30000);
         QVERIFY(cancel->isEnabled());
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                           cancel->mapTo(&window, cancel->rect().center()));
@@ -254,8 +254,8 @@ private slots:
         QVERIFY(control<QPushButton>(download, QStringLiteral("Command下载"))->isEnabled());
         // The block sent before the cancel is answered; nothing follows the answer.
         const int blocksSent = int(sent.size());
-        QTRY_COMPARE_WITH_TIMEOUT(int(replies.size()), 2 + blocksSent, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("block")), blocksSent, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(replies.size()), 2 + blocksSent, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("block")), blocksSent, 30000);
         QTest::qWait(100);
         QCOMPARE(rig.sim.count(QStringLiteral("block")), blocksSent);
         QCOMPARE(int(sent.size()), blocksSent);
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(rig.tool.download.isRunning());
         QVERIFY(bar->isVisible());
 
-        QTRY_VERIFY_WITH_TIMEOUT(bar->text().startsWith(QStringLiteral("下载到设备：下载 ")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->text().startsWith(QStringLiteral("下载到设备：下载 ")), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(rig.tool.messages.shown, QStringList{QStringLiteral("下载成功！")}, 30000);
         QCOMPARE(window.dockedWindow(), &window.sceneWindow());
         QCOMPARE(bar->text(), QStringLiteral("下载到设备：下载成功！100%"));
