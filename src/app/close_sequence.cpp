@@ -19,6 +19,11 @@ void CloseSequence::run()
         return;
     manager_.fun_重新连接();
     asking_ = true;
+    if (unsavedCheck_ && !unsavedCheck_()) {
+        asking_ = false;
+        emit cancelled();
+        return;
+    }
     const bool yes = messages_.askYesNo(Question());
     asking_ = false;
     if (!yes) {

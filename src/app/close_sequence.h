@@ -1,11 +1,13 @@
 // What happens when the user closes the main window: the close itself is always refused; the
-// link of the current kind is re-opened, the user is asked "要关闭程序吗？", and on Yes the
+// link of the current kind is re-opened, unsaved work is settled (asked about and saved, or the
+// close given up), the user is asked "要关闭程序吗？", and on Yes the
 // controller is restarted (F4 twice) and the program ends 644 ms later, once the link cycles
 // have sent those frames and the serial port is closed. On No the program goes on.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace tz58
 {
@@ -24,6 +26,10 @@ public:
     // The manager and the message service must outlive the sequence.
     CloseSequence(LinkManager &manager, MessageService &messages, QObject *parent = nullptr);
 
+    // Asked right before the close question; false gives the close up (cancelled()). Without
+    // it nothing is asked.
+    void setUnsavedCheck(std::function<bool()> check) { unsavedCheck_ = std::move(check); }
+
     // Runs the sequence for a refused close request. Ignored while the question is open or the
     // program is already ending, so a second close request does not ask twice.
     void run();
@@ -34,6 +40,8 @@ public:
 signals:
     // No: the program goes on.
     void declined();
+    // The unsaved work was not settled (取消, or its save failed): the program goes on as it was.
+    void cancelled();
     // Yes: the restart has started; the window is to be taken out of use.
     void accepted();
     // The restart frames have left and the serial port is closed: the program is to end now.
@@ -44,6 +52,7 @@ private:
 
     LinkManager &manager_;
     MessageService &messages_;
+    std::function<bool()> unsavedCheck_;
     bool asking_ = false;
     bool ending_ = false;
 };

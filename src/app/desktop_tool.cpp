@@ -2,16 +2,20 @@
 #include "app/desktop_tool.h"
 
 #include "app/main_window.h"
+#include "app/show_autosave.h"
 #include "app/tool_parts.h"
 #include "app/user_action_watch.h"
 #include "common/clock.h"
 #include "common/file_io.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/run_window.h"
+#include "settings/recent_files.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box_dialog.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -70,6 +74,7 @@ DesktopTool::~DesktopTool()
 {
     scheduler_.stop();
     actionWatch_.reset();
+    autosave_.reset();
     window_.reset();
 }
 
@@ -82,14 +87,57 @@ MainWindow &DesktopTool::start()
         link_, download_, preview_, environment_.messages, environment_.fileDialogs});
     if (desktop_)
         desktop_->attach(*window_);
+
+    // The file dialogs open in the folder used last, in this run and the next.
+    const QString settingsPath = environment_.settings.settingsPath();
+    if (const QString folder = RecentFiles(settingsPath).lastFolder();
+        !folder.isEmpty() && QFileInfo(folder).isDir())
+        environment_.fileDialogs.setStartFolder(folder);
+    environment_.fileDialogs.setFolderListener(
+        [settingsPath](const QString &folder) { RecentFiles(settingsPath).setLastFolder(folder); });
+
+    autosave_ = std::make_unique<ShowAutosave>(
+        *show_, document_, image_, environment_.clock,
+        QDir(environment_.settings.folder()).filePath(ShowAutosave::FileName()),
+        ShowAutosave::periodMsFromSettings(settingsPath), [this] { return history_.revision(); });
+    window_->setRecoveryPath(autosave_->recoveryPath());
+    // Ending through the close sequence leaves nothing to recover.
+    QObject::connect(&window_->closeSequence(), &CloseSequence::accepted, autosave_.get(),
+                     &ShowAutosave::discard);
+    QObject::connect(autosave_.get(), &ShowAutosave::writeFailed, autosave_.get(),
+                     [](const QString &message) { qWarning("autosave failed: %s", qPrintable(message)); });
+
     scheduler_.setLinkCycle([this] { link_.Fun_LinkCycle(); });
-    scheduler_.setPreviewCycle([this] { preview_.Fun_PreviewCycle(); });
+    scheduler_.setPreviewCycle([this] {
+        preview_.Fun_PreviewCycle();
+        autosave_->tick();
+    });
     scheduler_.start();
     // The history begins with the show as the start-up left it.
     history_.restart();
     actionWatch_ = std::make_unique<UserActionWatch>(history_, *window_);
     window_->show();
+    offerRecovery();
     return *window_;
+}
+
+void DesktopTool::offerRecovery()
+{
+    if (!autosave_->hasRecovery())
+        return;
+    if (!environment_.messages.askYesNo(ShowAutosave::RecoveryQuestion())) {
+        autosave_->discard();
+        return;
+    }
+    if (const QString error = autosave_->restore(*show_, image_); !error.isEmpty()) {
+        environment_.messages.information(error);
+        autosave_->discard();
+        return;
+    }
+    // The recovered show belongs to no file and is unsaved; the recovery file stays until it is
+    // saved or the tool closes.
+    document_.markReplaced(true);
+    window_->CD全局设置_Click();
 }
 
 void DesktopTool::dockRunWindow()

@@ -27,6 +27,7 @@ class Clock;
 class FileDialogs;
 class MainWindow;
 class MessageService;
+class ShowAutosave;
 class UserActionWatch;
 
 class DesktopTool final : private RunHost
@@ -54,8 +55,9 @@ public:
     DesktopTool &operator=(const DesktopTool &) = delete;
 
     // The start-up: builds the main window (which checks set.ini, gates the menus and docks
-    // the global settings), starts the scheduler and the undo history, and shows the window.
-    // Once only.
+    // the global settings), starts the scheduler and the undo history, shows the window, and
+    // offers the show that the last run left unsaved in the recovery file. The autosave then
+    // runs on the application tick. Once only.
     MainWindow &start();
 
     // The main window; start() must have run.
@@ -75,6 +77,8 @@ public:
     ShowDownload &download() { return download_; }
     Scheduler &scheduler() { return scheduler_; }
     PreviewCycle &preview() { return preview_; }
+    // The autosave; start() must have run.
+    ShowAutosave &autosave() { return *autosave_; }
 
 private:
     class DesktopServices;
@@ -84,6 +88,8 @@ private:
     void dockEditorWindow() override;
     void showMessage(const QString &text) override;
     void showRunDisplay(const RunDisplay &display) override;
+    // Asks whether to restore the recovery file of the last run, and restores it or removes it.
+    void offerRecovery();
 
     // Set only for the desktop: the clock and services that environment_ refers to.
     std::unique_ptr<DesktopServices> desktop_;
@@ -103,6 +109,7 @@ private:
                           [this](const QString &command) { link_.protocol().Fun_QueueCommand(command); },
                           *this};
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<ShowAutosave> autosave_;
     // Tells the history where each user action ends; made with the main window.
     std::unique_ptr<UserActionWatch> actionWatch_;
 };

@@ -3,6 +3,8 @@
 
 #include "app/dock_area_widget.h"
 #include "app/download_window.h"
+#include "app/help_texts.h"
+#include "app/help_window.h"
 #include "app/screen_fit.h"
 #include "app/serial_connect_dialog.h"
 #include "app/venue_window.h"
@@ -73,13 +75,16 @@ void Fun_ColourMenuBar(QMainWindow &window)
 
 QSize MainWindow::clientSize()
 {
-    return {twipsToPixels(14280), twipsToPixels(10545)};
+    // The editor's step strip below its controls adds to the height, so the docked editor shows
+    // whole.
+    return {twipsToPixels(14280), twipsToPixels(10545 + ProgramEditorWindow::StripAreaHeightTwips)};
 }
 
 MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     : QMainWindow(parent), parts_(parts), downloadFeedback_(parts.download, QStringLiteral("下载到设备：")),
       gate_(parts.settings.settingsPath()), close_(parts.link.manager(), parts.messages),
-      fileActions_(parts.show, parts.document, parts.image, parts.fileDialogs, parts.messages),
+      recent_(parts.settings.settingsPath()),
+      fileActions_(parts.show, parts.document, parts.image, parts.fileDialogs, parts.messages, recent_),
       venue_(QDir(parts.settings.folder()).filePath(QString::fromLatin1(RoomList::FileName)), parts.clock,
              parts.link.serialPort().directory(), parts.link, parts.download)
 {
@@ -115,6 +120,11 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     connect(&close_, &CloseSequence::declined, this, &MainWindow::CD全局设置_Click);
     connect(&close_, &CloseSequence::accepted, this, [this] { setEnabled(false); });
     connect(&close_, &CloseSequence::quitRequested, this, &MainWindow::quitRequested);
+    // A modified show is settled before the close question; giving up brings back the window
+    // the user was working in.
+    close_.setUnsavedCheck([this] { return fileActions_.settleUnsavedChanges(); });
+    connect(&close_, &CloseSequence::cancelled, this,
+            [this] { Fun_DockWindow(dockedBeforeClose_ ? dockedBeforeClose_ : &globalSettingsWindow()); });
 
     load();
     menuBar()->ensurePolished();
@@ -168,6 +178,8 @@ void MainWindow::buildMenus()
     connect(addEntry(device, QStringLiteral("CD重启设备"), QStringLiteral(" 重启设备 ")), &QAction::triggered,
             this, &MainWindow::CD重启设备_Click);
     addEntry(device, QStringLiteral("cd阿斯蒂芬"), QString())->setSeparator(true);
+    connect(addEntry(device, QStringLiteral("CD离线编辑"), QStringLiteral(" 离线编辑 ")), &QAction::triggered,
+            this, &MainWindow::CD离线编辑_Click);
 
     connect(addTopEntry(bar, QStringLiteral("CD全局设置"), QStringLiteral(" 全局设置 ")), &QAction::triggered,
             this, &MainWindow::CD全局设置_Click);
@@ -175,10 +187,13 @@ void MainWindow::buildMenus()
             &QAction::triggered, this, &MainWindow::CD场景编辑_Click);
     connect(addTopEntry(bar, QStringLiteral("CD下载到设备"), QStringLiteral("  下载到设备  ")),
             &QAction::triggered, this, &MainWindow::CD下载到设备_Click);
-    connect(addTopEntry(bar, QStringLiteral("CD读取电脑文件"), QStringLiteral(" 读取电脑文件 ")),
-            &QAction::triggered, this, &MainWindow::CD读取电脑文件_Click);
-    connect(addTopEntry(bar, QStringLiteral("CD保存到电脑"), QStringLiteral(" 保存到电脑 ")),
-            &QAction::triggered, this, &MainWindow::CD保存到电脑_Click);
+    QAction *read = addTopEntry(bar, QStringLiteral("CD读取电脑文件"), QStringLiteral(" 读取电脑文件 "));
+    read->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(read, &QAction::triggered, this, &MainWindow::CD读取电脑文件_Click);
+    // " 保存到电脑 " always asks for a name: it is the "save as" of the tool.
+    QAction *saveAs = addTopEntry(bar, QStringLiteral("CD保存到电脑"), QStringLiteral(" 保存到电脑 "));
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAs, &QAction::triggered, this, &MainWindow::CD保存到电脑_Click);
 
     QMenu *programs = bar->addMenu(QStringLiteral("程序操作"));
     programs->setObjectName(QStringLiteral("程序操作"));
@@ -204,8 +219,54 @@ void MainWindow::buildMenus()
     connect(&parts_.history, &ShowHistory::canUndoChanged, undo, &QAction::setEnabled);
     connect(&parts_.history, &ShowHistory::canRedoChanged, redo, &QAction::setEnabled);
 
+    QMenu *file = bar->addMenu(QStringLiteral(" 文件 "));
+    file->setObjectName(QStringLiteral("CD文件"));
+    file->menuAction()->setObjectName(QStringLiteral("CD文件"));
+    actions_[QStringLiteral("CD文件")] = file->menuAction();
+    QAction *save = addEntry(file, QStringLiteral("CD保存"), QStringLiteral(" 保存 "));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, &MainWindow::CD保存_Click);
+    recentMenu_ = file->addMenu(QStringLiteral(" 最近文件 "));
+    recentMenu_->setObjectName(QStringLiteral("CD最近文件"));
+    recentMenu_->menuAction()->setObjectName(QStringLiteral("CD最近文件"));
+    actions_[QStringLiteral("CD最近文件")] = recentMenu_->menuAction();
+    connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    fillRecentMenu();
+
     connect(addTopEntry(bar, QStringLiteral("CD场馆"), QStringLiteral("  场馆  ")), &QAction::triggered, this,
             &MainWindow::CD场馆_Click);
+
+    QMenu *help = bar->addMenu(QStringLiteral(" 帮助 "));
+    help->setObjectName(QStringLiteral("CD帮助"));
+    help->menuAction()->setObjectName(QStringLiteral("CD帮助"));
+    actions_[QStringLiteral("CD帮助")] = help->menuAction();
+    QAction *guide = addEntry(help, QStringLiteral("CD使用说明"), QStringLiteral(" 使用说明 "));
+    guide->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(guide, &QAction::triggered, this, &MainWindow::CD使用说明_Click);
+    connect(addEntry(help, QStringLiteral("CD关于"), QStringLiteral(" 关于 ")), &QAction::triggered, this,
+            &MainWindow::CD关于_Click);
+}
+
+void MainWindow::fillRecentMenu()
+{
+    for (QAction *old : recentMenu_->actions())
+        actions_.erase(old->objectName());
+    recentMenu_->clear();
+    const QStringList paths = recent_.paths();
+    if (paths.isEmpty()) {
+        recentMenu_->addAction(QStringLiteral("（无）"))->setEnabled(false);
+        return;
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths.at(i);
+        // "&1 room12.TZ58  (/home/…/shows)": the number is the entry's key.
+        QAction *entry = addEntry(
+            recentMenu_, QStringLiteral("CD最近文件_%1").arg(i + 1),
+            QStringLiteral("&%1 %2  (%3)")
+                .arg(i + 1)
+                .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        connect(entry, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
 }
 
 QAction *MainWindow::addEntry(QMenu *menu, const QString &name, const QString &caption)
@@ -242,6 +303,9 @@ void MainWindow::applyGate()
     action(QStringLiteral("CD保存到电脑"))->setEnabled(gate_.isEnabled(E::SaveShowFile));
     action(QStringLiteral("CD下载到设备"))->setEnabled(gate_.isEnabled(E::Download));
     action(QStringLiteral("CD场景编辑"))->setEnabled(gate_.isEnabled(E::SceneEdit));
+    action(QStringLiteral("CD保存"))->setEnabled(gate_.isEnabled(E::SaveShowFile));
+    action(QStringLiteral("CD最近文件"))->setEnabled(gate_.isEnabled(E::ReadShowFile));
+    action(QStringLiteral("CD离线编辑"))->setEnabled(!gate_.unlocked());
     const bool connect = gate_.connectEnabled();
     action(QStringLiteral("CD串口连接"))->setEnabled(connect);
     action(QStringLiteral("CDWifi连接"))->setEnabled(connect);
@@ -320,6 +384,43 @@ void MainWindow::CD读取电脑文件_Click()
 void MainWindow::CD保存到电脑_Click()
 {
     fileActions_.Fun_SaveShowFile();
+}
+
+void MainWindow::CD离线编辑_Click()
+{
+    bool enable = true;
+    fun_开始不能看界面(enable);
+}
+
+void MainWindow::CD保存_Click()
+{
+    fileActions_.saveToCurrentFile();
+}
+
+void MainWindow::openRecentFile(const QString &path)
+{
+    if (fileActions_.loadRecentFile(path))
+        CD场景编辑_Click();
+}
+
+void MainWindow::CD使用说明_Click()
+{
+    HelpWindow &window = helpWindow();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void MainWindow::CD关于_Click()
+{
+    parts_.messages.information(aboutText(parts_.settings.settingsPath()));
+}
+
+HelpWindow &MainWindow::helpWindow()
+{
+    if (!helpWindow_)
+        helpWindow_ = new HelpWindow(helpText(parts_.settings.settingsPath(), recoveryPath_), this);
+    return *helpWindow_;
 }
 
 void MainWindow::CD撤销_Click()
@@ -487,6 +588,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (close_.asking() || close_.ending())
         return;
     QWidget &cover = closingWindow();
+    if (dockedWindow() != &cover)
+        dockedBeforeClose_ = dockedWindow();
     // A blank surface over the whole client area while the question is open.
     cover.resize(dockArea_->viewport()->size());
     Fun_DockWindow(&cover);

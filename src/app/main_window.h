@@ -13,6 +13,7 @@
 #include "link/download_feedback.h"
 #include "link/show_download.h"
 #include "scenes/widgets/scene_window.h"
+#include "settings/recent_files.h"
 
 #include <QMainWindow>
 #include <map>
@@ -28,6 +29,7 @@ namespace tz58
 class DockAreaWidget;
 class DownloadWindow;
 class GlobalSettingsWindow;
+class HelpWindow;
 class ProgramEditorWindow;
 class RunWindow;
 class SerialConnectDialog;
@@ -43,7 +45,8 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The design size of the client area (14280 × 10545 twips).
+    // The design size of the client area: 14280 × 10545 twips, plus the height of the editor's
+    // step strip.
     static QSize clientSize();
 
     // Everything in `parts` must outlive the window. The start-up sequence runs here: set.ini is
@@ -74,6 +77,17 @@ public:
     void CD下载到设备_Click();
     void CD读取电脑文件_Click();
     void CD保存到电脑_Click();
+    // 设备 → 离线编辑: the four gated entries for the rest of the run, as "直接测试" = "47" gives.
+    void CD离线编辑_Click();
+    // 文件 → 保存 (Ctrl+S): the show's current file, or a name asked for when it has none.
+    void CD保存_Click();
+    // 文件 → 最近文件 → a show.
+    void openRecentFile(const QString &path);
+    // 帮助 → 使用说明 (F1) and 关于.
+    void CD使用说明_Click();
+    void CD关于_Click();
+    // Where the recovery file is, for the guide; set by the composition root.
+    void setRecoveryPath(const QString &path) { recoveryPath_ = path; }
     // 编辑 → 撤销 and 重做: the show's history.
     void CD撤销_Click();
     void CD重做_Click();
@@ -94,6 +108,8 @@ public:
     VenueWindow &venueWindow();
     VenueModel &venue() { return venue_; }
     QWidget &closingWindow();
+    // The guide, created on first use.
+    HelpWindow &helpWindow();
 
     // Fun_进入程序编辑: docks the editor, then opens the program in it.
     void Fun_进入程序编辑(const OpenProgramRequest &request);
@@ -102,6 +118,7 @@ public:
     QAction *action(const QString &name) const;
     const MenuGate &gate() const { return gate_; }
     const CloseSequence &closeSequence() const { return close_; }
+    const ShowFileActions &fileActions() const { return fileActions_; }
     const DownloadFeedback &downloadFeedback() const { return downloadFeedback_; }
 
 signals:
@@ -120,6 +137,8 @@ private:
     QAction *addEntry(QMenu *menu, const QString &name, const QString &caption);
     QAction *addTopEntry(QMenuBar *bar, const QString &name, const QString &caption);
     void applyGate();
+    // Lists the recent files in the 最近文件 submenu (when it opens).
+    void fillRecentMenu();
     // The caption: the link's status and model text, then the show's file and modified mark.
     void showCaption();
     // After an undo or redo: the windows that show the restored areas show the show anew.
@@ -132,9 +151,14 @@ private:
     DownloadFeedback downloadFeedback_;
     MenuGate gate_;
     CloseSequence close_;
+    RecentFiles recent_;
     ShowFileActions fileActions_;
     // The rooms of the venue and the downloads to them, each over a link of its own.
     VenueModel venue_;
+    QMenu *recentMenu_ = nullptr;
+    QString recoveryPath_;
+    // The window docked when a close began; a close given up brings it back.
+    QWidget *dockedBeforeClose_ = nullptr;
     DockAreaWidget *dockArea_ = nullptr;
     std::map<QString, QAction *> actions_;
     QString linkCaption_;
@@ -150,6 +174,7 @@ private:
     RunWindow *runWindow_ = nullptr;
     VenueWindow *venueWindow_ = nullptr;
     QWidget *closingWindow_ = nullptr;
+    HelpWindow *helpWindow_ = nullptr;
     QLabel *Label下载状态 = nullptr;
 };
 

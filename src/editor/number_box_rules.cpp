@@ -64,9 +64,9 @@ std::optional<int> boxNumberInRange(const QString &text, int low, int high)
 std::optional<std::int16_t> boxNumberForClipboard(const QString &text)
 {
     const auto value = parseBoxNumber(text);
-    constexpr double low = std::numeric_limits<std::int16_t>::min();
-    constexpr double high = std::numeric_limits<std::int16_t>::max();
-    if (!value || *value < low - 0.5 || *value > high + 0.5)
+    constexpr long long low = std::numeric_limits<std::int16_t>::min();
+    constexpr long long high = std::numeric_limits<std::int16_t>::max();
+    if (!value || *value < double(low) - 0.5 || *value > double(high) + 0.5)
         return std::nullopt;
     const long long rounded = roundHalfEven(*value);
     if (rounded < low || rounded > high)

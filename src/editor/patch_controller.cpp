@@ -2,9 +2,11 @@
 #include "editor/patch_controller.h"
 
 #include "common/common_functions.h"
+#include "editor/channel_templates.h"
 #include "editor/editor_texts.h"
 #include "editor/number_box_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tz58
@@ -95,6 +97,18 @@ void PatchController::showRestoredPatch()
 {
     s_.Command清除选择_Click();
     enableFields(s_.context.CurrentFixture);
+}
+
+bool PatchController::channelTemplatePicked(int index)
+{
+    const int f = s_.context.CurrentFixture;
+    const QStringList remarks = ChannelTemplates::remarks(index);
+    const int count = std::min<int>(s_.channelCount(f), int(remarks.size()));
+    if (f <= 0 || f > FixtureCount || count == 0)
+        return false;
+    for (int c = 1; c <= count; ++c)
+        s_.remarkBoxChanged(c, remarks[c - 1]);
+    return true;
 }
 
 void PatchController::addressCaptionsClicked(bool ticked)

@@ -44,6 +44,12 @@ public:
     // from the patch and the fader columns hidden, and the patch fields show CurrentFixture.
     void showRestoredPatch();
 
+    // A pick in the template drop-down: the remarks of CurrentFixture's channels 1..n become
+    // those of channel template `index` (as far as the fixture has channels), through the remark
+    // boxes, so linked fixtures take them too. Channels past the template keep their remarks.
+    // False when nothing was written (no current fixture, no channels, no such template).
+    bool channelTemplatePicked(int index);
+
     // "显示地址通道" ticked or unticked: captions switch style and all marks are repainted; the
     // current fixture and the fader columns stay.
     void addressCaptionsClicked(bool ticked);

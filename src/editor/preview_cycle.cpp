@@ -5,7 +5,7 @@ namespace tz58
 {
 
 PreviewCycle::PreviewCycle(const ShowData &show, const EditingContext &context, EditorModeAccess &mode,
-                           CommandSink queueCommand, RunHost &runHost)
+                           const CommandSink &queueCommand, RunHost &runHost)
     : live_(show, context, mode, frame_, queueCommand),
       run_(show, context, mode, frame_, queueCommand, runHost)
 {

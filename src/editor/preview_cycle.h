@@ -17,7 +17,7 @@ public:
     // Everything given must outlive the cycle. `queueCommand` is the send queue of the link
     // (FrameProtocol::Fun_QueueCommand), which keeps only the newest waiting live frame.
     PreviewCycle(const ShowData &show, const EditingContext &context, EditorModeAccess &mode,
-                 CommandSink queueCommand, RunHost &runHost);
+                 const CommandSink &queueCommand, RunHost &runHost);
     PreviewCycle(const PreviewCycle &) = delete;
     PreviewCycle &operator=(const PreviewCycle &) = delete;
 

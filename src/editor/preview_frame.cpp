@@ -16,7 +16,7 @@ void PreviewFrame::Fun_MaskRoomChannels(const ShowData &show, int channel)
     if (channel == show.AirConAddress) {
         const int width = show.AirConChannelCount == 5 ? 5 : 3;
         for (int k = 0; k < width; ++k)
-            levels_[std::size_t(channel + k)] = 0;
+            levels_[std::size_t(channel) + std::size_t(k)] = 0;
     }
 }
 

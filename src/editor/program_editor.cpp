@@ -54,17 +54,21 @@ void ProgramEditor::Fun_OpenProgramEditor(const QString &title, int program)
         view.micShakeStay = known && show.SceneMicShakeStay[scene] > 0;
         view.micShakeVisible = true;
     }
+    // What the editor opened is the program as the user found it.
+    programFile_.markUnchanged();
 }
 
 void ProgramEditor::open(const OpenProgramRequest &request)
 {
     Fun_OpenProgramEditor(request.title, request.program);
-    if (!request.resetTrigger || session_.state.EditorMode != EditorModeEditing)
-        return;
-    session_.show.ProgramTrigger[session_.context.CurrentProgram] = 0;
-    session_.view.triggerIndex = 0;
-    // The list now reads "关闭", so the bass fields go as they would after a pick.
-    session_.refresh();
+    if (request.resetTrigger && session_.state.EditorMode == EditorModeEditing) {
+        session_.show.ProgramTrigger[session_.context.CurrentProgram] = 0;
+        session_.view.triggerIndex = 0;
+        // The list now reads "关闭", so the bass fields go as they would after a pick.
+        session_.refresh();
+        // The reset belongs to the opening, not to the user's edits.
+        programFile_.markUnchanged();
+    }
 }
 
 void ProgramEditor::Fun_ShowFirstStep()

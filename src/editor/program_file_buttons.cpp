@@ -10,7 +10,10 @@ QString ProgramFileButtons::saveProgram(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    return saveProgramFile(path, s_.show, s_.context.CurrentProgram);
+    QString failure = saveProgramFile(path, s_.show, s_.context.CurrentProgram);
+    if (failure.isEmpty())
+        markUnchanged();
+    return failure;
 }
 
 QString ProgramFileButtons::loadProgram(const QString &path)
@@ -21,7 +24,21 @@ QString ProgramFileButtons::loadProgram(const QString &path)
     if (!failure.isEmpty())
         return failure;
     s_.refresh();
+    markUnchanged();
     return {};
+}
+
+void ProgramFileButtons::markUnchanged()
+{
+    cleanProgram_ = s_.context.CurrentProgram;
+    cleanBytes_ = buildProgramBytes(s_.show, cleanProgram_);
+}
+
+bool ProgramFileButtons::programModified() const
+{
+    if (cleanProgram_ != s_.context.CurrentProgram)
+        return false;
+    return buildProgramBytes(s_.show, cleanProgram_) != cleanBytes_;
 }
 
 } // namespace tz58

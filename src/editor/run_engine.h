@@ -75,6 +75,9 @@ public:
     Long RepeatCounter() const { return repeatCounter_; }
     // The texts of the last cycle that ran.
     const RunDisplay &display() const { return display_; }
+    // The show being played, and the frame the last cycle sent (masked as it was sent).
+    const ShowData &show() const { return show_; }
+    const PreviewFrame &frame() const { return frame_; }
 
 private:
     int playableSteps() const;

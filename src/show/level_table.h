@@ -49,6 +49,9 @@ public:
     }
     std::int16_t operator()(int p, int f, int s, int c) const { return cells_.get()[index(p, f, s, c)]; }
 
+    // The cells of channels 0..Channels of (program, fixture, step), which lie side by side.
+    const std::int16_t *channelCells(int p, int f, int s) const { return cells_.get() + index(p, f, s, 0); }
+
     // True when every index is within its storage bound.
     static bool inRange(int p, int f, int s, int c)
     {

@@ -21,6 +21,9 @@ public:
     // True when the show differs from what was last loaded, saved or downloaded. An edit still
     // under way (the flush set below) is counted first.
     bool isModified();
+    // The flag as it stands, without ending an edit under way: for what looks at it often (the
+    // autosave) and must not cut a user's action in two.
+    bool modifiedFlag() const { return modified_; }
     // The file last loaded or saved; empty while the show has none.
     const QString &filePath() const { return filePath_; }
     // Its name without the folder, for the caption; empty without a file.

@@ -1,5 +1,5 @@
 // The desktop tool's open and save dialogs: one filter for the extension, starting in the
-// program's folder, no question about replacing a file.
+// folder last used (at first the program's folder); the save dialog asks before replacing a file.
 #pragma once
 
 #include "ui/file_dialogs.h"
@@ -13,15 +13,14 @@ namespace tz58
 class FileDialog final : public FileDialogs
 {
 public:
-    // `startFolder`: the folder both dialogs open in (the program's folder).
-    explicit FileDialog(QString startFolder) : startFolder_(std::move(startFolder)) {}
+    // `startFolder`: the folder both dialogs open in until a file is chosen (the program's folder).
+    explicit FileDialog(const QString &startFolder) { setStartFolder(startFolder); }
     void setOwner(QWidget *owner) { owner_ = owner; }
 
     QString Fun_OpenFileDialog(const QString &extension) override;
     QString Fun_SaveFileDialog(const QString &extension) override;
 
 private:
-    QString startFolder_;
     QPointer<QWidget> owner_;
 };
 

@@ -1,6 +1,8 @@
 // The naming rules of the file dialogs.
 #include "ui/file_dialogs.h"
 
+#include <QFileInfo>
+
 namespace tz58
 {
 
@@ -25,6 +27,16 @@ QString withExtension(const QString &path, const QString &extension)
         return path;
     const QString ending = QStringLiteral(".") + extension;
     return path.endsWith(ending, Qt::CaseSensitive) ? path : path + ending;
+}
+
+QString FileDialogs::chosen(const QString &path)
+{
+    if (!path.isEmpty()) {
+        startFolder_ = QFileInfo(path).absolutePath();
+        if (folderListener_)
+            folderListener_(startFolder_);
+    }
+    return path;
 }
 
 } // namespace tz58

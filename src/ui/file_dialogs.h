@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace tz58
 {
@@ -25,8 +26,25 @@ public:
     // The full path of an existing file of that extension, or an empty text when cancelled.
     virtual QString Fun_OpenFileDialog(const QString &extension) = 0;
     // The full path to save to, ending in "." and the extension, or an empty text when
-    // cancelled. Replacing an existing file is not asked about: the callers replace it.
+    // cancelled. Naming an existing file asks whether to replace it; a No is a cancel.
     virtual QString Fun_SaveFileDialog(const QString &extension) = 0;
+
+    // The folder both dialogs open in. Each file chosen in either dialog makes its folder the
+    // next one and tells the folder listener, which keeps it for the next run.
+    const QString &startFolder() const { return startFolder_; }
+    void setStartFolder(const QString &folder) { startFolder_ = folder; }
+    void setFolderListener(std::function<void(const QString &folder)> listener)
+    {
+        folderListener_ = std::move(listener);
+    }
+
+protected:
+    // What a dialog returns goes through here: a path that is not empty moves the start folder.
+    QString chosen(const QString &path);
+
+private:
+    QString startFolder_;
+    std::function<void(const QString &)> folderListener_;
 };
 
 // The dialogs' titles.

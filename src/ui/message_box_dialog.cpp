@@ -4,6 +4,7 @@
 #include "common/product.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tz58
 {
@@ -34,6 +35,25 @@ MessageAnswer MessageBoxDialog::askYesNoCancel(const QString &text)
         return MessageAnswer::No;
     default:
         return MessageAnswer::Cancel;
+    }
+}
+
+SaveAnswer MessageBoxDialog::askSaveChanges(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, ApplicationTitle(), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner_);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
     }
 }
 

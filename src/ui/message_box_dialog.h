@@ -1,5 +1,6 @@
 // The desktop tool's message boxes: modal, captioned with the application title, one OK button
-// for a message, Yes and No (and Cancel where asked for) for a question.
+// for a message, Yes and No (and Cancel where asked for) for a question, 保存 / 不保存 / 取消
+// before unsaved work would be lost.
 #pragma once
 
 #include "ui/message_service.h"
@@ -19,6 +20,7 @@ public:
     void information(const QString &text) override;
     bool askYesNo(const QString &text) override;
     MessageAnswer askYesNoCancel(const QString &text) override;
+    SaveAnswer askSaveChanges(const QString &text) override;
 
 private:
     QPointer<QWidget> owner_;

@@ -9,6 +9,8 @@ namespace tz58
 {
 
 enum class MessageAnswer { Yes, No, Cancel };
+// The answers to the question before unsaved work would be lost.
+enum class SaveAnswer { Save, Discard, Cancel };
 
 class MessageService
 {
@@ -23,6 +25,20 @@ public:
     virtual MessageAnswer askYesNoCancel(const QString &text)
     {
         return askYesNo(text) ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    // A question before unsaved work would be lost, with the buttons 保存, 不保存 and 取消. A
+    // service without those buttons asks Yes, No or Cancel.
+    virtual SaveAnswer askSaveChanges(const QString &text)
+    {
+        switch (askYesNoCancel(text)) {
+        case MessageAnswer::Yes:
+            return SaveAnswer::Save;
+        case MessageAnswer::No:
+            return SaveAnswer::Discard;
+        case MessageAnswer::Cancel:
+            break;
+        }
+        return SaveAnswer::Cancel;
     }
 };
 

@@ -140,6 +140,43 @@ private slots:
         rig.runUntil(1500);
         QCOMPARE(rig.wifi.frames, (QByteArrayList{F4Frame, F4Frame}));
     }
+
+    // The unsaved check runs after the reconnect and before the close question; when it gives
+    // the close up, nothing more is asked and the controller is not restarted.
+    void unsavedCheckComesBeforeTheQuestion_data()
+    {
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("settled") << true;
+        QTest::newRow("given up") << false;
+    }
+    void unsavedCheckComesBeforeTheQuestion()
+    {
+        QFETCH(bool, settled);
+        Rig rig;
+        rig.connectSerial();
+        QStringList order;
+        rig.close.setUnsavedCheck([&] {
+            order << QStringLiteral("check after %1 opens").arg(rig.serial.opens.size());
+            return settled;
+        });
+        rig.messages.onQuestion = [&](const QString &text) { order << text; };
+        QSignalSpy cancelled(&rig.close, &CloseSequence::cancelled);
+        QSignalSpy accepted(&rig.close, &CloseSequence::accepted);
+        QSignalSpy declined(&rig.close, &CloseSequence::declined);
+        rig.messages.answers = {true};
+        rig.close.run();
+        QStringList expected{QStringLiteral("check after 1 opens")};
+        if (settled)
+            expected << CloseSequence::Question();
+        QCOMPARE(order, expected);
+        QCOMPARE(cancelled.count(), settled ? 0 : 1);
+        QCOMPARE(accepted.count(), settled ? 1 : 0);
+        QCOMPARE(declined.count(), 0);
+        QCOMPARE(rig.close.ending(), settled);
+        QVERIFY(!rig.close.asking());
+        rig.runUntil(1500);
+        QCOMPARE(rig.serial.frames.size(), settled ? 2 : 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCloseSequence)

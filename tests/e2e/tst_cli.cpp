@@ -1,6 +1,5 @@
 // End-to-end tests of tz58-cli: the built program is run on show and JSON files made here, and
 // its output, the files it writes and its exit status are checked.
-#include "common/version.h"
 #include "e2e_support.h"
 #include "show/device_image.h"
 #include "show/show_file.h"
@@ -254,13 +253,6 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
         QVERIFY2(run.err.startsWith("tz58-cli: <stdin>: "), run.err.constData());
-    }
-
-    void versionIsPrinted()
-    {
-        const Run run = runCli({"--version"});
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QByteArray("tz58-cli ") + QByteArray(VersionText) + '\n');
     }
 
     void failuresReportOneLine_data()

@@ -57,6 +57,42 @@ private slots:
         QCOMPARE(int(t.context.CurrentStep), 2);
     }
 
+    // The open program counts as changed after an edit, until it is saved or read, or the edit
+    // is taken back; opening a program starts afresh.
+    void programModifiedFollowsTheOpenProgram()
+    {
+        EditorFixture t;
+        buildProgram(*t.show, 5, 3);
+        patchFixture(*t.show, 1, 1, 4);
+        t.open(5, 2);
+        ProgramFileButtons &buttons = t.editor->programFile();
+        QVERIFY(!buttons.programModified());
+        const std::int16_t old = t.show->ChannelValue(5, 1, 2, 1);
+        t.show->ChannelValue(5, 1, 2, 1) = std::int16_t(old + 7);
+        QVERIFY(buttons.programModified());
+        t.show->ChannelValue(5, 1, 2, 1) = old;
+        QVERIFY(!buttons.programModified());
+
+        t.show->StepDuration[5][3] = Integer(99);
+        QVERIFY(buttons.programModified());
+        const QString path = t.dir.filePath(QStringLiteral("p.TZ58_CX"));
+        QVERIFY(buttons.saveProgram(path).isEmpty());
+        QVERIFY(!buttons.programModified());
+
+        t.show->ProgramStepCount[5] = Integer(1);
+        QVERIFY(buttons.programModified());
+        QVERIFY(buttons.loadProgram(path).isEmpty());
+        QVERIFY(!buttons.programModified());
+
+        // An edit elsewhere in the show is not the program's.
+        t.show->PowerOnScene = 4;
+        t.show->ChannelValue(6, 1, 1, 1) = 9;
+        QVERIFY(!buttons.programModified());
+        t.show->ProgramStepCount[5] = Integer(2);
+        t.open(6);
+        QVERIFY(!buttons.programModified());
+    }
+
     void failedSaveIsReported()
     {
         EditorFixture t;

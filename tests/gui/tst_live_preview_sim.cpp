@@ -205,11 +205,18 @@ private slots:
                 seen << f.level(Address);
             return seen;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(levels().size() >= run.size() + 1, 30000);
+        // Live frames of the edited step sent before the start may still arrive first, some perhaps
+        // built before the edits above; how many depends on how far the link was behind, so they
+        // are checked by their level.
+        const int liveLevel = show.ChannelValue(1, 1, rig.tool.editing.CurrentStep, 1);
+        QVERIFY(liveLevel != run.first());
+        QTRY_VERIFY_WITH_TIMEOUT(levels().indexOf(run.first()) >= 0 &&
+                                     levels().size() >= levels().indexOf(run.first()) + run.size(),
+                                 30000);
         const QList<int> seen = levels();
-        // A live frame queued before the start may still arrive first.
         const qsizetype first = seen.indexOf(run.first());
-        QVERIFY2(first == 0 || first == 1, qPrintable(QString::number(first)));
+        for (qsizetype i = 0; i < first; ++i)
+            QVERIFY2(seen[i] == liveLevel || seen[i] == 0, qPrintable(QString::number(seen[i])));
         QCOMPARE(seen.mid(first, run.size()), run);
         for (const DmxFrame &f : rig.framesAfter(started))
             QCOMPARE(f.level(Address + 1), 9);

@@ -197,8 +197,9 @@ private slots:
 
         QMenu *device = tool.action(QStringLiteral("CD连接设备"))->menu();
         QVERIFY(device);
-        QCOMPARE(names(device->actions()),
-                 (QStringList{"CD串口连接", "CDWifi连接", "空1040", "CD重启设备", "cd阿斯蒂芬"}));
+        // The tool's entries first, then 离线编辑.
+        QCOMPARE(names(device->actions()), (QStringList{"CD串口连接", "CDWifi连接", "空1040", "CD重启设备",
+                                                        "cd阿斯蒂芬", "CD离线编辑"}));
         QVERIFY(tool.action(QStringLiteral("空1040"))->isSeparator());
         QVERIFY(tool.action(QStringLiteral("cd阿斯蒂芬"))->isSeparator());
         QMenu *programs = tool.action(QStringLiteral("程序操作"))->menu();
@@ -253,6 +254,9 @@ private slots:
         QSignalSpy quit(&window, &MainWindow::quitRequested);
         window.Fun_DockWindow(&window.downloadWindow());
         tool.show->FanAddress[1] = 33;
+        // Part of the set-up, not an edit of the user's: the show counts as unmodified, so the
+        // close asks its one question.
+        tool.desktop.history().restart();
         // While the question is open, a blank window covers the client area.
         QString dockedWhileAsking;
         QSize coverSize;

@@ -36,6 +36,8 @@ using namespace tz58;
 using testing::buildProgram;
 using testing::patchFixture;
 
+Q_DECLARE_METATYPE(tz58::SaveAnswer)
+
 namespace
 {
 
@@ -169,6 +171,8 @@ private slots:
     void commaAndPeriodStepThroughTheProgram();
     void runModeTriggerAndBassFields();
     void programFileSaveAndLoad();
+    void programFileReadAsksAboutAChangedProgram_data();
+    void programFileReadAsksAboutAChangedProgram();
     void xyPadWritesTheTwoChannels();
     void swatchWritesRedGreenBlue();
     void returnAndRunCallTheRootsActions();
@@ -997,6 +1001,60 @@ void TestProgramEditorWindow::programFileSaveAndLoad()
     rig.dialogs.openPath.clear();
     Rig::click(rig.button(QStringLiteral("Command读取电脑文件")));
     QCOMPARE(rig.messages.shown.size(), 1);
+}
+
+// Reading a program file over a program changed since it was opened asks first: 取消 keeps
+// it, 不保存 reads over it, 保存 writes it to a program file first (a cancelled name gives up).
+void TestProgramEditorWindow::programFileReadAsksAboutAChangedProgram_data()
+{
+    QTest::addColumn<SaveAnswer>("answer");
+    QTest::addColumn<QString>("saveName");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("取消") << SaveAnswer::Cancel << QString() << false;
+    QTest::newRow("不保存") << SaveAnswer::Discard << QString() << true;
+    QTest::newRow("保存") << SaveAnswer::Save << "changed" << true;
+    QTest::newRow("保存, name cancelled") << SaveAnswer::Save << QString() << false;
+}
+void TestProgramEditorWindow::programFileReadAsksAboutAChangedProgram()
+{
+    QFETCH(SaveAnswer, answer);
+    QFETCH(QString, saveName);
+    QFETCH(bool, read);
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, 20, 5);
+    const QString other = rig.dir.filePath(QStringLiteral("five.TZ58_CX"));
+    QVERIFY(saveProgramFile(other, *rig.show, 20).isEmpty());
+    buildProgram(*rig.show, Program, 3);
+    rig.open();
+
+    // Unchanged: read without a question.
+    rig.dialogs.openPath = other;
+    Rig::click(rig.button(QStringLiteral("Command读取电脑文件")));
+    QVERIFY(rig.messages.questions.isEmpty());
+    QCOMPARE(rig.show->ProgramStepCount[Program], Integer(5));
+
+    // Changed through the editor: one step deleted.
+    rig.show->ProgramStepCount[Program] = Integer(3);
+    rig.open();
+    Rig::click(rig.button(QStringLiteral("Command删除一步")));
+    QCOMPARE(rig.show->ProgramStepCount[Program], Integer(2));
+    rig.dialogs.calls.clear();
+    rig.dialogs.savePath = saveName.isEmpty() ? QString() : rig.dir.filePath(saveName);
+    rig.messages.saveAnswers = {answer};
+    Rig::click(rig.button(QStringLiteral("Command读取电脑文件")));
+    QCOMPARE(rig.messages.questions, QStringList{ProgramFileButtons::UnsavedQuestion()});
+    QCOMPARE(rig.show->ProgramStepCount[Program], Integer(read ? 5 : 2));
+    if (!saveName.isEmpty()) {
+        QCOMPARE(rig.dialogs.calls,
+                 (QStringList{QStringLiteral("save TZ58_CX"), QStringLiteral("open TZ58_CX")}));
+        auto saved = std::make_unique<ShowData>();
+        EditingContext context;
+        context.CurrentProgram = 30;
+        QVERIFY(loadProgramFile(rig.dir.filePath(saveName + QStringLiteral(".TZ58_CX")), *saved, context)
+                    .isEmpty());
+        QCOMPARE(saved->ProgramStepCount[30], Integer(2));
+    }
 }
 
 void TestProgramEditorWindow::xyPadWritesTheTwoChannels()

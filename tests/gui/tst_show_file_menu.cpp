@@ -48,7 +48,10 @@ private slots:
         tool.show->AirConLowLevels[3] = 1;
         window.Fun_DockWindow(&window.downloadWindow());
         tool.dialogs.openPath = saved;
+        // The edits are dropped at the question before the load.
+        tool.messages.saveAnswers = {SaveAnswer::Discard};
         tool.action(QStringLiteral("CD读取电脑文件"))->trigger();
+        QCOMPARE(tool.messages.questions, QStringList{QStringLiteral("演出已修改，是否保存？")});
         QCOMPARE(tool.dialogs.calls, (QStringList{QStringLiteral("save TZ58"), QStringLiteral("open TZ58")}));
         QCOMPARE(tool.messages.shown.size(), 1);
         QCOMPARE(tool.show->FanAddress[2], 40);
@@ -72,6 +75,8 @@ private slots:
         MainWindow &window = unlockedTool(tool);
         window.Fun_DockWindow(&window.downloadWindow());
         tool.show->PowerOnScene = 6;
+        // Part of the set-up: the show counts as unmodified, so nothing is asked before a load.
+        tool.desktop.history().restart();
 
         // A file that is not a show: its message, the show and the window in front stay.
         const QString bad = tool.dir.filePath(QStringLiteral("bad.TZ58"));

@@ -288,6 +288,7 @@ private slots:
         rig.window->globalSettingsWindow().comboBox(QStringLiteral("Combo开机场景"))->setFocus();
         rig.key(Qt::Key_Down);
         QTRY_VERIFY(rig.history().canUndo());
+        rig.tool.messages.saveAnswers = {SaveAnswer::Discard};
         rig.tool.action(QStringLiteral("CD读取电脑文件"))->trigger();
         QCOMPARE(rig.tool.show->PowerOnScene, 6);
         QVERIFY(!rig.history().canUndo());

@@ -31,11 +31,24 @@ public:
         return answers.takeFirst();
     }
 
+    SaveAnswer askSaveChanges(const QString &text) override
+    {
+        questions << text;
+        if (onQuestion)
+            onQuestion(text);
+        if (saveAnswers.isEmpty())
+            return SaveAnswer::Cancel;
+        return saveAnswers.takeFirst();
+    }
+
     QStringList shown;
+    // Every question asked, of either kind, in order.
     QStringList questions;
-    // The answers to the next questions, in order; No when none is left.
+    // The answers to the next Yes/No questions, in order; No when none is left.
     QList<bool> answers;
-    // Run inside information() and askYesNo(), as code would run while a modal box is open.
+    // The answers to the next 保存 / 不保存 / 取消 questions, in order; 取消 when none is left.
+    QList<SaveAnswer> saveAnswers;
+    // Run inside information() and the questions, as code would run while a modal box is open.
     std::function<void(const QString &)> onInformation;
     std::function<void(const QString &)> onQuestion;
 };
@@ -46,18 +59,22 @@ public:
     QString Fun_OpenFileDialog(const QString &extension) override
     {
         calls << QStringLiteral("open ") + extension;
-        return openPath;
+        openedIn << startFolder();
+        return chosen(openPath);
     }
     QString Fun_SaveFileDialog(const QString &extension) override
     {
         calls << QStringLiteral("save ") + extension;
+        openedIn << startFolder();
         // What a user typed, with the save dialog's extension rule applied.
-        return withExtension(cleanDialogResult(savePath), extension);
+        return chosen(withExtension(cleanDialogResult(savePath), extension));
     }
 
     QString openPath;
     QString savePath;
     QStringList calls;
+    // The folder each dialog opened in.
+    QStringList openedIn;
 };
 
 } // namespace tz58::test

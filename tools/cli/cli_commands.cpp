@@ -28,7 +28,8 @@ QString generalHelp()
     for (const CliCommand &c : Commands)
         text += QStringLiteral("  %1  %2\n")
                     .arg(QLatin1StringView(c.name).toString().leftJustified(8), QLatin1StringView(c.summary));
-    text += QStringLiteral("\nRun \"tz58-cli COMMAND --help\" for the arguments of a command.\n");
+    text += QStringLiteral("\nRun \"tz58-cli COMMAND --help\" for the arguments of a command, "
+                           "\"tz58-cli --version\" for the version.\n");
     return text;
 }
 

@@ -34,6 +34,10 @@ int main(int argc, char *argv[])
         printLine(stdout, simUsage());
         return 0;
     }
+    if (parsed.version) {
+        printLine(stdout, QStringLiteral("tz58-sim ") + QCoreApplication::applicationVersion());
+        return 0;
+    }
     if (!parsed.error.isEmpty()) {
         printLine(stderr, QStringLiteral("tz58-sim: ") + parsed.error);
         printLine(stderr, simUsage());

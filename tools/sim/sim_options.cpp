@@ -63,6 +63,7 @@ QString simUsage()
         "  --baud N              baud rate of the serial line (default 115200)\n"
         "  --image-out FILE      write each downloaded image to FILE\n"
         "  --dmx-log             print each live frame: time in ms and the channels above 0\n"
+        "  --version             print the version and end\n"
         "  --rooms N             N controllers (1..64) on consecutive TCP ports from the --tcp port\n"
         "                        (port 0: the first free run of N ports); each line then starts\n"
         "                        with \"room K: \", and --image-out FILE becomes FILE-K for room K\n"
@@ -85,6 +86,7 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption tcp(QStringLiteral("tcp"), {}, QStringLiteral("address"));
     const QCommandLineOption serial(QStringLiteral("serial"), {}, QStringLiteral("path"));
     const QCommandLineOption baud(QStringLiteral("baud"), {}, QStringLiteral("n"));
@@ -97,6 +99,8 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     const QCommandLineOption replyCode(QStringLiteral("reply-code"), {}, QStringLiteral("hex"));
     const QCommandLineOption dropAfter(QStringLiteral("drop-after"), {}, QStringLiteral("n"));
     const QCommandLineOption falseHeader(QStringLiteral("false-header"));
+    parser.addOptions({help, version, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage,
+                       split, replyCode, dropAfter, falseHeader});
     const QCommandLineOption rooms(QStringLiteral("rooms"), {}, QStringLiteral("n"));
     parser.addOptions({help, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage, split,
                        replyCode, dropAfter, falseHeader, rooms});
@@ -107,6 +111,10 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         result.help = true;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.version = true;
         return result;
     }
     if (!parser.positionalArguments().isEmpty()) {

@@ -36,6 +36,7 @@ struct SimOptionsResult {
     SimOptions options;
     QString error; // a usage error, empty when the line was understood
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments (the program name first). Without --tcp and --serial the simulator

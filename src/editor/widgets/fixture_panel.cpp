@@ -1,6 +1,7 @@
 // The fixture panel of the program editor.
 #include "editor/widgets/fixture_panel.h"
 
+#include "editor/channel_templates.h"
 #include "editor/number_box_rules.h"
 #include "show/device_image.h"
 #include "ui/message_service.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -49,12 +51,23 @@ QComboBox *numberList(QWidget *parent, const QString &name, int last)
     return box;
 }
 
+// The colour swatch along the bottom of a patched fixture's button, in pixels.
+constexpr int SwatchHeight = 5;
+constexpr int SwatchInset = 4;
+
 // A fixture button: a caption too long for the button ends in "…" instead of being cut off on
-// both sides; text() keeps the whole caption.
+// both sides; text() keeps the whole caption. A patched fixture's button carries a colour
+// swatch along its bottom edge.
 class FixtureButton final : public QPushButton
 {
 public:
     using QPushButton::QPushButton;
+
+    void setSwatch(std::optional<RgbColour> colour)
+    {
+        swatch_ = colour;
+        update(swatchRect().adjusted(-1, -1, 1, 1));
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -65,7 +78,21 @@ protected:
         const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width() - 2;
         option.text = option.fontMetrics.elidedText(text(), Qt::ElideRight, room);
         painter.drawControl(QStyle::CE_PushButton, option);
+        if (swatch_) {
+            const QRect r = swatchRect();
+            painter.fillRect(r, QColor(swatch_->red, swatch_->green, swatch_->blue));
+            painter.setPen(QColor(64, 64, 64));
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+        }
     }
+
+private:
+    QRect swatchRect() const
+    {
+        return {SwatchInset, height() - SwatchInset - SwatchHeight, width() - 2 * SwatchInset, SwatchHeight};
+    }
+
+    std::optional<RgbColour> swatch_;
 };
 
 QString fixtureTip(int f, const QString &caption)
@@ -84,7 +111,7 @@ FixturePanel::FixturePanel(ProgramEditor &editor, MessageService &messages, QWid
     findChild<QLabel *>(QStringLiteral("Label9"))->setAlignment(Qt::AlignCenter);
     buildButtons();
     buildPatchFields();
-    resize(twipsRect(0, 0, 4800, BelowButtons + 1260).size());
+    resize(twipsRect(0, 0, 4800, BelowButtons + 1710).size());
 }
 
 void FixturePanel::buildButtons()
@@ -148,6 +175,25 @@ void FixturePanel::buildPatchFields()
     connect(remark_, &QLineEdit::textChanged, this,
             [this](const QString &text) { editor_.patch().remarkEdited(text); });
     connect(setButton_, &QPushButton::clicked, this, &FixturePanel::Command设定地址_Click);
+
+    // The channel templates fill the remarks of the fixture shown in the faders.
+    const int row3 = row2 + 450;
+    place(label(this, QStringLiteral("Label通道模板"), QStringLiteral("通道模板")), ButtonLeft, row3 + 30,
+          840, 300);
+    channelTemplate_ = new QComboBox(this);
+    channelTemplate_->setObjectName(QStringLiteral("Combo通道模板"));
+    channelTemplate_->addItems(ChannelTemplates::names());
+    channelTemplate_->setPlaceholderText(QStringLiteral("选择模板填写通道备注"));
+    channelTemplate_->setCurrentIndex(-1);
+    channelTemplate_->setToolTip(QStringLiteral("按模板填写当前灯具（及联动灯具）的通道备注"));
+    place(channelTemplate_, 1170, row3, 2730, 360);
+    connect(channelTemplate_, &QComboBox::activated, this, [this](int index) {
+        editor_.patch().channelTemplatePicked(index);
+        // The drop-down offers the templates again, so the same one can be picked twice.
+        const QSignalBlocker block(channelTemplate_);
+        channelTemplate_->setCurrentIndex(-1);
+        emit changed();
+    });
 }
 
 void FixturePanel::Command设定地址_Click()
@@ -196,7 +242,13 @@ void FixturePanel::applyView()
         addressCaptions_->setChecked(marks.addressCaptions());
     }
 
+    applySwatches();
+
     const PatchFieldsView &patch = editor_.view().patch;
+    const bool templates =
+        patch.enabled && editor_.session().channelCount(editor_.session().context.CurrentFixture) > 0;
+    if (channelTemplate_->isEnabled() != templates)
+        channelTemplate_->setEnabled(templates);
     for (QWidget *field : std::initializer_list<QWidget *>{startAddress_, channelCount_, remark_, setButton_})
         if (field->isEnabled() != patch.enabled)
             field->setEnabled(patch.enabled);
@@ -209,6 +261,21 @@ void FixturePanel::applyView()
     showText(startAddress_, patch.startAddress);
     showText(channelCount_, patch.channelCount);
     setTextIfDiffers(remark_, patch.remark);
+}
+
+void FixturePanel::applySwatches()
+{
+    const EditorSession &session = editor_.session();
+    colours_.sync(session.show);
+    const int p = session.context.CurrentProgram;
+    const int s = session.context.CurrentStep;
+    for (int f = 1; f <= FixtureCount; ++f) {
+        const std::optional<RgbColour> colour = colours_.stepColour(session.show, p, f, s);
+        if (colour != swatches_[std::size_t(f)]) {
+            swatches_[std::size_t(f)] = colour;
+            static_cast<FixtureButton *>(buttons_[std::size_t(f)])->setSwatch(colour);
+        }
+    }
 }
 
 bool FixturePanel::isBold(int fixture) const

@@ -5,11 +5,13 @@
 // carries the bold state of the buttons that the live frame sets.
 #pragma once
 
+#include "editor/fixture_colour.h"
 #include "editor/live_frame.h"
 #include "editor/program_editor.h"
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -29,8 +31,15 @@ public:
     // The editor and the message service must outlive the panel.
     FixturePanel(ProgramEditor &editor, MessageService &messages, QWidget *parent = nullptr);
 
-    // Shows the marks, captions and patch fields the logic holds; writes only what differs.
+    // Shows the marks, captions, colour swatches and patch fields the logic holds; writes and
+    // repaints only what differs.
     void applyView();
+    // The colour swatch fixture f's button shows: its colour in the current step, nothing for
+    // an unpatched fixture.
+    std::optional<RgbColour> swatch(int f) const
+    {
+        return swatches_[std::size_t(f >= 1 && f <= FixtureCount ? f : 0)];
+    }
 
     QPushButton *fixtureButton(int f) const;
 
@@ -49,6 +58,7 @@ private:
     void buildPatchFields();
     int fixtureOf(const QObject *object) const;
     void Command设定地址_Click();
+    void applySwatches();
 
     ProgramEditor &editor_;
     MessageService &messages_;
@@ -59,6 +69,9 @@ private:
     QComboBox *channelCount_ = nullptr;
     QLineEdit *remark_ = nullptr;
     QPushButton *setButton_ = nullptr;
+    QComboBox *channelTemplate_ = nullptr;
+    FixtureColours colours_;
+    std::array<std::optional<RgbColour>, FixtureCount + 1> swatches_{};
 };
 
 } // namespace tz58

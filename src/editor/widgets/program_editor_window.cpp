@@ -6,6 +6,7 @@
 #include "editor/widgets/colour_palette_widget.h"
 #include "editor/widgets/fader_bank_panel.h"
 #include "editor/widgets/fixture_panel.h"
+#include "editor/widgets/step_strip_widget.h"
 #include "editor/widgets/xy_pad_widget.h"
 #include "ui/choice_box_widget.h"
 #include "ui/file_dialogs.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -39,6 +41,9 @@ constexpr int PadLeft = 9180;
 // Frame摇麦效果 is moved here by every entry into a program.
 constexpr int MicShakeLeft = 3360;
 constexpr int MicShakeTop = 120;
+// The step strip spans the window below the editor's controls.
+constexpr int StripLeft = 120;
+constexpr int StripTop = ProgramEditorWindow::ControlsHeightTwips + 30;
 
 template <typename W> W *named(W *widget, const QString &name)
 {
@@ -173,6 +178,7 @@ ProgramEditorWindow::ProgramEditorWindow(ShowData &show, EditingContext &context
     connect(fixtures_, &FixturePanel::changed, this, &ProgramEditorWindow::applyView);
     connect(faders_, &FaderBankPanel::changed, this, &ProgramEditorWindow::applyView);
     buildAids();
+    buildStepStrip();
     hookKeysAndWheel();
 
     // The window load: knobs at 0, lists at their first entries, buttons painted from the patch,
@@ -353,6 +359,36 @@ void ProgramEditorWindow::buildAids()
     });
 }
 
+void ProgramEditorWindow::buildStepStrip()
+{
+    label(this, QStringLiteral("Label步骤条"), QStringLiteral("步骤一览（点击转到该步）"), StripLeft,
+          StripTop, 6000);
+    stripArea_ = named(new QScrollArea(this), QStringLiteral("Scroll步骤条"));
+    stripArea_->setFrameShape(QFrame::StyledPanel);
+    stripArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stripArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    stripArea_->setWidgetResizable(false);
+    stripWidget_ = new StepStripWidget(strip_);
+    stripArea_->setWidget(stripWidget_);
+    const int top = StripTop + 300;
+    place(stripArea_, StripLeft, top, WidthTwips - 2 * StripLeft, HeightTwips - top - 60);
+    connect(stripWidget_, &StepStripWidget::stepClicked, this,
+            [this](int step) { act([&] { editor_.steps().stepPicked(step); }); });
+}
+
+void ProgramEditorWindow::applyStrip()
+{
+    const EditingContext &context = editor_.session().context;
+    const int before = stripWidget_->currentStep();
+    const StepStrip::Change change = strip_.update(editor_.session().show, context.CurrentProgram);
+    stripWidget_->apply(change, context.CurrentStep);
+    if (change.layout || before != context.CurrentStep) {
+        const QRect column = strip_.columnRect(context.CurrentStep);
+        if (!column.isEmpty())
+            stripArea_->ensureVisible(column.center().x(), column.center().y(), column.width() / 2 + 40, 0);
+    }
+}
+
 void ProgramEditorWindow::padMoved(double x, double y)
 {
     const PadMoveResult result = pad_.mouseMove(x, y, *faders_);
@@ -403,6 +439,25 @@ void ProgramEditorWindow::Command保存程序到电脑_Click()
 
 void ProgramEditorWindow::Command读取电脑文件_Click()
 {
+    // A changed program is offered a save before another program file replaces it.
+    if (editor_.programFile().programModified()) {
+        switch (messages_.askSaveChanges(ProgramFileButtons::UnsavedQuestion())) {
+        case SaveAnswer::Save: {
+            const QString target = fileDialogs_.Fun_SaveFileDialog(ProgramFileExtension());
+            if (target.isEmpty())
+                return;
+            if (const QString failure = editor_.programFile().saveProgram(target); !failure.isEmpty()) {
+                showMessage(failure);
+                return;
+            }
+            break;
+        }
+        case SaveAnswer::Discard:
+            break;
+        case SaveAnswer::Cancel:
+            return;
+        }
+    }
     const QString path = fileDialogs_.Fun_OpenFileDialog(ProgramFileExtension());
     if (path.isEmpty())
         return;
@@ -422,6 +477,7 @@ void ProgramEditorWindow::applyView()
     applyStepView();
     fixtures_->applyView();
     faders_->applyView();
+    applyStrip();
 }
 
 void ProgramEditorWindow::applyStepView()

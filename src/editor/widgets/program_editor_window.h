@@ -10,6 +10,7 @@
 
 #include "editor/colour_palette.h"
 #include "editor/program_editor.h"
+#include "editor/step_strip.h"
 #include "editor/xy_pad.h"
 
 #include <QStringList>
@@ -21,6 +22,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
 
 namespace tz58
@@ -33,6 +35,7 @@ class FileDialogs;
 class FixturePanel;
 class FixtureButtonFonts;
 class MessageService;
+class StepStripWidget;
 class WheelHook;
 class XYPadWidget;
 
@@ -40,9 +43,12 @@ class ProgramEditorWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // The design size of the window, in twips.
+    // The design size of the window, in twips: the editor's controls, then the step strip below
+    // them.
     static constexpr int WidthTwips = 14250;
-    static constexpr int HeightTwips = 10530;
+    static constexpr int ControlsHeightTwips = 10530;
+    static constexpr int StripAreaHeightTwips = 2600;
+    static constexpr int HeightTwips = ControlsHeightTwips + StripAreaHeightTwips;
 
     // Everything given must outlive the window; `settingsPath` is set.ini (the full-sync tick).
     // The window load runs here.
@@ -70,6 +76,8 @@ public:
     // Called after every user action; callers that change the logic from outside call it too.
     void applyView();
 
+    StepStripWidget &stepStrip() { return *stripWidget_; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,6 +86,8 @@ private:
     void buildStepControls();
     void buildStepListButtons();
     void buildAids();
+    void buildStepStrip();
+    void applyStrip();
     void hookKeysAndWheel();
     void applyStepView();
     // Runs one user action on the logic, then shows the result.
@@ -97,6 +107,7 @@ private:
     ProgramEditor editor_;
     XYPad pad_;
     ColourPalette palette_;
+    StepStrip strip_;
     MessageService &messages_;
     FileDialogs &fileDialogs_;
     std::function<void()> returnAction_;
@@ -124,6 +135,8 @@ private:
     QFrame *padFrame_ = nullptr;
     XYPadWidget *padWidget_ = nullptr;
     ColourPaletteWidget *paletteWidget_ = nullptr;
+    QScrollArea *stripArea_ = nullptr;
+    StepStripWidget *stripWidget_ = nullptr;
     WheelHook *wheelHook_ = nullptr;
 
     // The items last put into the lists that the refresh rebuilds.

@@ -1,5 +1,6 @@
 // The run display window.
 #include "editor/widgets/run_window.h"
+#include "editor/widgets/fixture_colour_row.h"
 #include "ui/widget_kit.h"
 
 #include <QFontDatabase>
@@ -74,7 +75,11 @@ RunWindow::RunWindow(RunEngine &run, QWidget *parent) : QWidget(parent), run_(ru
     grid->addWidget(next, 1, 3);
     grid->addWidget(stop, 1, 4);
     grid->setColumnStretch(2, 1);
-    grid->addWidget(levels_, 2, 0, 1, 5);
+    colourRow_ = new FixtureColourRow(ListingSize.width(), this);
+    colourRow_->setToolTip(QStringLiteral("各灯具当前发送的颜色"));
+
+    grid->addWidget(colourRow_, 2, 0, 1, 5);
+    grid->addWidget(levels_, 3, 0, 1, 5);
     setFixedSize(sizeHint());
 }
 
@@ -82,6 +87,12 @@ void RunWindow::showRunDisplay(const RunDisplay &display)
 {
     setTextIfDiffers(step_, display.stepText);
     setTextIfDiffers(time_, display.timeText);
+    colours_.sync(run_.show());
+    FixtureColourSet colours{};
+    for (int f = 1; f <= FixtureCount; ++f)
+        colours[std::size_t(f)] = colours_.frameColour(run_.show(), run_.frame(), f);
+    colourRow_->setColours(colours);
+
     QString listing = display.listing;
     listing.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (listing.endsWith(QLatin1Char('\n')))

@@ -3,6 +3,7 @@
 // "跳下一步" and "停止". The engine does the playing; the window only shows and forwards.
 #pragma once
 
+#include "editor/fixture_colour.h"
 #include "editor/run_engine.h"
 
 #include <QWidget>
@@ -14,6 +15,8 @@ class QPushButton;
 namespace tz58
 {
 
+class FixtureColourRow;
+
 class RunWindow : public QWidget
 {
     Q_OBJECT
@@ -22,8 +25,11 @@ public:
     explicit RunWindow(RunEngine &run, QWidget *parent = nullptr);
 
     // Writes the texts of a run cycle into Text第几步, Text时间 and Text数值. The listing keeps
-    // the place it is scrolled to, so the levels of the last fixtures can be watched.
+    // the place it is scrolled to, so the levels of the last fixtures can be watched. The
+    // colour row above it shows each patched fixture's colour in the frame just sent.
     void showRunDisplay(const RunDisplay &display);
+
+    FixtureColourRow &colourRow() { return *colourRow_; }
 
     // "跳下一步": the next step at once.
     void Command直接跳下一步_Click();
@@ -35,6 +41,8 @@ private:
     QLineEdit *step_ = nullptr;
     QLineEdit *time_ = nullptr;
     QPlainTextEdit *levels_ = nullptr;
+    FixtureColourRow *colourRow_ = nullptr;
+    FixtureColours colours_;
 };
 
 } // namespace tz58
