@@ -6,6 +6,7 @@
 // link, queue or scheduler in between. Also the CPU time that the idle scheduler costs per second.
 #include "../tests/support/sim_process.h"
 #include "../tests/support/socat_pair.h"
+#include "bench_main.h"
 #include "common/clock.h"
 #include "common/command_codes.h"
 #include "common/scheduler.h"
@@ -291,11 +292,5 @@ BENCHMARK(BM_IdleSchedulerCpuPerSecond)->UseManualTime()->Iterations(3)->Unit(be
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tz58::bench::runBenchmarksIn<QCoreApplication>(argc, argv);
 }

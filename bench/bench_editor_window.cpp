@@ -2,6 +2,7 @@
 // in a 200-step program, so all 20 fader columns show. One iteration is a click on ">" or "<",
 // which runs the editor refresh and applies the view to the window's controls; the painting
 // variant also lets the window repaint what changed. Runs offscreen; reports µs per refresh.
+#include "bench_main.h"
 #include "editor/widgets/program_editor_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_service.h"
@@ -102,12 +103,5 @@ BENCHMARK(BM_WindowSwitchStepAndPaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tz58::bench::runBenchmarksIn<QApplication>(argc, argv);
 }

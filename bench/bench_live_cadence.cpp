@@ -7,6 +7,7 @@
 #include "../tests/support/sim_process.h"
 #include "app/desktop_tool.h"
 #include "app/main_window.h"
+#include "bench_main.h"
 #include "common/clock.h"
 #include "editor/widgets/program_editor_window.h"
 #include "ui/file_dialogs.h"
@@ -190,14 +191,5 @@ BENCHMARK(BM_LiveFrameCadenceWhileDragging)->UseManualTime()->Iterations(1)->Uni
 
 int main(int argc, char **argv)
 {
-    // No screen is needed: the windows run offscreen unless a platform is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tz58::bench::runBenchmarksIn<QApplication>(argc, argv);
 }

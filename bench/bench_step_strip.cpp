@@ -3,6 +3,7 @@
 // all 11,200 cells read, drawn into the strip's image and painted); BM_StripUpdateOneStep is an
 // edit of one level (the colours read again, one column drawn and painted); BM_StripNoChange is
 // an update that finds nothing changed, as after a step change.
+#include "bench_main.h"
 #include "editor/step_strip.h"
 #include "editor/widgets/step_strip_widget.h"
 
@@ -90,12 +91,5 @@ BENCHMARK(BM_StripNoChange)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tz58::bench::runBenchmarksIn<QApplication>(argc, argv);
 }

@@ -90,6 +90,8 @@ private:
     void showRunDisplay(const RunDisplay &display) override;
     // Asks whether to restore the recovery file of the last run, and restores it or removes it.
     void offerRecovery();
+    // A download that worked stores the show, unless it changed after its image was built.
+    void downloadStepChanged(ShowDownload::Step step);
 
     // Set only for the desktop: the clock and services that environment_ refers to.
     std::unique_ptr<DesktopServices> desktop_;
@@ -112,6 +114,8 @@ private:
     std::unique_ptr<ShowAutosave> autosave_;
     // Tells the history where each user action ends; made with the main window.
     std::unique_ptr<UserActionWatch> actionWatch_;
+    // The history's revision when the download built its image.
+    quint64 downloadedRevision_ = 0;
 };
 
 } // namespace tz58

@@ -24,6 +24,7 @@
 #include "show/show_edit.h"
 #include "ui/message_service.h"
 #include "ui/twips.h"
+#include "ui/widget_kit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -93,8 +94,7 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     setCentralWidget(dockArea_);
     buildMenus();
 
-    Label下载状态 = new QLabel(this);
-    Label下载状态->setObjectName(QStringLiteral("Label下载状态"));
+    Label下载状态 = label(this, QStringLiteral("Label下载状态"), QString());
     statusBar()->setObjectName(QStringLiteral("StatusBar主窗体"));
     statusBar()->addWidget(Label下载状态, 1);
     connect(&downloadFeedback_, &DownloadFeedback::statusBarTextChanged, Label下载状态, &QLabel::setText);
@@ -115,7 +115,6 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     });
     connect(&parts_.download, &ShowDownload::stepChanged, this,
             [this] { gate_.setDownloadRunning(parts_.download.isRunning()); });
-    connect(&parts_.download, &ShowDownload::stepChanged, this, &MainWindow::downloadStepChanged);
     connect(&parts_.history, &ShowHistory::restored, this, &MainWindow::showRestoredShow);
     connect(&close_, &CloseSequence::declined, this, &MainWindow::CD全局设置_Click);
     connect(&close_, &CloseSequence::accepted, this, [this] { setEnabled(false); });
@@ -166,10 +165,7 @@ void MainWindow::load()
 void MainWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    QMenu *device = bar->addMenu(QStringLiteral("    设备    "));
-    device->setObjectName(QStringLiteral("CD连接设备"));
-    device->menuAction()->setObjectName(QStringLiteral("CD连接设备"));
-    actions_[QStringLiteral("CD连接设备")] = device->menuAction();
+    QMenu *device = namedMenu(bar->addMenu(QStringLiteral("    设备    ")), QStringLiteral("CD连接设备"));
     connect(addEntry(device, QStringLiteral("CD串口连接"), QStringLiteral(" 串口连接 ")), &QAction::triggered,
             this, &MainWindow::CD串口连接_Click);
     connect(addEntry(device, QStringLiteral("CDWifi连接"), QStringLiteral(" Wifi连接 ")), &QAction::triggered,
@@ -195,18 +191,12 @@ void MainWindow::buildMenus()
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &MainWindow::CD保存到电脑_Click);
 
-    QMenu *programs = bar->addMenu(QStringLiteral("程序操作"));
-    programs->setObjectName(QStringLiteral("程序操作"));
-    programs->menuAction()->setObjectName(QStringLiteral("程序操作"));
-    actions_[QStringLiteral("程序操作")] = programs->menuAction();
+    QMenu *programs = namedMenu(bar->addMenu(QStringLiteral("程序操作")), QStringLiteral("程序操作"));
     // Program files are saved and read in the program editor; these two entries do nothing.
     addEntry(programs, QStringLiteral("保存程序"), QStringLiteral("保存程序"))->setEnabled(false);
     addEntry(programs, QStringLiteral("读取程序"), QStringLiteral("读取程序"))->setEnabled(false);
 
-    QMenu *edit = bar->addMenu(QStringLiteral(" 编辑 "));
-    edit->setObjectName(QStringLiteral("CD编辑"));
-    edit->menuAction()->setObjectName(QStringLiteral("CD编辑"));
-    actions_[QStringLiteral("CD编辑")] = edit->menuAction();
+    QMenu *edit = namedMenu(bar->addMenu(QStringLiteral(" 编辑 ")), QStringLiteral("CD编辑"));
     QAction *undo = addEntry(edit, QStringLiteral("CD撤销"), QStringLiteral(" 撤销 "));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction *redo = addEntry(edit, QStringLiteral("CD重做"), QStringLiteral(" 重做 "));
@@ -219,27 +209,18 @@ void MainWindow::buildMenus()
     connect(&parts_.history, &ShowHistory::canUndoChanged, undo, &QAction::setEnabled);
     connect(&parts_.history, &ShowHistory::canRedoChanged, redo, &QAction::setEnabled);
 
-    QMenu *file = bar->addMenu(QStringLiteral(" 文件 "));
-    file->setObjectName(QStringLiteral("CD文件"));
-    file->menuAction()->setObjectName(QStringLiteral("CD文件"));
-    actions_[QStringLiteral("CD文件")] = file->menuAction();
+    QMenu *file = namedMenu(bar->addMenu(QStringLiteral(" 文件 ")), QStringLiteral("CD文件"));
     QAction *save = addEntry(file, QStringLiteral("CD保存"), QStringLiteral(" 保存 "));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(save, &QAction::triggered, this, &MainWindow::CD保存_Click);
-    recentMenu_ = file->addMenu(QStringLiteral(" 最近文件 "));
-    recentMenu_->setObjectName(QStringLiteral("CD最近文件"));
-    recentMenu_->menuAction()->setObjectName(QStringLiteral("CD最近文件"));
-    actions_[QStringLiteral("CD最近文件")] = recentMenu_->menuAction();
+    recentMenu_ = namedMenu(file->addMenu(QStringLiteral(" 最近文件 ")), QStringLiteral("CD最近文件"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     fillRecentMenu();
 
     connect(addTopEntry(bar, QStringLiteral("CD场馆"), QStringLiteral("  场馆  ")), &QAction::triggered, this,
             &MainWindow::CD场馆_Click);
 
-    QMenu *help = bar->addMenu(QStringLiteral(" 帮助 "));
-    help->setObjectName(QStringLiteral("CD帮助"));
-    help->menuAction()->setObjectName(QStringLiteral("CD帮助"));
-    actions_[QStringLiteral("CD帮助")] = help->menuAction();
+    QMenu *help = namedMenu(bar->addMenu(QStringLiteral(" 帮助 ")), QStringLiteral("CD帮助"));
     QAction *guide = addEntry(help, QStringLiteral("CD使用说明"), QStringLiteral(" 使用说明 "));
     guide->setShortcut(QKeySequence(Qt::Key_F1));
     connect(guide, &QAction::triggered, this, &MainWindow::CD使用说明_Click);
@@ -275,6 +256,14 @@ QAction *MainWindow::addEntry(QMenu *menu, const QString &name, const QString &c
     entry->setObjectName(name);
     actions_[name] = entry;
     return entry;
+}
+
+QMenu *MainWindow::namedMenu(QMenu *menu, const QString &name)
+{
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    actions_[name] = menu->menuAction();
+    return menu;
 }
 
 QAction *MainWindow::addTopEntry(QMenuBar *bar, const QString &name, const QString &caption)
@@ -450,19 +439,6 @@ void MainWindow::showRestoredShow(unsigned areas)
         sceneWindow_->Fun_进入场景界面();
     if (globalSettings_ && docked == globalSettings_)
         globalSettings_->Fun_Form全局设置_初始化();
-}
-
-void MainWindow::downloadStepChanged(ShowDownload::Step step)
-{
-    // The image is built right after the erase check is asked for.
-    if (step == ShowDownload::Step::EraseCheck) {
-        parts_.history.commit();
-        downloadedRevision_ = parts_.history.revision();
-    } else if (step == ShowDownload::Step::Succeeded) {
-        parts_.history.commit();
-        if (parts_.history.revision() == downloadedRevision_)
-            parts_.document.markDownloaded();
-    }
 }
 
 GlobalSettingsWindow &MainWindow::globalSettingsWindow()

@@ -136,6 +136,9 @@ private:
     void buildMenus();
     QAction *addEntry(QMenu *menu, const QString &name, const QString &caption);
     QAction *addTopEntry(QMenuBar *bar, const QString &name, const QString &caption);
+    // Names a menu (and its entry in the bar or the parent menu) `name`, so it is found like an
+    // entry.
+    QMenu *namedMenu(QMenu *menu, const QString &name);
     void applyGate();
     // Lists the recent files in the 最近文件 submenu (when it opens).
     void fillRecentMenu();
@@ -143,8 +146,6 @@ private:
     void showCaption();
     // After an undo or redo: the windows that show the restored areas show the show anew.
     void showRestoredShow(unsigned areas);
-    // A download that worked stores the show, unless it changed after its image was built.
-    void downloadStepChanged(ShowDownload::Step step);
 
     ToolParts parts_;
     // The download's step, percentage and end, shown in the status bar whatever is docked.
@@ -162,8 +163,6 @@ private:
     DockAreaWidget *dockArea_ = nullptr;
     std::map<QString, QAction *> actions_;
     QString linkCaption_;
-    // The history's revision when the download built its image.
-    quint64 downloadedRevision_ = 0;
 
     GlobalSettingsWindow *globalSettings_ = nullptr;
     SerialConnectDialog *serialDialog_ = nullptr;

@@ -20,16 +20,14 @@ WifiConnectDialog::WifiConnectDialog(const QString &settingsPath, Link &link, QW
     setObjectName(QStringLiteral("FormSocket"));
     setFixedSize(twipsToPixels(10500), twipsToPixels(5640));
 
-    Label地址 = new QLabel(QStringLiteral("设备地址"), this);
-    Label地址->setObjectName(QStringLiteral("Label地址"));
+    Label地址 = label(this, QStringLiteral("Label地址"), QStringLiteral("设备地址"));
     place(Label地址, 600, 2220, 1080, 300);
     Text地址 = new QLineEdit(endpoint_.host, this);
     Text地址->setObjectName(QStringLiteral("Text地址"));
     place(Text地址, 1680, 2160, 3000, 360);
     Text地址->setMaxLength(253);
 
-    Label端口 = new QLabel(QStringLiteral("端口"), this);
-    Label端口->setObjectName(QStringLiteral("Label端口"));
+    Label端口 = label(this, QStringLiteral("Label端口"), QStringLiteral("端口"));
     place(Label端口, 600, 2820, 1080, 300);
     Text端口 = new QLineEdit(endpoint_.port, this);
     Text端口->setObjectName(QStringLiteral("Text端口"));
