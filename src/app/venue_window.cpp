@@ -148,6 +148,8 @@ void VenueWindow::showRoom(int room)
         bar->setValue(s.percent);
     QTableWidgetItem *result = Grid房间->item(room, ColumnResult);
     result->setText(s.text);
+    // A long cause is cut off in the column; the tooltip keeps it whole.
+    result->setToolTip(s.text);
     result->setForeground(s.result == R::Failed ? QColor(200, 0, 0) : QColor(0, 120, 0));
 }
 

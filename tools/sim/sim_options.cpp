@@ -99,11 +99,9 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     const QCommandLineOption replyCode(QStringLiteral("reply-code"), {}, QStringLiteral("hex"));
     const QCommandLineOption dropAfter(QStringLiteral("drop-after"), {}, QStringLiteral("n"));
     const QCommandLineOption falseHeader(QStringLiteral("false-header"));
-    parser.addOptions({help, version, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage,
-                       split, replyCode, dropAfter, falseHeader});
     const QCommandLineOption rooms(QStringLiteral("rooms"), {}, QStringLiteral("n"));
-    parser.addOptions({help, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage, split,
-                       replyCode, dropAfter, falseHeader, rooms});
+    parser.addOptions({help, version, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage,
+                       split, replyCode, dropAfter, falseHeader, rooms});
 
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
