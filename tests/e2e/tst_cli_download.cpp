@@ -113,7 +113,7 @@ private slots:
             const QString name = QStringLiteral("tcp ") + sim->address();
             QVERIFY(run.err.contains(QStringLiteral(" %1: handshake\n").arg(name)));
             QVERIFY(run.err.contains(QStringLiteral(" %1: erase start\n").arg(name)));
-            QVERIFY(run.err.contains(QStringLiteral(" %1: done (下载成功！100%)\n").arg(name)));
+            QVERIFY(run.err.contains(QStringLiteral(" %1: done\n").arg(name)));
             // One line each time the image passes another tenth, not one per block.
             const QList<int> percents = progressPercents(run.err, name);
             QVERIFY2(!percents.isEmpty(), qPrintable(run.err));
@@ -162,7 +162,7 @@ private slots:
                 QStringLiteral("tz58-cli: tcp %1: ").arg(deadAddress) +
                 QString(failure).replace(QStringLiteral("%1"), QString::number((image_.size() + 199) / 200))),
             qPrintable(errLines.first()));
-        QVERIFY(run.err.contains(QStringLiteral("tcp %1: done (下载成功！100%)").arg(good.address())));
+        QVERIFY(run.err.contains(QStringLiteral("tcp %1: done\n").arg(good.address())));
         QVERIFY2(run.err.contains(QStringLiteral("\n1 of 2 rooms succeeded in ")), qPrintable(run.err));
     }
 
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(sim.startSerial(pty.endB()));
         const CliRun run = runCli({"download", showFile_, "--serial", pty.endA() + "@115200"});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(run.err.contains(QStringLiteral("serial %1: done (下载成功！100%)").arg(pty.endA())));
+        QVERIFY(run.err.contains(QStringLiteral("serial %1: done\n").arg(pty.endA())));
         QVERIFY(
             sim.waitForLine(QStringLiteral("download complete len %1 check ok").arg(image_.size()), 30000));
     }
@@ -197,7 +197,7 @@ private slots:
         // Two lines, moved back over and rewritten; the last drawing shows both finished.
         QVERIFY(run.out.contains(QStringLiteral("\x1b[2A")));
         const QString lastDrawing = run.out.mid(run.out.lastIndexOf(QStringLiteral("\x1b[2A")));
-        QCOMPARE(lastDrawing.count(QStringLiteral("下载成功！100%")), 2);
+        QCOMPARE(lastDrawing.count(QStringLiteral("  done\r\n")), 2);
         QVERIFY(lastDrawing.contains(QStringLiteral("tcp ") + a.address()));
     }
 
@@ -234,9 +234,8 @@ private slots:
                  QStringList{QStringLiteral("tz58-cli: Silent: failed at block 2 of %1: no "
                                             "answer within 2 s")
                                  .arg((image_.size() + 199) / 200)});
-        QVERIFY2(run.err.contains(QStringLiteral(" 大厅: done (下载成功！100%)\n")), qPrintable(run.err));
-        QVERIFY2(run.err.contains(QStringLiteral(" Room 2, \"east\": done (下载成功！100%)\n")),
-                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral(" 大厅: done\n")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral(" Room 2, \"east\": done\n")), qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("\n2 of 3 rooms succeeded in ")), qPrintable(run.err));
         for (int room = 1; room <= 2; ++room)
             QVERIFY(rooms.waitForLine(

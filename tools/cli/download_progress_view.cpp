@@ -24,8 +24,13 @@ QString DownloadProgressView::summary(int succeeded, int total, qint64 elapsedMs
 
 QString DownloadProgressView::lineOf(int index) const
 {
-    return names_.at(index).leftJustified(nameWidth_) + QStringLiteral("  ") +
-           download_.target(index).status();
+    const DownloadTarget &t = download_.target(index);
+    QString line = names_.at(index).leftJustified(nameWidth_) + QStringLiteral("  ") + t.stepText();
+    if (t.phase() == DownloadTarget::Phase::Downloading && t.bytesTotal() > 0)
+        line += QStringLiteral(", %1%").arg(t.percent());
+    else if (t.phase() == DownloadTarget::Phase::Failed)
+        line += QStringLiteral(" at ") + t.failureText();
+    return line;
 }
 
 void DownloadProgressView::update(bool force)
@@ -82,9 +87,7 @@ void DownloadProgressView::logTarget(int index)
                            .arg(t.bytesTotal())
                            .arg(eta));
     }
-    QString step = t.stepText();
-    if (t.finished())
-        step += QStringLiteral(" (") + t.status() + QLatin1Char(')');
+    const QString step = t.stepText();
     if (step == shown.step)
         return;
     shown.step = step;
