@@ -195,21 +195,30 @@ void downloadBench(benchmark::State &state, bool serial, int programs)
         state.SkipWithError("no handshake");
         return;
     }
+    // From the first block handed to the link to the last one acknowledged: the finish command
+    // that follows keeps its own specified wait and is no part of the block pace.
     QElapsedTimer blocks;
+    qint64 lastAcknowledgedNs = 0;
     QObject::connect(&download, &ShowDownload::blockSent, [&](int block) {
         if (block == 1)
             blocks.start();
     });
+    QObject::connect(&download, &ShowDownload::progressChanged, [&](int, qint64 done, qint64 total) {
+        if (blocks.isValid() && lastAcknowledgedNs == 0 && total > 0 && done == total)
+            lastAcknowledgedNs = blocks.nsecsElapsed();
+    });
     qint64 blockCount = 0;
     double totalMs = 0;
     for (auto _ : state) {
+        blocks.invalidate();
+        lastAcknowledgedNs = 0;
         download.start(*show, coder);
         if (!spin([&] { return !download.isRunning(); }, 600000) ||
             download.step() != ShowDownload::Step::Succeeded) {
             state.SkipWithError("download failed");
             return;
         }
-        const double ms = double(blocks.nsecsElapsed()) / 1e6;
+        const double ms = double(lastAcknowledgedNs) / 1e6;
         state.SetIterationTime(ms / 1000.0);
         blockCount = download.blockCount();
         totalMs += ms;

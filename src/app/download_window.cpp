@@ -63,6 +63,8 @@ void DownloadWindow::Command取消_Click()
 
 void DownloadWindow::Command下载_Click()
 {
+    if (startCheck_ && !download_.isRunning() && !startCheck_())
+        return;
     download_.start(show_, image_);
 }
 

@@ -8,6 +8,7 @@
 #include "app/progress_track.h"
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -29,8 +30,10 @@ public:
 
     // Empties the status line and clears the bar.
     void Fun_Form下载上传_初始化();
-    // Starts a download of the show; nothing happens while one is running.
+    // Starts a download of the show; nothing happens while one is running, or when the start
+    // check says no (it tells the user why).
     void Command下载_Click();
+    void setStartCheck(std::function<bool()> check) { startCheck_ = std::move(check); }
     // Ends the running download with "下载已取消".
     void Command取消_Click();
 
@@ -41,6 +44,7 @@ private:
     const ShowData &show_;
     const DeviceImage &image_;
     ProgressTrack track_;
+    std::function<bool()> startCheck_;
     ProgressPictureWidget *Picture进度 = nullptr;
     QLabel *Label显示 = nullptr;
     QPushButton *Command下载 = nullptr;

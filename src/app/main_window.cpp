@@ -7,6 +7,7 @@
 #include "app/help_window.h"
 #include "app/screen_fit.h"
 #include "app/serial_connect_dialog.h"
+#include "app/venue_window.h"
 #include "app/wifi_connect_dialog.h"
 #include "common/product.h"
 #include "editor/editor_state.h"
@@ -84,7 +85,9 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     : QMainWindow(parent), parts_(parts), downloadFeedback_(parts.download, QStringLiteral("下载到设备：")),
       gate_(parts.settings.settingsPath()), close_(parts.link.manager(), parts.messages),
       recent_(parts.settings.settingsPath()),
-      fileActions_(parts.show, parts.document, parts.image, parts.fileDialogs, parts.messages, recent_)
+      fileActions_(parts.show, parts.document, parts.image, parts.fileDialogs, parts.messages, recent_),
+      venue_(QDir(parts.settings.folder()).filePath(QString::fromLatin1(RoomList::FileName)), parts.clock,
+             parts.link.serialPort().directory(), parts.link, parts.download)
 {
     setObjectName(QStringLiteral("MDIForm主窗体"));
     dockArea_ = new DockAreaWidget(parts_.editor.EditorMode, this);
@@ -217,6 +220,9 @@ void MainWindow::buildMenus()
     recentMenu_ = namedMenu(file->addMenu(QStringLiteral(" 最近文件 ")), QStringLiteral("CD最近文件"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     fillRecentMenu();
+
+    connect(addTopEntry(bar, QStringLiteral("CD场馆"), QStringLiteral("  场馆  ")), &QAction::triggered, this,
+            &MainWindow::CD场馆_Click);
 
     QMenu *help = namedMenu(bar->addMenu(QStringLiteral(" 帮助 ")), QStringLiteral("CD帮助"));
     QAction *guide = addEntry(help, QStringLiteral("CD使用说明"), QStringLiteral(" 使用说明 "));
@@ -420,6 +426,12 @@ void MainWindow::CD重做_Click()
     parts_.history.redo();
 }
 
+void MainWindow::CD场馆_Click()
+{
+    parts_.editor.EditorMode = EditorModeOther;
+    Fun_DockWindow(&venueWindow());
+}
+
 void MainWindow::showRestoredShow(unsigned areas)
 {
     QWidget *docked = dockedWindow();
@@ -462,10 +474,38 @@ WifiConnectDialog &MainWindow::wifiDialog()
 
 DownloadWindow &MainWindow::downloadWindow()
 {
-    if (!downloadWindow_)
+    if (!downloadWindow_) {
         downloadWindow_ = createdHidden(
             new DownloadWindow(parts_.download, parts_.show, parts_.image, dockArea_->surface()));
+        // Two downloads never go to one controller at once.
+        downloadWindow_->setStartCheck([this] {
+            const auto room = venue_.busyWithMainLine();
+            if (room)
+                parts_.messages.information(
+                    QStringLiteral("场馆正在下载到房间“%1”，请等它结束！").arg(*room));
+            return !room;
+        });
+    }
     return *downloadWindow_;
+}
+
+VenueWindow &MainWindow::venueWindow()
+{
+    if (!venueWindow_) {
+        venueWindow_ = createdHidden(new VenueWindow(
+            venue_, parts_.messages, parts_.fileDialogs,
+            [this] {
+                const ImageBuildResult built = parts_.image.Fun_BuildImage(parts_.show);
+                const QString file = parts_.document.filePath().isEmpty()
+                                         ? QStringLiteral("（未保存）")
+                                         : QFileInfo(parts_.document.filePath()).fileName();
+                return VenueWindow::ShowImage{built.image, file, built.error};
+            },
+            dockArea_->surface()));
+        if (const QString problem = venue_.load(); !problem.isEmpty())
+            parts_.messages.information(QStringLiteral("房间文件 %1：").arg(venue_.roomsPath()) + problem);
+    }
+    return *venueWindow_;
 }
 
 SceneWindow &MainWindow::sceneWindow()

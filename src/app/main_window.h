@@ -9,6 +9,7 @@
 #include "app/menu_gate.h"
 #include "app/show_file_actions.h"
 #include "app/tool_parts.h"
+#include "app/venue_model.h"
 #include "link/download_feedback.h"
 #include "link/show_download.h"
 #include "scenes/widgets/scene_window.h"
@@ -34,6 +35,7 @@ class PatchOverviewWindow;
 class ProgramEditorWindow;
 class RunWindow;
 class SerialConnectDialog;
+class VenueWindow;
 class WifiConnectDialog;
 
 // The colour of the menu bar and of every menu: red 255, green 5, blue 4.
@@ -91,6 +93,8 @@ public:
     // 编辑 → 撤销 and 重做: the show's history.
     void CD撤销_Click();
     void CD重做_Click();
+    // 场馆: the venue window.
+    void CD场馆_Click();
 
     // 编辑 → 配接总览 (also the editor's button): docks the patch overview.
     void CD配接总览_Click();
@@ -109,6 +113,9 @@ public:
     ProgramEditorWindow &programEditorWindow();
     // Form演示DMX512, docked by the editor's "运行".
     RunWindow &runWindow();
+    // Form场馆; its rooms are read from rooms.csv beside set.ini when it is first made.
+    VenueWindow &venueWindow();
+    VenueModel &venue() { return venue_; }
     QWidget &closingWindow();
     // The guide, created on first use.
     HelpWindow &helpWindow();
@@ -159,6 +166,8 @@ private:
     CloseSequence close_;
     RecentFiles recent_;
     ShowFileActions fileActions_;
+    // The rooms of the venue and the downloads to them, each over a link of its own.
+    VenueModel venue_;
     QMenu *recentMenu_ = nullptr;
     QString recoveryPath_;
     // The window docked when a close began; a close given up brings it back.
@@ -174,6 +183,7 @@ private:
     SceneWindow *sceneWindow_ = nullptr;
     ProgramEditorWindow *programEditorWindow_ = nullptr;
     RunWindow *runWindow_ = nullptr;
+    VenueWindow *venueWindow_ = nullptr;
     QWidget *closingWindow_ = nullptr;
     HelpWindow *helpWindow_ = nullptr;
     PatchOverviewWindow *patchOverview_ = nullptr;

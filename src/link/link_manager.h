@@ -84,6 +84,10 @@ public:
     void Fun_LinkCycle();
 
     LinkKind linkKind() const { return kind_; }
+    // Where the last connects went: the Wi-Fi address and port, and the serial port number.
+    const QString &wifiHost() const { return wifiHost_; }
+    const QString &wifiPort() const { return wifiPort_; }
+    int serialPortNumber() const { return serialPort_; }
     // The whole text of each connect dialog's log box.
     const QString &serialLog() const { return serialLog_; }
     const QString &wifiLog() const { return wifiLog_; }

@@ -24,13 +24,18 @@ struct Run {
     QByteArray err;
 };
 
-// Runs tz58-cli, under a file-size limit (ulimit -f) when one is given.
-Run runCli(const QStringList &args, rlim_t fileSizeLimit = RLIM_INFINITY)
+// Runs tz58-cli with `input` on its standard input, under a file-size limit (ulimit -f) when
+// one is given.
+Run runCli(const QStringList &args, rlim_t fileSizeLimit = RLIM_INFINITY, const QByteArray &input = {})
 {
     QProcess process;
     if (fileSizeLimit != RLIM_INFINITY)
         e2e::runUnderFileSizeLimit(process, fileSizeLimit);
     process.start(QStringLiteral(TZ58_BIN_DIR "/tz58-cli"), args);
+    if (process.waitForStarted(30000)) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
@@ -195,6 +200,59 @@ private slots:
         QVERIFY2(info.out.contains("patched fixtures: 1\nprograms with steps: 1\ntotal steps: 1\n"
                                    "scenes with programs: 0\n"),
                  info.out.constData());
+    }
+
+    void dashIsStandardInputOrOutput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("inputFile");    // fed to standard input
+        QTest::addColumn<QString>("expectedFile"); // what standard output must hold
+        QTest::newRow("export from stdin") << QStringList{"export", "-"} << "small.TZ58"
+                                           << "export.json";
+        QTest::newRow("export -o -") << QStringList{"export", "small.TZ58", "-o", "-"} << ""
+                                     << "export.json";
+        QTest::newRow("import from stdin to stdout") << QStringList{"import", "-", "-o", "-"} << "export.json"
+                                                     << "small.TZ58";
+        QTest::newRow("import file to stdout") << QStringList{"import", "export.json", "-o", "-"} << ""
+                                               << "small.TZ58";
+    }
+    void dashIsStandardInputOrOutput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, inputFile);
+        QFETCH(QString, expectedFile);
+        QVERIFY(writeFile(path("export.json"), expectedExport(show_)));
+        for (QString &arg : args)
+            if (arg.contains(QLatin1Char('.')))
+                arg = dir_.filePath(arg);
+        const QByteArray input = inputFile.isEmpty() ? QByteArray() : readFile(dir_.filePath(inputFile));
+        const Run run = runCli(args, RLIM_INFINITY, input);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        const QByteArray expected = readFile(dir_.filePath(expectedFile));
+        QVERIFY(!expected.isEmpty());
+        QVERIFY(run.out == expected);
+    }
+
+    void dashInputIsChecked_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("export: not a show") << QStringList{"export", "-"} << QByteArray("hello");
+        QTest::newRow("export: nothing") << QStringList{"export", "-"} << QByteArray();
+        QTest::newRow("export: too long")
+            << QStringList{"export", "-"} << QByteArray(DeviceImage::MaxImageLength + 1, '\0');
+        QTest::newRow("import: broken JSON")
+            << QStringList{"import", "-", "-o", "-"} << QByteArray("{\"format\": ");
+    }
+    void dashInputIsChecked()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        const Run run = runCli(args, RLIM_INFINITY, input);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.startsWith("tz58-cli: <stdin>: "), run.err.constData());
     }
 
     void failuresReportOneLine_data()

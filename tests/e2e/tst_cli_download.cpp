@@ -1,6 +1,13 @@
 // End-to-end tests of "tz58-cli download" against tz58-sim: two controllers at once, a good and
-// a dead one, a serial target, the redrawn terminal lines, usage errors and a bad show file.
+// a dead one, a serial target, the redrawn terminal lines, a venue of rooms from a room file with
+// its report, usage errors and a bad show file.
 #include "e2e_support.h"
+#include "link/download_report.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 
 #include <QFile>
 #include <QTcpServer>
@@ -45,6 +52,32 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The lines on standard error that name a failed controller.
+QStringList failureLines(const QString &err)
+{
+    return err.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("^tz58-cli: ")));
+}
+
+// The percentages of the timestamped progress lines of one target, in order.
+QList<int> progressPercents(const QString &err, const QString &name)
+{
+    static const QRegularExpression line(QStringLiteral(
+        R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (.+): (\d+)% \((\d+) of (\d+) bytes\), ETA (\d+\.\d|\?) s$)"));
+    QList<int> percents;
+    for (const QString &l : err.split('\n')) {
+        const QRegularExpressionMatch m = line.match(l);
+        if (m.hasMatch() && m.captured(1) == name)
+            percents << m.captured(2).toInt();
+    }
+    return percents;
+}
+
 } // namespace
 
 class TestCliDownload : public QObject
@@ -72,18 +105,27 @@ private slots:
         QVERIFY(b.startTcp({"--image-out", outB}));
         const CliRun run = runCli({"download", showFile_, "--tcp", a.address(), "--tcp", b.address()});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+        QVERIFY2(failureLines(run.err).isEmpty(), qPrintable(run.err));
         for (SimProcess *sim : {&a, &b}) {
             QVERIFY(sim->waitForLine("image written", 30000));
             QCOMPARE(sim->count("handshake"), 1);
-            QVERIFY(run.out.contains(QStringLiteral("tcp %1: handshake\n").arg(sim->address())));
-            QVERIFY(run.out.contains(QStringLiteral("tcp %1: erase start\n").arg(sim->address())));
-            QVERIFY(run.out.contains(QStringLiteral("tcp %1: done (下载成功！100%)\n").arg(sim->address())));
+            const QString name = QStringLiteral("tcp ") + sim->address();
+            QVERIFY(run.err.contains(QStringLiteral(" %1: handshake\n").arg(name)));
+            QVERIFY(run.err.contains(QStringLiteral(" %1: erase start\n").arg(name)));
+            QVERIFY(run.err.contains(QStringLiteral(" %1: done\n").arg(name)));
+            // One line each time the image passes another tenth, not one per block.
+            const QList<int> percents = progressPercents(run.err, name);
+            QVERIFY2(!percents.isEmpty(), qPrintable(run.err));
+            for (qsizetype i = 1; i < percents.size(); ++i)
+                QVERIFY2(percents[i] / 10 > percents[i - 1] / 10, qPrintable(run.err));
+            QCOMPARE(percents.last(), 100);
         }
+        QVERIFY2(run.err.trimmed().split('\n').last().contains(
+                     QRegularExpression(QStringLiteral("^2 of 2 rooms succeeded in \\d+\\.\\d s$"))),
+                 qPrintable(run.err));
         QCOMPARE(fileBytes(outA), image_);
         QCOMPARE(fileBytes(outB), image_);
-        // One line per change of step, not one per block.
-        QVERIFY2(run.out.count('\n') <= 16, qPrintable(run.out));
     }
 
     void failedTargetIsNamedWithItsStep_data()
@@ -113,14 +155,15 @@ private slots:
         const CliRun run = runCli({"download", showFile_, "--tcp", good.address(), "--tcp", deadAddress});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(good.waitForLine("download complete", 30000));
-        const QStringList errLines = run.err.split('\n', Qt::SkipEmptyParts);
+        const QStringList errLines = failureLines(run.err);
         QCOMPARE(errLines.size(), 1);
         QVERIFY2(
             errLines.first().startsWith(
                 QStringLiteral("tz58-cli: tcp %1: ").arg(deadAddress) +
                 QString(failure).replace(QStringLiteral("%1"), QString::number((image_.size() + 199) / 200))),
             qPrintable(errLines.first()));
-        QVERIFY(run.out.contains(QStringLiteral("tcp %1: done (下载成功！100%)").arg(good.address())));
+        QVERIFY(run.err.contains(QStringLiteral("tcp %1: done\n").arg(good.address())));
+        QVERIFY2(run.err.contains(QStringLiteral("\n1 of 2 rooms succeeded in ")), qPrintable(run.err));
     }
 
     void serialTargetByDevicePath()
@@ -133,7 +176,7 @@ private slots:
         QVERIFY(sim.startSerial(pty.endB()));
         const CliRun run = runCli({"download", showFile_, "--serial", pty.endA() + "@115200"});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(run.out.contains(QStringLiteral("serial %1: done (下载成功！100%)").arg(pty.endA())));
+        QVERIFY(run.err.contains(QStringLiteral("serial %1: done\n").arg(pty.endA())));
         QVERIFY(
             sim.waitForLine(QStringLiteral("download complete len %1 check ok").arg(image_.size()), 30000));
     }
@@ -154,8 +197,124 @@ private slots:
         // Two lines, moved back over and rewritten; the last drawing shows both finished.
         QVERIFY(run.out.contains(QStringLiteral("\x1b[2A")));
         const QString lastDrawing = run.out.mid(run.out.lastIndexOf(QStringLiteral("\x1b[2A")));
-        QCOMPARE(lastDrawing.count(QStringLiteral("下载成功！100%")), 2);
+        QCOMPARE(lastDrawing.count(QStringLiteral("  done\r\n")), 2);
         QVERIFY(lastDrawing.contains(QStringLiteral("tcp ") + a.address()));
+    }
+
+    void venueFromRoomFileWithReport_data()
+    {
+        QTest::addColumn<QString>("reportName");
+        QTest::newRow("csv report") << "report.csv";
+        QTest::newRow("json report") << "report.json";
+    }
+    void venueFromRoomFileWithReport()
+    {
+        QFETCH(QString, reportName);
+        SimProcess rooms;
+        const QList<quint16> ports = rooms.startRooms(2);
+        QCOMPARE(ports.size(), 2);
+        QCOMPARE(ports.at(1), quint16(ports.at(0) + 1));
+        SimProcess silent;
+        QVERIFY(silent.startTcp({"--no-reply-after", "1"}));
+        const QString roomFile = dir_.filePath(QStringLiteral("rooms.csv"));
+        QVERIFY(writeBytes(roomFile, QStringLiteral("\xfeffname,link\r\n"
+                                                    "大厅,127.0.0.1:%1\r\n"
+                                                    "\"Room 2, \"\"east\"\"\",127.0.0.1:%2\r\n"
+                                                    "\r\n"
+                                                    "Silent,%3\r\n")
+                                         .arg(ports.at(0))
+                                         .arg(ports.at(1))
+                                         .arg(silent.address())
+                                         .toUtf8()));
+        const QString report = dir_.filePath(reportName);
+        const CliRun run = runCli({"download", showFile_, "--targets", roomFile, "--report", report});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+        QCOMPARE(failureLines(run.err),
+                 QStringList{QStringLiteral("tz58-cli: Silent: failed at block 2 of %1: no "
+                                            "answer within 2 s")
+                                 .arg((image_.size() + 199) / 200)});
+        QVERIFY2(run.err.contains(QStringLiteral(" 大厅: done\n")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral(" Room 2, \"east\": done\n")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("\n2 of 3 rooms succeeded in ")), qPrintable(run.err));
+        for (int room = 1; room <= 2; ++room)
+            QVERIFY(rooms.waitForLine(
+                QStringLiteral("room %1: download complete len %2 check ok").arg(room).arg(image_.size()),
+                30000));
+
+        // room, link, time, show file, image length, checksum, result
+        const QString checksum = QStringLiteral("%1").arg(imageCrc32(image_), 8, 16, QLatin1Char('0'));
+        const QList<QStringList> expected{
+            {QStringLiteral("大厅"), QStringLiteral("127.0.0.1:%1").arg(ports.at(0)), "small.TZ58",
+             QString::number(image_.size()), checksum, "succeeded"},
+            {QStringLiteral("Room 2, \"east\""), QStringLiteral("127.0.0.1:%1").arg(ports.at(1)),
+             "small.TZ58", QString::number(image_.size()), checksum, "succeeded"},
+            {"Silent", silent.address(), "small.TZ58", QString::number(image_.size()), checksum,
+             QStringLiteral("failed at block 2 of %1: no answer within 2 s")
+                 .arg((image_.size() + 199) / 200)},
+        };
+        QList<QStringList> rows;
+        QStringList times;
+        if (reportName.endsWith(QLatin1String(".csv"))) {
+            const QStringList lines = QString::fromUtf8(fileBytes(report)).split('\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.value(0), QStringLiteral("room,link,time,show file,image length,checksum,result"));
+            QCOMPARE(lines.size(), 4);
+            QCOMPARE(lines.at(2).left(19), QStringLiteral("\"Room 2, \"\"east\"\"\","));
+            for (const QString &line : lines.mid(1)) {
+                // The quoted name is the only field with a comma.
+                QString rest = line;
+                QString name;
+                if (rest.startsWith('"')) {
+                    const qsizetype end = rest.indexOf(QStringLiteral("\","));
+                    name = rest.mid(1, end - 1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                    rest = rest.mid(end + 2);
+                } else {
+                    name = rest.section(',', 0, 0);
+                    rest = rest.section(',', 1);
+                }
+                const QStringList f = rest.split(',');
+                QCOMPARE(f.size(), 6);
+                times << f.at(1);
+                rows << QStringList{name, f.at(0), f.at(2), f.at(3), f.at(4), f.at(5)};
+            }
+        } else {
+            const QJsonArray array =
+                QJsonDocument::fromJson(fileBytes(report)).object().value("rooms").toArray();
+            for (const QJsonValue &v : array) {
+                const QJsonObject o = v.toObject();
+                times << o.value("time").toString();
+                rows << QStringList{
+                    o.value("room").toString(),     o.value("link").toString(),
+                    o.value("showFile").toString(), QString::number(o.value("imageLength").toInteger()),
+                    o.value("checksum").toString(), o.value("result").toString()};
+                QCOMPARE(o.value("succeeded").toBool(), o.value("result").toString() == "succeeded");
+            }
+        }
+        QCOMPARE(rows, expected);
+        for (const QString &time : times)
+            QVERIFY2(QDateTime::fromString(time, Qt::ISODate).isValid(), qPrintable(time));
+    }
+
+    void badRoomFileIsAUsageError_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("bad link") << QByteArray("name,link\nA,127.0.0.1:1\nB,host:99999\n")
+                                  << "line 3: the link \"host:99999\"";
+        QTest::newRow("open quote") << QByteArray("A,h:1\n\"B,h:2\n")
+                                    << "line 2: a quoted field is not closed";
+        QTest::newRow("no rooms") << QByteArray("name,link\n") << "no rooms in the file";
+    }
+    void badRoomFileIsAUsageError()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, problem);
+        const QString roomFile = dir_.filePath(QStringLiteral("bad-rooms.csv"));
+        QVERIFY(writeBytes(roomFile, content));
+        const CliRun run = runCli({"download", showFile_, "--targets", roomFile});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("tz58-cli download: %1: %2").arg(roomFile, problem)),
+                 qPrintable(run.err));
     }
 
     void usageErrorsExitWith2_data()
@@ -164,7 +323,7 @@ private slots:
         QTest::newRow("nothing") << QStringList{};
         QTest::newRow("no controller") << QStringList{"show.TZ58"};
         QTest::newRow("no show file") << QStringList{"--tcp", "127.0.0.1:3219"};
-        QTest::newRow("tcp without port") << QStringList{"show.TZ58", "--tcp", "127.0.0.1"};
+        QTest::newRow("tcp without host") << QStringList{"show.TZ58", "--tcp", ":3219"};
         QTest::newRow("tcp port 0") << QStringList{"show.TZ58", "--tcp", "127.0.0.1:0"};
         QTest::newRow("serial port 31") << QStringList{"show.TZ58", "--serial", "31"};
         QTest::newRow("serial baud not a number") << QStringList{"show.TZ58", "--serial", "3@fast"};
@@ -172,6 +331,12 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"show.TZ58", "--tcp", "h:1", "--fast"};
         QTest::newRow("two show files") << QStringList{"a.TZ58", "b.TZ58", "--tcp", "h:1"};
         QTest::newRow("same controller twice") << QStringList{"show.TZ58", "--tcp", "h:1", "--tcp=h:1"};
+        QTest::newRow("same controller by its default port")
+            << QStringList{"show.TZ58", "--tcp", "h", "--tcp=h:3219"};
+        QTest::newRow("report neither csv nor json")
+            << QStringList{"show.TZ58", "--tcp", "h", "--report", "r.txt"};
+        QTest::newRow("targets file missing")
+            << QStringList{"show.TZ58", "--targets", "/nonexistent/rooms.csv"};
     }
     void usageErrorsExitWith2()
     {

@@ -303,8 +303,11 @@ private slots:
             QSKIP("socat is not installed");
         SocatPair pty;
         QVERIFY(pty.start());
+        // A controller that answers only the first block keeps the download in its blocks (for
+        // the two seconds it waits for the next reply): a reply-paced download of the empty show
+        // is otherwise over within a few milliseconds, before the connect could catch it.
         SimProcess wifiSim;
-        QVERIFY(wifiSim.startTcp());
+        QVERIFY(wifiSim.startTcp({"--no-reply-after", "1"}));
         SimProcess serialSim;
         QVERIFY(serialSim.startSerial(pty.endB()));
         LinkRig rig(pty.endA());

@@ -7,6 +7,7 @@
 #include "sim_controller.h"
 #include "sim_options.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -321,6 +322,8 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(bool, ok);
         QFETCH(QString, tcp);
+        // The parser warns about an option registered twice; none may be.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         const SimOptionsResult r = parseSimOptions(QStringList{"tz58-sim"} + args);
         QCOMPARE(r.error.isEmpty(), ok);
         if (!ok)

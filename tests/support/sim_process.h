@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QList>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -45,14 +46,31 @@ public:
 
     // Listens on 127.0.0.1 with a free port, with further `options`; false when it did not come
     // up within 30 seconds.
-    bool startTcp(const QStringList &options = {})
+    bool startTcp(const QStringList &options = {}) { return startTcpOn(0, options); }
+    // The same on a given port (0: a free one), e.g. to start another simulator in the place of
+    // one that was stopped.
+    bool startTcpOn(quint16 port, const QStringList &options = {})
     {
         const auto line =
-            launch(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")} + options,
+            launch(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(port)} + options,
                    QStringLiteral("listening tcp "));
         if (line)
             port_ = line->section(QLatin1Char(':'), -1).toUShort();
         return port_ != 0;
+    }
+    // `rooms` controllers on consecutive free ports (--rooms); their ports, or none when they did
+    // not come up. Their lines start with "room K: ".
+    QList<quint16> startRooms(int rooms, const QStringList &options = {})
+    {
+        const QStringList arguments{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"),
+                                    QStringLiteral("--rooms"), QString::number(rooms)};
+        if (!launch(arguments + options, QStringLiteral("room %1: listening tcp ").arg(rooms)))
+            return {};
+        QList<quint16> ports;
+        for (int room = 1; room <= rooms; ++room)
+            if (const auto line = firstLine(QStringLiteral("room %1: listening tcp ").arg(room)))
+                ports << line->section(QLatin1Char(':'), -1).toUShort();
+        return ports;
     }
     // Answers on the serial device or pseudo-terminal at `path`, with further `options`.
     bool startSerial(const QString &path, const QStringList &options = {})

@@ -98,6 +98,22 @@ int reportFailure(CliIo &io, const QString &file, const QString &problem)
     return ExitFailed;
 }
 
+std::optional<QByteArray> readStdin(CliIo &io, qint64 maxBytes)
+{
+    if (!io.in)
+        return std::nullopt;
+    QByteArray bytes;
+    // A pipe gives its bytes in pieces (a blocking read gives nothing only at its end); read
+    // until its end or one byte past the limit.
+    while (bytes.size() <= maxBytes) {
+        const QByteArray piece = io.in->read(maxBytes + 1 - bytes.size());
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    return bytes;
+}
+
 bool writeText(QIODevice &device, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();

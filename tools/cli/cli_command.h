@@ -10,11 +10,21 @@
 namespace tz58::cli
 {
 
-// Standard output and standard error (buffers in tests).
+// Standard output and standard error (buffers in tests), and standard input for "-".
 struct CliIo {
     QIODevice &out;
     QIODevice &err;
+    QIODevice *in = nullptr;
 };
+
+// "-" as a file name stands for standard input or output.
+inline bool isStdStream(const QString &path)
+{
+    return path == QLatin1String("-");
+}
+// Reads at most `maxBytes` + 1 bytes of standard input, so that a caller sees when it holds
+// more than `maxBytes`; nothing when there is no standard input or reading failed.
+std::optional<QByteArray> readStdin(CliIo &io, qint64 maxBytes);
 
 enum CliExit : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 

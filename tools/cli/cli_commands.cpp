@@ -1,9 +1,8 @@
 // The command table of tz58-cli and the top-level help and dispatch.
 #include "cli_commands.h"
 
-#include "download_command.h"
-
 #include "common/version.h"
+#include "download_command.h"
 
 #include <array>
 #include <unistd.h>
@@ -44,7 +43,7 @@ int usageError(CliIo &io, const QString &problem)
 
 int runDownload(const QStringList &args, CliIo &io)
 {
-    return runDownloadCommand(args, io.out, io.err, isatty(STDOUT_FILENO) == 1);
+    return runDownloadCommand(args, io.out, io.err, isatty(STDERR_FILENO) == 1);
 }
 
 std::span<const CliCommand> cliCommands()

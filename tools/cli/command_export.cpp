@@ -14,13 +14,15 @@ namespace tz58::cli
 
 namespace
 {
-const CommandSyntax Syntax{"export",
-                           "SHOW [-o FILE]",
-                           "Writes the show file SHOW as JSON (format \"tz58-show\", version 1) to standard\n"
-                           "output, or to FILE.",
-                           1,
-                           CommandSyntax::OptionalOutput,
-                           "write the JSON to FILE instead of standard output"};
+const CommandSyntax Syntax{
+    "export",
+    "SHOW [-o FILE]",
+    "Writes the show file SHOW as JSON (format \"tz58-show\", version 1) to standard\n"
+    "output, or to FILE. SHOW \"-\" reads the show file from standard input; FILE \"-\"\n"
+    "is standard output.",
+    1,
+    CommandSyntax::OptionalOutput,
+    "write the JSON to FILE instead of standard output"};
 } // namespace
 
 int runExport(const QStringList &args, CliIo &io)
@@ -33,12 +35,23 @@ int runExport(const QStringList &args, CliIo &io)
 
     auto show = std::make_unique<ShowData>();
     DeviceImage image;
-    const QString error = Fun_LoadShowFile(path, *show, image);
-    if (!error.isEmpty())
+    if (isStdStream(path)) {
+        const auto bytes = readStdin(io, DeviceImage::MaxImageLength);
+        if (!bytes)
+            return reportFailure(io, QStringLiteral("<stdin>"), QStringLiteral("cannot read"));
+        if (bytes->size() > DeviceImage::MaxImageLength)
+            return reportFailure(io, QStringLiteral("<stdin>"),
+                                 QStringLiteral("more than %1 bytes").arg(DeviceImage::MaxImageLength));
+        if (const QString problem = DeviceImage::checkImage(*bytes); !problem.isEmpty())
+            return reportFailure(io, QStringLiteral("<stdin>"), problem);
+        show->Fun_ClearShow();
+        image.Fun_ParseImage(*bytes, *show);
+    } else if (const QString error = Fun_LoadShowFile(path, *show, image); !error.isEmpty()) {
         return reportFailure(io, path, error);
+    }
     const QByteArray json = ShowJson::exportShow(*show, image.reservedSettings());
 
-    if (parsed->output.isEmpty()) {
+    if (parsed->output.isEmpty() || isStdStream(parsed->output)) {
         if (io.out.write(json) != json.size())
             return reportFailure(io, QStringLiteral("<stdout>"), QStringLiteral("write failed"));
         return ExitOk;

@@ -12,13 +12,15 @@ namespace tz58::cli
 
 namespace
 {
-const CommandSyntax Syntax{"import",
-                           "JSON -o SHOW",
-                           "Reads the JSON show JSON (format \"tz58-show\", version 1), builds its device\n"
-                           "image and writes it as the show file SHOW.",
-                           1,
-                           CommandSyntax::RequiredOutput,
-                           "the show file to write"};
+const CommandSyntax Syntax{
+    "import",
+    "JSON -o SHOW",
+    "Reads the JSON show JSON (format \"tz58-show\", version 1), builds its device\n"
+    "image and writes it as the show file SHOW. JSON \"-\" reads standard input; SHOW\n"
+    "\"-\" writes the show file to standard output.",
+    1,
+    CommandSyntax::RequiredOutput,
+    "the show file to write"};
 
 QString tooLarge()
 {
@@ -32,17 +34,26 @@ int runImport(const QStringList &args, CliIo &io)
     const auto parsed = parseCommandArgs(Syntax, args, io, exitCode);
     if (!parsed)
         return exitCode;
-    const QString &jsonPath = parsed->files.first();
+    const bool fromStdin = isStdStream(parsed->files.first());
+    const QString jsonPath = fromStdin ? QStringLiteral("<stdin>") : parsed->files.first();
 
-    QFile file(jsonPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return reportFailure(io, jsonPath, file.errorString());
-    if (file.size() > ShowJson::MaxInputSize)
-        return reportFailure(io, jsonPath, tooLarge());
-    // Read one byte past the limit: a pipe or a device has no size to check beforehand.
-    const QByteArray json = file.read(ShowJson::MaxInputSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return reportFailure(io, jsonPath, file.errorString());
+    QByteArray json;
+    if (fromStdin) {
+        const auto bytes = readStdin(io, ShowJson::MaxInputSize);
+        if (!bytes)
+            return reportFailure(io, jsonPath, QStringLiteral("cannot read"));
+        json = *bytes;
+    } else {
+        QFile file(jsonPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return reportFailure(io, jsonPath, file.errorString());
+        if (file.size() > ShowJson::MaxInputSize)
+            return reportFailure(io, jsonPath, tooLarge());
+        // Read one byte past the limit: a pipe or a device has no size to check beforehand.
+        json = file.read(ShowJson::MaxInputSize + 1);
+        if (file.error() != QFileDevice::NoError)
+            return reportFailure(io, jsonPath, file.errorString());
+    }
     if (json.size() > ShowJson::MaxInputSize)
         return reportFailure(io, jsonPath, tooLarge());
 
@@ -55,6 +66,11 @@ int runImport(const QStringList &args, CliIo &io)
     const ImageBuildResult built = image.Fun_BuildImage(*imported.show);
     if (!built.ok())
         return reportFailure(io, jsonPath, built.error);
+    if (isStdStream(parsed->output)) {
+        if (io.out.write(built.image) != built.image.size())
+            return reportFailure(io, QStringLiteral("<stdout>"), QStringLiteral("write failed"));
+        return ExitOk;
+    }
     const QString saveError = Fun_SaveShowFile(parsed->output, *imported.show, image);
     if (!saveError.isEmpty())
         return reportFailure(io, parsed->output, saveError);

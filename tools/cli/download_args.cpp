@@ -1,134 +1,138 @@
 // Parsing the arguments of "tz58-cli download".
 #include "download_args.h"
 
-#include <QSet>
-#include <optional>
-
 namespace tz58::cli
 {
 
 namespace
 {
 
-std::optional<int> numberIn(const QString &text, int low, int high)
+// Adds a room unless its name or controller is already there (two links to one controller
+// would interleave two downloads on it).
+bool addTarget(DownloadArgs &result, const Room &room)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
+    const RoomListProblem problem = RoomList::check(room, result.targets);
+    if (problem.kind == RoomListProblem::DuplicateLink) {
+        result.error = QStringLiteral("%1 is given twice").arg(room.endpoint.label());
+        return false;
+    }
+    if (problem.kind != RoomListProblem::None) {
+        result.error = RoomList::englishText(problem);
+        return false;
+    }
+    result.targets << room;
+    return true;
 }
 
-std::optional<DownloadEndpoint> tcpTarget(const QString &text)
+bool addTargetsFile(DownloadArgs &result, const QString &path)
 {
-    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
-    if (colon <= 0)
-        return std::nullopt;
-    DownloadEndpoint t;
-    t.kind = DownloadEndpoint::Kind::Tcp;
-    t.host = text.left(colon);
-    if (t.host.startsWith(QLatin1Char('[')) && t.host.endsWith(QLatin1Char(']')))
-        t.host = t.host.mid(1, t.host.size() - 2);
-    const auto port = numberIn(text.mid(colon + 1), 1, 65535);
-    if (t.host.isEmpty() || !port)
-        return std::nullopt;
-    t.port = QString::number(*port);
-    return t;
+    const RoomListRead read = RoomList::readFile(path);
+    if (!read.ok()) {
+        result.error = QStringLiteral("%1: %2").arg(path, RoomList::englishText(read.problem));
+        return false;
+    }
+    if (read.rooms.isEmpty()) {
+        result.error = QStringLiteral("%1: no rooms in the file").arg(path);
+        return false;
+    }
+    for (const Room &room : read.rooms)
+        if (!addTarget(result, room))
+            return false;
+    return true;
 }
 
-std::optional<DownloadEndpoint> serialTarget(const QString &text)
+bool setReport(DownloadArgs &result, const QString &path)
 {
-    DownloadEndpoint t;
-    t.kind = DownloadEndpoint::Kind::Serial;
-    QString port = text;
-    const qsizetype at = text.lastIndexOf(QLatin1Char('@'));
-    if (at >= 0) {
-        const auto baud = numberIn(text.mid(at + 1), 1, 4000000);
-        if (!baud)
-            return std::nullopt;
-        t.baud = *baud;
-        port = text.left(at);
+    if (!result.reportFile.isEmpty()) {
+        result.error = QStringLiteral("--report is given twice");
+        return false;
     }
-    if (port.contains(QLatin1Char('/'))) {
-        t.devicePath = port;
-        return t;
+    if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        result.reportFormat = DownloadArgs::ReportFormat::Csv;
+    else if (path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+        result.reportFormat = DownloadArgs::ReportFormat::Json;
+    else {
+        result.error = QStringLiteral("--report takes a file ending in .csv or .json, not \"%1\"").arg(path);
+        return false;
     }
-    const auto number = numberIn(port, 1, 30);
-    if (!number)
-        return std::nullopt;
-    t.portNumber = *number;
-    return t;
+    result.reportFile = path;
+    return true;
 }
 
 } // namespace
 
-QString DownloadEndpoint::label() const
-{
-    if (kind == Kind::Tcp)
-        return QStringLiteral("tcp %1:%2")
-            .arg(host.contains(QLatin1Char(':')) ? '[' + host + ']' : host, port);
-    return QStringLiteral("serial %1").arg(devicePath.isEmpty() ? QString::number(portNumber) : devicePath);
-}
-
 QString downloadHelp()
 {
     return QStringLiteral(
-        "Usage: tz58-cli download SHOW [--tcp HOST:PORT]... [--serial PORT[@BAUD]]...\n"
+        "Usage: tz58-cli download SHOW [--tcp HOST[:PORT]]... [--serial PORT[@BAUD]]...\n"
+        "                              [--targets FILE] [--report FILE.csv|FILE.json]\n"
         "\n"
         "Downloads the show file SHOW (.TZ58) into one or more controllers at once, each over its\n"
         "own link: handshake first (a controller that does not answer within 2 s fails), then\n"
         "erase, the image in blocks of 200 bytes and the finish command, as the desktop tool does.\n"
         "\n"
-        "  --tcp HOST:PORT      a controller reached over Wi-Fi/TCP, e.g. 192.168.1.219:3219\n"
+        "  --tcp HOST[:PORT]    a controller reached over Wi-Fi/TCP, e.g. 192.168.1.219 (port 3219\n"
+        "                       when none is given) or 192.168.1.219:3220\n"
         "  --serial PORT[@BAUD] a controller on a serial line (8N1, BAUD 115200 when not given).\n"
         "                       PORT is a port number 1..30 numbered as in the desktop tool (a\n"
         "                       link ports/COMn beside the program, else the n-th of /dev/ttyS*,\n"
         "                       /dev/ttyUSB*, /dev/ttyACM*), or a device path such as /dev/ttyUSB0.\n"
+        "  --targets FILE       the rooms of a venue: a UTF-8 CSV file with the columns name and\n"
+        "                       link (HOST[:PORT], PORT[@BAUD] or a device path), such as the\n"
+        "                       rooms.csv the desktop tool keeps beside set.ini\n"
+        "  --report FILE        write one row per controller (room, link, time, show file, image\n"
+        "                       length and CRC-32, result) as CSV or JSON, by FILE's ending\n"
         "\n"
-        "On a terminal one progress line per controller is redrawn in place; otherwise one line is\n"
-        "written per controller and step. Each controller that failed is named on standard error with\n"
-        "the step where it stopped. Exit status: 0 when every controller succeeded, 1 when one failed,\n"
-        "2 for a usage error.\n");
+        "Progress goes to standard error: on a terminal one line per controller is redrawn in\n"
+        "place; otherwise each line starts with the time, one per controller and step and per 10 %\n"
+        "of the image with an estimate of the time left, and a summary line ends the output. Each\n"
+        "controller that failed is named with the step where it stopped. Exit status: 0 when every\n"
+        "controller succeeded, 1 when one failed, 2 for a usage error.\n");
 }
 
 DownloadArgs parseDownloadArgs(const QStringList &args)
 {
     DownloadArgs result;
-    QSet<QString> seen;
     for (qsizetype i = 0; i < args.size(); ++i) {
         QString arg = args.at(i);
-        QString value;
-        const bool tcp = arg == QLatin1String("--tcp") || arg.startsWith(QLatin1String("--tcp="));
-        const bool serial = arg == QLatin1String("--serial") || arg.startsWith(QLatin1String("--serial="));
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             result.help = true;
             return result;
         }
-        if (tcp || serial) {
-            const qsizetype eq = arg.indexOf(QLatin1Char('='));
-            if (eq >= 0) {
-                value = arg.mid(eq + 1);
-                arg = arg.left(eq);
+        const QString name = arg.section(QLatin1Char('='), 0, 0);
+        const bool takesValue = name == QLatin1String("--tcp") || name == QLatin1String("--serial") ||
+                                name == QLatin1String("--targets") || name == QLatin1String("--report");
+        if (takesValue) {
+            QString value;
+            if (arg.contains(QLatin1Char('='))) {
+                value = arg.section(QLatin1Char('='), 1);
             } else if (i + 1 < args.size()) {
                 value = args.at(++i);
             } else {
                 result.error = arg + QStringLiteral(" needs a value");
                 return result;
             }
-            const auto target = tcp ? tcpTarget(value) : serialTarget(value);
-            if (!target) {
-                result.error = tcp ? QStringLiteral("--tcp takes HOST:PORT, not \"%1\"").arg(value)
+            if (name == QLatin1String("--targets")) {
+                if (!addTargetsFile(result, value))
+                    return result;
+                continue;
+            }
+            if (name == QLatin1String("--report")) {
+                if (!setReport(result, value))
+                    return result;
+                continue;
+            }
+            const bool tcp = name == QLatin1String("--tcp");
+            const auto endpoint = tcp ? DownloadEndpoint::tcp(value) : DownloadEndpoint::serial(value);
+            if (!endpoint) {
+                result.error = tcp ? QStringLiteral("--tcp takes HOST[:PORT], not \"%1\"").arg(value)
                                    : QStringLiteral("--serial takes PORT[@BAUD] with PORT 1..30 or a device "
                                                     "path, not \"%1\"")
                                          .arg(value);
                 return result;
             }
-            // Two links to one controller would interleave two downloads on it.
-            const QString key = target->label();
-            if (seen.contains(key)) {
-                result.error = QStringLiteral("%1 is given twice").arg(target->label());
+            if (!addTarget(result, Room{endpoint->label(), *endpoint}))
                 return result;
-            }
-            seen.insert(key);
-            result.targets << *target;
             continue;
         }
         if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
@@ -144,7 +148,7 @@ DownloadArgs parseDownloadArgs(const QStringList &args)
     if (result.showFile.isEmpty())
         result.error = QStringLiteral("no show file given");
     else if (result.targets.isEmpty())
-        result.error = QStringLiteral("no controller given (--tcp or --serial)");
+        result.error = QStringLiteral("no controller given (--tcp, --serial or --targets)");
     return result;
 }
 

@@ -1,5 +1,8 @@
-// The arguments of "tz58-cli download": the show file and the controllers to download it to.
+// The arguments of "tz58-cli download": the show file, the controllers to download it to (given
+// one by one or as a room file) and where the report goes.
 #pragma once
+
+#include "link/room_list.h"
 
 #include <QList>
 #include <QString>
@@ -8,25 +11,19 @@
 namespace tz58::cli
 {
 
-struct DownloadEndpoint {
-    enum class Kind { Tcp, Serial };
-    Kind kind = Kind::Tcp;
-    QString host;       // Tcp
-    QString port;       // Tcp: the port number as text
-    int portNumber = 0; // Serial: 1..30, or 0 when devicePath is given
-    QString devicePath; // Serial: a device given by its path
-    int baud = 115200;  // Serial
-    // How the target is named in the output: "tcp HOST:PORT" or "serial PORT".
-    QString label() const;
-};
-
 struct DownloadArgs {
     QString showFile;
-    QList<DownloadEndpoint> targets;
+    // Rooms from --targets keep their names; a controller given with --tcp or --serial is named
+    // by its endpoint's label ("tcp HOST:PORT").
+    QList<Room> targets;
+    QString reportFile;
+    enum class ReportFormat { None, Csv, Json } reportFormat = ReportFormat::None;
     bool help = false;
     QString error; // a usage error
 };
 
+// Reads the arguments; a room file named by --targets is read here (its problems are usage
+// errors that name the file and line).
 DownloadArgs parseDownloadArgs(const QStringList &args);
 QString downloadHelp();
 

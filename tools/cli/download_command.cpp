@@ -1,19 +1,20 @@
-// "tz58-cli download": every target gets its own link and download; one scheduler runs all
-// their link cycles, and the command ends when every target has finished.
+// "tz58-cli download": one MultiDownload carries the image to every controller at once; the
+// command ends when every one has finished, then writes the report if one was asked for.
 #include "download_command.h"
 
-#include "common/scheduler.h"
+#include "common/file_io.h"
 #include "download_args.h"
 #include "download_progress_view.h"
-#include "download_target.h"
+#include "link/download_report.h"
+#include "link/multi_download.h"
 #include "show/show_file.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <algorithm>
+#include <QFileInfo>
 #include <memory>
-#include <unistd.h>
 
 namespace tz58::cli
 {
@@ -27,6 +28,11 @@ bool writeAll(QIODevice &device, const QString &text)
     return device.write(bytes) == bytes.size();
 }
 
+QString programPortsFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ports"));
+}
+
 } // namespace
 
 const char *downloadCommandSummary()
@@ -37,17 +43,6 @@ const char *downloadCommandSummary()
 QString downloadCommandHelp()
 {
     return downloadHelp();
-}
-
-int runDownloadCommand(const QStringList &args)
-{
-    QFile out;
-    QFile err;
-    if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                  QFileDevice::DontCloseHandle) ||
-        !err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        return 1;
-    return runDownloadCommand(args, out, err, isatty(STDOUT_FILENO) == 1);
 }
 
 int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, bool terminal)
@@ -64,60 +59,76 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
         return 1;
     }
 
-    // Checked as the desktop tool loads it, into a show of its own.
-    const auto show = std::make_unique<ShowData>();
-    DeviceImage coder;
-    if (const QString problem = Fun_LoadShowFile(parsed.showFile, *show, coder); !problem.isEmpty()) {
-        writeAll(err, QStringLiteral("tz58-cli: %1: %2\n").arg(parsed.showFile, problem));
-        return 1;
+    // Checked as the desktop tool loads it, into a show of its own, and built once for all.
+    QByteArray image;
+    {
+        const auto show = std::make_unique<ShowData>();
+        DeviceImage coder;
+        if (const QString problem = Fun_LoadShowFile(parsed.showFile, *show, coder); !problem.isEmpty()) {
+            writeAll(err, QStringLiteral("tz58-cli: %1: %2\n").arg(parsed.showFile, problem));
+            return 1;
+        }
+        const ImageBuildResult built = coder.Fun_BuildImage(*show);
+        if (!built.ok()) {
+            writeAll(err, QStringLiteral("tz58-cli: %1: %2\n").arg(parsed.showFile, built.error));
+            return 1;
+        }
+        image = built.image;
     }
 
     SteadyClock clock;
-    std::vector<std::unique_ptr<DownloadTarget>> targets;
-    std::vector<DownloadTarget *> view;
-    for (const DownloadEndpoint &endpoint : parsed.targets) {
-        targets.push_back(std::make_unique<DownloadTarget>(endpoint, clock, *show, coder));
-        view.push_back(targets.back().get());
+    MultiDownload download(clock, SerialPortDirectory(programPortsFolder()));
+    QList<DownloadEndpoint> endpoints;
+    QStringList names;
+    for (const Room &room : parsed.targets) {
+        endpoints << room.endpoint;
+        names << room.name;
     }
-    DownloadProgressView progress(out, terminal, view);
-    QEventLoop loop;
-    auto allFinished = [&] {
-        return std::all_of(targets.begin(), targets.end(), [](const auto &t) { return t->finished(); });
-    };
-    for (const auto &target : targets) {
-        QObject::connect(target.get(), &DownloadTarget::statusChanged, &loop, [&] { progress.update(); });
-        QObject::connect(target.get(), &DownloadTarget::stepChanged, &loop, [&] { progress.update(); });
-        QObject::connect(target.get(), &DownloadTarget::done, &loop, [&] {
-            progress.update(true);
-            if (allFinished())
-                loop.quit();
-        });
-    }
-
-    Scheduler scheduler(clock);
-    scheduler.setLinkCycle([&targets] {
-        for (const auto &target : targets)
-            target->linkCycle();
+    DownloadProgressView progress(err, terminal, download, names, clock, [] {
+        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     });
+    QList<QDateTime> endTimes(parsed.targets.size());
+    QEventLoop loop;
+    QObject::connect(&download, &MultiDownload::targetChanged, &loop, [&] { progress.update(); });
+    QObject::connect(&download, &MultiDownload::targetFinished, &loop, [&](int index) {
+        endTimes[index] = QDateTime::currentDateTime();
+        progress.update(true);
+    });
+    QObject::connect(&download, &MultiDownload::finished, &loop, &QEventLoop::quit);
     progress.update(true);
-    for (const auto &target : targets)
-        target->start();
-    if (!allFinished()) {
-        scheduler.start();
+    download.start(endpoints, image);
+    if (download.isRunning())
         loop.exec();
-        scheduler.stop();
-    }
     progress.update(true);
 
-    int failed = 0;
-    for (const auto &target : targets) {
-        if (target->phase() == DownloadTarget::Phase::Succeeded)
-            continue;
-        ++failed;
-        writeAll(err, QStringLiteral("tz58-cli: %1: failed at %2\n")
-                          .arg(target->endpoint().label(), target->failureText()));
+    QList<DownloadReportRow> rows;
+    for (int i = 0; i < download.size(); ++i) {
+        const DownloadTarget &t = download.target(i);
+        rows << DownloadReportRow{
+            names.at(i),
+            t.endpoint().text(),
+            endTimes.at(i),
+            QFileInfo(parsed.showFile).fileName(),
+            image.size(),
+            imageCrc32(image),
+            t.succeeded(),
+            t.succeeded() ? QStringLiteral("succeeded") : QStringLiteral("failed at ") + t.failureText()};
+        if (!t.succeeded())
+            writeAll(err, QStringLiteral("tz58-cli: %1: failed at %2\n").arg(names.at(i), t.failureText()));
     }
-    return failed == 0 ? 0 : 1;
+    writeAll(err,
+             DownloadProgressView::summary(download.succeededCount(), download.size(), download.elapsedMs()) +
+                 QLatin1Char('\n'));
+    if (!parsed.reportFile.isEmpty()) {
+        const QByteArray report = parsed.reportFormat == DownloadArgs::ReportFormat::Json
+                                      ? downloadReportJson(rows)
+                                      : downloadReportCsv(rows);
+        if (writeFileAtomically(parsed.reportFile, report) != FileWriteStatus::Written) {
+            writeAll(err, QStringLiteral("tz58-cli: %1: cannot write the report\n").arg(parsed.reportFile));
+            return 1;
+        }
+    }
+    return download.succeededCount() == download.size() ? 0 : 1;
 }
 
 } // namespace tz58::cli

@@ -7,11 +7,9 @@
 namespace tz58::cli
 {
 
-// Runs the subcommand with the arguments after "download" on standard output and error;
-// progress is redrawn in place when standard output is a terminal. Needs a QCoreApplication.
-// Returns 0 when every controller succeeded, 1 when one failed, 2 for a usage error.
-int runDownloadCommand(const QStringList &args);
-// The same on given devices; `terminal` chooses the redrawn progress lines.
+// Runs the subcommand with the arguments after "download"; progress goes to `err`, redrawn in
+// place when `terminal`. Needs a QCoreApplication. Returns 0 when every controller succeeded,
+// 1 when one failed (or the report could not be written), 2 for a usage error.
 int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, bool terminal);
 
 // One line for the command table, and the full help.

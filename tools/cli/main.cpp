@@ -14,9 +14,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QString::fromLatin1(tz58::VersionText));
     QFile out;
     QFile err;
+    QFile in;
+    // Standard input is read only for "-"; a closed one is reported then.
+    (void)in.open(0, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
     if (!out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle) ||
         !err.open(2, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return tz58::cli::ExitFailed;
-    tz58::cli::CliIo io{out, err};
+    tz58::cli::CliIo io{out, err, in.isOpen() ? &in : nullptr};
     return tz58::cli::runCli(QCoreApplication::arguments().mid(1), io);
 }

@@ -4,7 +4,7 @@
 #include "common/version.h"
 #include "signal_watcher.h"
 #include "sim_options.h"
-#include "sim_server.h"
+#include "sim_venue.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     }
 
     SignalWatcher watcher;
-    SimServer server(parsed.options, [](const QString &line) { printLine(stdout, line); });
+    SimVenue server(parsed.options, [](const QString &line) { printLine(stdout, line); });
     QObject::connect(&watcher, &SignalWatcher::terminationRequested, &app, [&](int signalNumber) {
         printLine(stdout, QStringLiteral("stopping on signal %1").arg(signalNumber));
         server.stop();

@@ -64,6 +64,9 @@ QString simUsage()
         "  --image-out FILE      write each downloaded image to FILE\n"
         "  --dmx-log             print each live frame: time in ms and the channels above 0\n"
         "  --version             print the version and end\n"
+        "  --rooms N             N controllers (1..64) on consecutive TCP ports from the --tcp port\n"
+        "                        (port 0: the first free run of N ports); each line then starts\n"
+        "                        with \"room K: \", and --image-out FILE becomes FILE-K for room K\n"
         "faults:\n"
         "  --no-reply-after N    answer only the first N blocks of each download\n"
         "  --reply-delay MS      wait MS milliseconds before each reply\n"
@@ -96,8 +99,9 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     const QCommandLineOption replyCode(QStringLiteral("reply-code"), {}, QStringLiteral("hex"));
     const QCommandLineOption dropAfter(QStringLiteral("drop-after"), {}, QStringLiteral("n"));
     const QCommandLineOption falseHeader(QStringLiteral("false-header"));
+    const QCommandLineOption rooms(QStringLiteral("rooms"), {}, QStringLiteral("n"));
     parser.addOptions({help, version, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage,
-                       split, replyCode, dropAfter, falseHeader});
+                       split, replyCode, dropAfter, falseHeader, rooms});
 
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
@@ -116,7 +120,7 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
         return result;
     }
     for (const auto &option :
-         {tcp, serial, baud, imageOut, noReplyAfter, replyDelay, garbage, replyCode, dropAfter})
+         {tcp, serial, baud, imageOut, noReplyAfter, replyDelay, garbage, replyCode, dropAfter, rooms})
         if (parser.values(option).size() > 1) {
             result.error = QStringLiteral("--%1 given more than once").arg(option.names().first());
             return result;
@@ -141,6 +145,18 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
         !number(replyDelay, 600000, o.line.replyDelayMs) || !number(garbage, 65536, o.line.garbageBytes) ||
         !number(baud, 4000000, baudValue))
         return result;
+    if (parser.isSet(rooms)) {
+        const auto n = boundedNumber(parser.value(rooms), 1, MaxRooms);
+        if (!n) {
+            result.error = QStringLiteral("--rooms takes a number from 1 to %1").arg(MaxRooms);
+            return result;
+        }
+        o.rooms = *n;
+        if (parser.isSet(serial)) {
+            result.error = QStringLiteral("--rooms works over TCP only, not with --serial");
+            return result;
+        }
+    }
     if (baudValue <= 0) {
         result.error = QStringLiteral("--baud takes a positive number");
         return result;

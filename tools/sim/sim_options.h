@@ -16,6 +16,9 @@ struct TcpAddress {
     quint16 port = 3219;
 };
 
+// The most controllers one simulator runs.
+inline constexpr int MaxRooms = 64;
+
 struct SimOptions {
     std::optional<TcpAddress> tcp;
     QString serialPath;
@@ -25,6 +28,8 @@ struct SimOptions {
     bool dmxLog = false;
     ControllerFaults controller;
     LineFaults line;
+    // Controllers on consecutive TCP ports from the --tcp port (a free run of ports for port 0).
+    int rooms = 1;
 };
 
 struct SimOptionsResult {

@@ -32,6 +32,8 @@ public:
     QString start();
     // Closes every line.
     void stop();
+    // The TCP port listened on (0 when none).
+    quint16 tcpPort() const { return server_.isListening() ? server_.serverPort() : 0; }
 
 private:
     void acceptConnections();
