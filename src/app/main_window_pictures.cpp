@@ -5,12 +5,14 @@
 #include "app/main_window.h"
 #include "editor/editor_state.h"
 #include "editor/preview_cycle.h"
+#include "editor/show_history.h"
 #include "editor/widgets/dmx_monitor_window.h"
 #include "editor/widgets/patch_overview_window.h"
 #include "editor/widgets/program_editor_window.h"
 
-#include <QGuiApplication>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace tz58
 {
@@ -21,6 +23,11 @@ PatchOverviewWindow &MainWindow::patchOverviewWindow()
         patchOverview_ = new PatchOverviewWindow(parts_.show, parts_.editing, dockArea_->surface());
         patchOverview_->hide();
         connect(patchOverview_, &PatchOverviewWindow::fixtureChosen, this, &MainWindow::openFixtureInEditor);
+        // An undo or redo may change the patch or the room channels under the overview's eyes.
+        connect(&parts_.history, &ShowHistory::restored, patchOverview_, [overview = patchOverview_] {
+            if (overview->isVisible())
+                overview->refresh();
+        });
     }
     return *patchOverview_;
 }

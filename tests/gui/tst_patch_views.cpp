@@ -136,6 +136,24 @@ private slots:
         QCOMPARE(t.tool.editing.CurrentFixture, 2);
     }
 
+    // Ctrl+Z while the overview is shown: the overlap it warned about is gone again.
+    void undoShowsInTheOverview()
+    {
+        Tool t;
+        t.tool.desktop.history().restart();
+        patchFixture(*t.tool.show, 4, 2, 2);
+        t.tool.desktop.history().commit();
+        t.window.CD配接总览_Click();
+        PatchOverviewWindow &overview = t.window.patchOverviewWindow();
+        QVERIFY(overview.overview().cell(2).overlapped);
+        QCOMPARE(overview.fixtureList().rowCount(), 4);
+
+        t.tool.action(QStringLiteral("CD撤销"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!overview.overview().cell(2).overlapped, 10000);
+        QCOMPARE(overview.fixtureList().rowCount(), 3);
+        QCOMPARE(t.window.dockedWindow(), &overview);
+    }
+
     void monitorMarksTheMaskedChannels()
     {
         Tool t;
