@@ -208,6 +208,10 @@ void MainWindow::buildMenus()
     redo->setEnabled(parts_.history.canRedo());
     connect(&parts_.history, &ShowHistory::canUndoChanged, undo, &QAction::setEnabled);
     connect(&parts_.history, &ShowHistory::canRedoChanged, redo, &QAction::setEnabled);
+    connect(addEntry(edit, QStringLiteral("CD配接总览"), QStringLiteral(" 配接总览 ")), &QAction::triggered,
+            this, &MainWindow::CD配接总览_Click);
+    connect(addEntry(edit, QStringLiteral("CDDMX监视"), QStringLiteral(" DMX监视 ")), &QAction::triggered,
+            this, &MainWindow::CDDMX监视_Click);
 
     QMenu *file = namedMenu(bar->addMenu(QStringLiteral(" 文件 ")), QStringLiteral("CD文件"));
     QAction *save = addEntry(file, QStringLiteral("CD保存"), QStringLiteral(" 保存 "));
@@ -529,6 +533,8 @@ ProgramEditorWindow &MainWindow::programEditorWindow()
         programEditorWindow_->setReturnAction([this] { CD场景编辑_Click(); });
         programEditorWindow_->setRunAction([this] { parts_.preview.run().Fun_StartRun(); });
         parts_.preview.live().setButtonFonts(&programEditorWindow_->buttonFonts());
+        programEditorWindow_->setPatchOverviewAction([this] { CD配接总览_Click(); });
+        programEditorWindow_->setDmxMonitorAction([this] { CDDMX监视_Click(); });
     }
     return *programEditorWindow_;
 }

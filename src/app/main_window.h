@@ -26,10 +26,12 @@ class QMenuBar;
 namespace tz58
 {
 
+class DmxMonitorWindow;
 class DockAreaWidget;
 class DownloadWindow;
 class GlobalSettingsWindow;
 class HelpWindow;
+class PatchOverviewWindow;
 class ProgramEditorWindow;
 class RunWindow;
 class SerialConnectDialog;
@@ -94,6 +96,13 @@ public:
     // 场馆: the venue window.
     void CD场馆_Click();
 
+    // 编辑 → 配接总览 (also the editor's button): docks the patch overview.
+    void CD配接总览_Click();
+    // 编辑 → DMX监视 (also the editor's button): shows the DMX monitor beside the main window.
+    void CDDMX监视_Click();
+    // A fixture chosen in the patch overview: back in the editor, chosen in its patch panel.
+    void openFixtureInEditor(int fixture);
+
     // The child windows, each created (and loaded) on first use.
     GlobalSettingsWindow &globalSettingsWindow();
     SerialConnectDialog &serialDialog();
@@ -110,6 +119,9 @@ public:
     QWidget &closingWindow();
     // The guide, created on first use.
     HelpWindow &helpWindow();
+    // 配接总览, docked; DMX监视, a tool window of its own beside the main window.
+    PatchOverviewWindow &patchOverviewWindow();
+    DmxMonitorWindow &dmxMonitorWindow();
 
     // Fun_进入程序编辑: docks the editor, then opens the program in it.
     void Fun_进入程序编辑(const OpenProgramRequest &request);
@@ -174,6 +186,8 @@ private:
     VenueWindow *venueWindow_ = nullptr;
     QWidget *closingWindow_ = nullptr;
     HelpWindow *helpWindow_ = nullptr;
+    PatchOverviewWindow *patchOverview_ = nullptr;
+    DmxMonitorWindow *dmxMonitor_ = nullptr;
     QLabel *Label下载状态 = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include "editor/preview_frame.h"
 #include "editor/run_engine.h"
 
+#include <functional>
+
 namespace tz58
 {
 
@@ -21,11 +23,21 @@ public:
     PreviewCycle(const PreviewCycle &) = delete;
     PreviewCycle &operator=(const PreviewCycle &) = delete;
 
-    // The run cycle (EditorMode 2), then the live frame (EditorMode 1).
+    // The run cycle (EditorMode 2), then the live frame (EditorMode 1); then, when either
+    // queued a frame, the frame listener.
     void Fun_PreviewCycle()
     {
-        run_.Fun_RunCycle();
-        live_.Fun_LiveFrame();
+        const bool ran = run_.Fun_RunCycle();
+        const bool live = live_.Fun_LiveFrame();
+        if ((ran || live) && frameListener_)
+            frameListener_(frame_);
+    }
+
+    // Called with the frame as it was queued (masked), after each cycle that queued one; a
+    // view of the frame (the DMX monitor) follows the cycle's cadence through it. Empty: none.
+    void setFrameListener(std::function<void(const PreviewFrame &)> listener)
+    {
+        frameListener_ = std::move(listener);
     }
 
     LiveFrame &live() { return live_; }
@@ -36,6 +48,7 @@ private:
     PreviewFrame frame_;
     LiveFrame live_;
     RunEngine run_;
+    std::function<void(const PreviewFrame &)> frameListener_;
 };
 
 } // namespace tz58

@@ -179,6 +179,7 @@ ProgramEditorWindow::ProgramEditorWindow(ShowData &show, EditingContext &context
     connect(faders_, &FaderBankPanel::changed, this, &ProgramEditorWindow::applyView);
     buildAids();
     buildStepStrip();
+    buildPictureButtons();
     hookKeysAndWheel();
 
     // The window load: knobs at 0, lists at their first entries, buttons painted from the patch,
@@ -374,6 +375,33 @@ void ProgramEditorWindow::buildStepStrip()
     place(stripArea_, StripLeft, top, WidthTwips - 2 * StripLeft, HeightTwips - top - 60);
     connect(stripWidget_, &StepStripWidget::stepClicked, this,
             [this](int step) { act([&] { editor_.steps().stepPicked(step); }); });
+}
+
+void ProgramEditorWindow::buildPictureButtons()
+{
+    // At the right end of the strip's caption line, clear of the editor's own controls.
+    constexpr int Width = 1200;
+    const int right = WidthTwips - StripLeft;
+    const auto pictureButton = [this](const QString &name, const QString &caption, int left,
+                                      std::function<void()> &action) {
+        QPushButton *b = button(this, name, caption, left, StripTop - 30, Width);
+        b->resize(b->width(), twipsToPixels(330));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [&action] {
+            if (action)
+                action();
+        });
+    };
+    pictureButton(QStringLiteral("Command配接总览"), QStringLiteral("配接总览"), right - 2 * Width - 60,
+                  overviewAction_);
+    pictureButton(QStringLiteral("CommandDMX监视"), QStringLiteral("DMX监视"), right - Width, monitorAction_);
+}
+
+void ProgramEditorWindow::openFixture(int f)
+{
+    if (f < 1 || f > FixtureCount)
+        return;
+    act([&] { editor_.patch().fixtureClicked(f); });
 }
 
 void ProgramEditorWindow::applyStrip()

@@ -63,6 +63,14 @@ public:
     void setReturnAction(std::function<void()> action) { returnAction_ = std::move(action); }
     // "运行": the root starts the run display (RunEngine::Fun_StartRun).
     void setRunAction(std::function<void()> action) { runAction_ = std::move(action); }
+    // "配接总览" and "DMX监视" beside the step strip: the root docks the patch overview and shows
+    // the DMX monitor.
+    void setPatchOverviewAction(std::function<void()> action) { overviewAction_ = std::move(action); }
+    void setDmxMonitorAction(std::function<void()> action) { monitorAction_ = std::move(action); }
+
+    // Fixture f as a left click on its button chooses it: selected when patched, its patch
+    // fields and levels shown.
+    void openFixture(int f);
 
     ProgramEditor &editor() { return editor_; }
     // The fixture buttons, for the live frame's bold captions.
@@ -87,6 +95,7 @@ private:
     void buildStepListButtons();
     void buildAids();
     void buildStepStrip();
+    void buildPictureButtons();
     void applyStrip();
     void hookKeysAndWheel();
     void applyStepView();
@@ -112,6 +121,8 @@ private:
     FileDialogs &fileDialogs_;
     std::function<void()> returnAction_;
     std::function<void()> runAction_;
+    std::function<void()> overviewAction_;
+    std::function<void()> monitorAction_;
 
     QLabel *title_ = nullptr;
     QFrame *micShakeFrame_ = nullptr;

@@ -87,18 +87,17 @@ void RunWindow::showRunDisplay(const RunDisplay &display)
 {
     setTextIfDiffers(step_, display.stepText);
     setTextIfDiffers(time_, display.timeText);
-    colours_.sync(run_.show());
-    FixtureColourSet colours{};
-    for (int f = 1; f <= FixtureCount; ++f)
-        colours[std::size_t(f)] = colours_.frameColour(run_.show(), run_.frame(), f);
-    colourRow_->setColours(colours);
+    showFrameColours();
 
     QString listing = display.listing;
     listing.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (listing.endsWith(QLatin1Char('\n')))
         listing.chop(1);
-    if (levels_->toPlainText() == listing)
+    // Compared with the text last written: reading the text back out of the document would cost
+    // as much as writing it.
+    if (listing == shownListing_)
         return;
+    shownListing_ = listing;
     QScrollBar *vertical = levels_->verticalScrollBar();
     QScrollBar *horizontal = levels_->horizontalScrollBar();
     const int top = vertical->value();
@@ -106,6 +105,15 @@ void RunWindow::showRunDisplay(const RunDisplay &display)
     levels_->setPlainText(listing);
     vertical->setValue(top);
     horizontal->setValue(left);
+}
+
+void RunWindow::showFrameColours()
+{
+    colours_.sync(run_.show());
+    FixtureColourSet colours{};
+    for (int f = 1; f <= FixtureCount; ++f)
+        colours[std::size_t(f)] = colours_.frameColour(run_.show(), run_.frame(), f);
+    colourRow_->setColours(colours);
 }
 
 void RunWindow::Command直接跳下一步_Click()

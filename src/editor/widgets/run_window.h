@@ -29,6 +29,9 @@ public:
     // colour row above it shows each patched fixture's colour in the frame just sent.
     void showRunDisplay(const RunDisplay &display);
 
+    // The colour row alone: each patched fixture's colour in the frame just sent.
+    void showFrameColours();
+
     FixtureColourRow &colourRow() { return *colourRow_; }
 
     // "跳下一步": the next step at once.
@@ -43,6 +46,7 @@ private:
     QPlainTextEdit *levels_ = nullptr;
     FixtureColourRow *colourRow_ = nullptr;
     FixtureColours colours_;
+    QString shownListing_;
 };
 
 } // namespace tz58
