@@ -98,7 +98,8 @@ public:
 
     // 编辑 → 配接总览 (also the editor's button): docks the patch overview.
     void CD配接总览_Click();
-    // 编辑 → DMX监视 (also the editor's button): shows the DMX monitor beside the main window.
+    // 编辑 → DMX监视 (also the editor's button): shows the DMX monitor beside the main window, or
+    // hides it when shown.
     void CDDMX监视_Click();
     // A fixture chosen in the patch overview: back in the editor, chosen in its patch panel.
     void openFixtureInEditor(int fixture);

@@ -211,6 +211,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(int(monitor.monitor().cell(1).level), 255, 10000);
         QCOMPARE(int(monitor.monitor().cell(21).level), 0);
         QCOMPARE(monitor.monitor().cell(21).room, RoomChannel::Fan1);
+
+        // The entry hides it again; the run goes on.
+        t.tool.action(QStringLiteral("CDDMX监视"))->trigger();
+        QVERIFY(!monitor.isVisible());
+        QCOMPARE(t.tool.editor.EditorMode, Integer(EditorModeRunning));
     }
 };
 
