@@ -50,18 +50,20 @@ void MainWindow::CD配接总览_Click()
 void MainWindow::CDDMX监视_Click()
 {
     DmxMonitorWindow &monitor = dmxMonitorWindow();
-    // The menu entry and the editor's button show and hide it: on a small screen it lies over the
-    // main window, and the button stays clear of it.
+    // The menu entry and the editor's button show and hide it.
     if (monitor.isVisible()) {
         monitor.hide();
         return;
     }
-    // Right of the main window when the screen has room there, else over its right side.
+    // Right of the main window when the screen has room there. Else over the main window's
+    // lower right, where it leaves the menu bar (and so this entry) in view.
     const QRect frame = frameGeometry();
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     QPoint at(frame.right() + 1, frame.top());
-    if (screen.isValid() && at.x() + monitor.width() > screen.right())
+    if (screen.isValid() && at.x() + monitor.width() > screen.right()) {
         at.setX(std::max(screen.left(), screen.right() - monitor.width()));
+        at.setY(std::max(frame.top(), screen.bottom() - monitor.frameGeometry().height()));
+    }
     monitor.move(at);
     monitor.show();
     monitor.raise();
