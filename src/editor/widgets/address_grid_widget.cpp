@@ -1,8 +1,10 @@
 // The grid of the 512 DMX addresses.
 #include "editor/widgets/address_grid_widget.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace tz58
 {
@@ -102,6 +104,19 @@ void AddressGridWidget::paintEvent(QPaintEvent *event)
         if (cell.intersects(area))
             paintCell(painter, cell, address);
     }
+}
+
+bool AddressGridWidget::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int address = addressAt(help->pos());
+    if (address == 0)
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), cellTip(address), this, cellRect(address));
+    return true;
 }
 
 } // namespace tz58

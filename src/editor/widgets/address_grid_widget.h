@@ -28,6 +28,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Shows the tooltip of the cell under the pointer.
+    bool event(QEvent *event) override;
+    // The tooltip of the cell of `address`.
+    virtual QString cellTip(int address) const = 0;
     // Paints the cell of `address`; its top and left pixel lines are the grid's, so the cell
     // paints cell.adjusted(1, 1, 0, 0).
     virtual void paintCell(QPainter &painter, const QRect &cell, int address) = 0;

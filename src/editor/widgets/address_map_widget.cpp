@@ -1,10 +1,8 @@
 // The patch overview's address map.
 #include "editor/widgets/address_map_widget.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace tz58
 {
@@ -66,27 +64,17 @@ void AddressMapWidget::mouseReleaseEvent(QMouseEvent *event)
     AddressGridWidget::mouseReleaseEvent(event);
 }
 
-bool AddressMapWidget::event(QEvent *event)
+QString AddressMapWidget::cellTip(int address) const
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const int address = addressAt(help->pos());
-        if (address == 0) {
-            QToolTip::hideText();
-            return true;
-        }
-        const AddressCell &c = overview_.cell(address);
-        QString text = QStringLiteral("地址%1").arg(address);
-        if (c.fixture)
-            text += QStringLiteral("：灯具%1").arg(c.fixture);
-        if (c.overlapped)
-            text += QStringLiteral("（重叠）");
-        if (c.room != RoomChannel::None)
-            text += QStringLiteral("，") + roomChannelName(c.room);
-        QToolTip::showText(help->globalPos(), text, this, cellRect(address));
-        return true;
-    }
-    return AddressGridWidget::event(event);
+    const AddressCell &c = overview_.cell(address);
+    QString text = QStringLiteral("地址%1").arg(address);
+    if (c.fixture)
+        text += QStringLiteral("：灯具%1").arg(c.fixture);
+    if (c.overlapped)
+        text += QStringLiteral("（重叠）");
+    if (c.room != RoomChannel::None)
+        text += QStringLiteral("，") + roomChannelName(c.room);
+    return text;
 }
 
 } // namespace tz58

@@ -26,7 +26,7 @@ signals:
 protected:
     void paintCell(QPainter &painter, const QRect &cell, int address) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    bool event(QEvent *event) override;
+    QString cellTip(int address) const override;
 
 private:
     const PatchOverview &overview_;

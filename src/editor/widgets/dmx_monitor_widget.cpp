@@ -1,9 +1,7 @@
 // The channel cells of the DMX monitor.
 #include "editor/widgets/dmx_monitor_widget.h"
 
-#include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace tz58
 {
@@ -84,27 +82,17 @@ void DmxMonitorWidget::paintCell(QPainter &painter, const QRect &cell, int chann
     }
 }
 
-bool DmxMonitorWidget::event(QEvent *event)
+QString DmxMonitorWidget::cellTip(int channel) const
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const int channel = addressAt(help->pos());
-        if (channel == 0) {
-            QToolTip::hideText();
-            return true;
-        }
-        const MonitorCell &c = monitor_.cell(channel);
-        QString text = QStringLiteral("通道%1：%2").arg(channel).arg(c.level);
-        if (c.fixture)
-            text += QStringLiteral("，灯具%1").arg(c.fixture);
-        if (c.overlapped)
-            text += QStringLiteral("（重叠）");
-        if (c.room != RoomChannel::None)
-            text += QStringLiteral("，%1通道，发送为0").arg(roomChannelName(c.room));
-        QToolTip::showText(help->globalPos(), text, this, cellRect(channel));
-        return true;
-    }
-    return AddressGridWidget::event(event);
+    const MonitorCell &c = monitor_.cell(channel);
+    QString text = QStringLiteral("通道%1：%2").arg(channel).arg(c.level);
+    if (c.fixture)
+        text += QStringLiteral("，灯具%1").arg(c.fixture);
+    if (c.overlapped)
+        text += QStringLiteral("（重叠）");
+    if (c.room != RoomChannel::None)
+        text += QStringLiteral("，%1通道，发送为0").arg(roomChannelName(c.room));
+    return text;
 }
 
 } // namespace tz58

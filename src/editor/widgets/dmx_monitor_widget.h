@@ -21,7 +21,7 @@ public:
 
 protected:
     void paintCell(QPainter &painter, const QRect &cell, int channel) override;
-    bool event(QEvent *event) override;
+    QString cellTip(int channel) const override;
 
 private:
     const DmxMonitor &monitor_;
