@@ -243,7 +243,7 @@ void MainWindow::fillRecentMenu()
         return;
     }
     for (int i = 0; i < paths.size(); ++i) {
-        const QString path = paths.at(i);
+        const QString &path = paths.at(i);
         // "&1 room12.TZ58  (/home/…/shows)": the number is the entry's key.
         QAction *entry = addEntry(
             recentMenu_, QStringLiteral("CD最近文件_%1").arg(i + 1),

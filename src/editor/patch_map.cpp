@@ -148,7 +148,7 @@ void PatchMap::read(const ShowData &show)
 int PatchMap::topFixture(int address) const
 {
     const FixtureSet set = users(address);
-    return set == 0 ? 0 : std::bit_width(set) - 1;
+    return set == 0 ? 0 : int(std::bit_width(set)) - 1;
 }
 
 bool PatchMap::overlapped(int address) const

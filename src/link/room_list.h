@@ -47,7 +47,7 @@ struct RoomListRead {
 class RoomList
 {
 public:
-    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+    static constexpr qint64 MaxFileBytes = qint64(1024) * 1024;
     static constexpr int MaxRooms = 1000;
     static constexpr int MaxNameLength = 64;
     static constexpr auto FileName = "rooms.csv";

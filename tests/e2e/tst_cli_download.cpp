@@ -280,7 +280,7 @@ private slots:
         } else {
             const QJsonArray array =
                 QJsonDocument::fromJson(fileBytes(report)).object().value("rooms").toArray();
-            for (const QJsonValue &v : array) {
+            for (const auto &v : array) {
                 const QJsonObject o = v.toObject();
                 times << o.value("time").toString();
                 rows << QStringList{

@@ -124,8 +124,9 @@ private slots:
         QCOMPARE(controller.lastCheck(), QString());
         QCOMPARE(controller.downloadsCompleted(), 1);
         const int blocks = int((image.size() + 199) / 200);
-        QCOMPARE(all.at(2 + blocks - 1).events.first(),
-                 QStringLiteral("block %1 len %2").arg(blocks).arg(image.size() - (blocks - 1) * 200));
+        QCOMPARE(
+            all.at(2 + blocks - 1).events.first(),
+            QStringLiteral("block %1 len %2").arg(blocks).arg(image.size() - qsizetype(blocks - 1) * 200));
 
         // The next download starts from an empty image again.
         download(controller, image);

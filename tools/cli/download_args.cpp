@@ -94,7 +94,7 @@ DownloadArgs parseDownloadArgs(const QStringList &args)
 {
     DownloadArgs result;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        QString arg = args.at(i);
+        const QString &arg = args.at(i);
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             result.help = true;
             return result;
