@@ -23,7 +23,7 @@ BENCHMARK(BM_BuildLiveFrame);
 static void BM_ParseRepliesInSerialChunks(benchmark::State &state)
 {
     QByteArray stream;
-    while (stream.size() < 64 * 1024)
+    while (stream.size() < qsizetype(64) * 1024)
         stream += Fun_BuildFrame(QByteArray::fromHex("92000102030405060708"));
     ManualClock clock;
     FrameProtocol protocol(clock);

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -87,7 +88,7 @@ double percentile(std::vector<double> sorted, double p)
 {
     if (sorted.empty())
         return 0;
-    const auto rank = std::size_t(p * double(sorted.size() - 1) + 0.5);
+    const auto rank = std::size_t(std::lround(p * double(sorted.size() - 1)));
     return sorted[std::min(rank, sorted.size() - 1)];
 }
 

@@ -24,7 +24,7 @@ class ShowAutosave final : public QObject
     Q_OBJECT
 public:
     static constexpr qint64 DefaultPeriodSeconds = 120;
-    static constexpr qint64 MaxPeriodSeconds = 24 * 3600;
+    static constexpr qint64 MaxPeriodSeconds = qint64(24) * 3600;
     // The set.ini key that sets the period in seconds (1 to MaxPeriodSeconds).
     static QString PeriodKey() { return QStringLiteral("自动保存秒数"); }
     static QString FileName() { return QStringLiteral("自动保存.TZ58"); }

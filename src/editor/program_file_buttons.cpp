@@ -20,7 +20,7 @@ QString ProgramFileButtons::loadProgram(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    const QString failure = loadProgramFile(path, s_.show, s_.context);
+    QString failure = loadProgramFile(path, s_.show, s_.context);
     if (!failure.isEmpty())
         return failure;
     s_.refresh();

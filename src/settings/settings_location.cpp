@@ -93,7 +93,7 @@ QString SettingsLocation::sceneRemarkPath() const
 {
     const QString name = QString::fromUtf8(SceneRemarkFileName);
     if (!executableFolder_.isEmpty()) {
-        const QString besideExecutable = QDir(executableFolder_).filePath(name);
+        QString besideExecutable = QDir(executableFolder_).filePath(name);
         if (QFileInfo(besideExecutable).isFile())
             return besideExecutable;
     }

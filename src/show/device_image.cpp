@@ -136,7 +136,7 @@ template <typename Show, typename Visit> void forEachSceneRow(Show &s, int n, Vi
     visit(s.SceneClimaxSwitch[n], SwitchSlots);
     visit(s.SceneClimaxOverlay[n], OverlaySlots);
 }
-static_assert(SceneBlockLength == 4 * (SwitchSlots + OverlaySlots));
+static_assert(SceneBlockLength == qsizetype(4) * (SwitchSlots + OverlaySlots));
 
 // Program table ("ChengXu"): per program the offset of its first step record within the step
 // table (2 bytes, high first), then one byte for each of ProgramRecordBytes, then zeros.
@@ -191,7 +191,7 @@ constexpr int LabelUnits = DeviceImage::RemarkLength;
 
 // Full overlay and mic shake ("Quandiejia"): per scene its full-overlay picks, then per scene one
 // byte for each of MicShakeBytes.
-constexpr qsizetype FullOverlayPicksLength = FullOverlayImagePicks * SceneCount;
+constexpr qsizetype FullOverlayPicksLength = qsizetype(FullOverlayImagePicks) * SceneCount;
 constexpr std::array MicShakeBytes = {&ShowData::SceneMicShakeProgram, &ShowData::SceneMicShakeOverlay,
                                       &ShowData::SceneMicShakeStay};
 constexpr qsizetype FullOverlayLength = FullOverlayPicksLength + qsizetype(MicShakeBytes.size()) * SceneCount;
@@ -618,7 +618,7 @@ template <typename Cell> void readWordInto(const BoundedReader &r, std::int64_t 
 QString decodeLabel(const std::uint8_t *bytes, int units)
 {
     QString s(units, Qt::Uninitialized);
-    for (int i = 0; i < units; ++i)
+    for (qsizetype i = 0; i < units; ++i)
         s[i] = QChar(char16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]));
     return s;
 }
@@ -753,7 +753,7 @@ void readFixtureRemarks(const BoundedReader &r, std::int64_t at, ShowData &show)
         const int units = r.byteAt(at + f - 1).value_or(0);
         if (units == 0)
             continue;
-        if (const std::uint8_t *p = text.take(2 * units))
+        if (const std::uint8_t *p = text.take(std::int64_t(2) * units))
             show.FixtureRemark[f] = decodeLabel(p, units);
     }
 }

@@ -47,7 +47,7 @@ QString Fun_LoadShowFile(const QString &path, ShowData &show, DeviceImage &image
         return QStringLiteral("无法打开文件 %1！").arg(shown(path));
     }
     const QByteArray &bytes = file.bytes;
-    if (const QString problem = DeviceImage::checkImage(bytes); !problem.isEmpty())
+    if (QString problem = DeviceImage::checkImage(bytes); !problem.isEmpty())
         return problem;
     show.Fun_ClearShow();
     image.Fun_ParseImage(bytes, show);

@@ -340,7 +340,7 @@ qsizetype expectedSize(const ShowData &s)
     qsizetype steps = 0;
     for (int p = 1; p <= ProgramCount; ++p)
         steps += clampCount(s.ProgramStepCount[p], StepStorageBound);
-    return 64 * 1024 + steps * (200 + channels * 10);
+    return qsizetype(64) * 1024 + steps * (200 + channels * 10);
 }
 
 } // namespace
@@ -357,7 +357,7 @@ ShowJsonImport ShowJson::importShow(const QByteArray &json)
 {
     ShowJsonImport result;
     if (json.size() > MaxInputSize) {
-        result.error = QStringLiteral("input is larger than %1 MiB").arg(MaxInputSize / (1024 * 1024));
+        result.error = QStringLiteral("input is larger than %1 MiB").arg(MaxInputSize / 1024 / 1024);
         return result;
     }
     QJsonParseError parseError;

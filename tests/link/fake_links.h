@@ -45,7 +45,7 @@ public:
     QByteArray readReceived(qsizetype maxBytes) override
     {
         lastReadMax = maxBytes;
-        const QByteArray out = incoming.left(maxBytes);
+        QByteArray out = incoming.left(maxBytes);
         incoming.remove(0, out.size());
         return out;
     }

@@ -86,7 +86,8 @@ private slots:
         QTest::newRow("blanks only") << "   ";
         QTest::newRow("odd digit count") << "9 00";
         QTest::newRow("not hex") << "9G";
-        QTest::newRow("too long for one frame") << QString((MaxPayloadSize + 1) * 2, QLatin1Char('0'));
+        QTest::newRow("too long for one frame")
+            << QString(qsizetype(MaxPayloadSize + 1) * 2, QLatin1Char('0'));
     }
     void malformedCommandsAreRefused()
     {

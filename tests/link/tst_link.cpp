@@ -50,7 +50,7 @@ private:
 };
 
 struct CycleTimer {
-    explicit CycleTimer(QList<Link *> links)
+    explicit CycleTimer(const QList<Link *> &links)
     {
         timer.setInterval(11);
         QObject::connect(&timer, &QTimer::timeout, &timer, [links] {

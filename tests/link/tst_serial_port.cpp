@@ -213,7 +213,7 @@ private slots:
         QVERIFY(port_->readyForFrame());
         // Far more than the pseudo-terminals buffer while the peer reads nothing.
         peer_->setReadBufferSize(16);
-        const QByteArray big(256 * 1024, '\x51');
+        const QByteArray big(qsizetype(256) * 1024, '\x51');
         port_->sendFrame(big);
         QVERIFY(!port_->readyForFrame());
         // Once bytes reach the peer the port is writing; it stays not ready while the rest waits.

@@ -56,7 +56,7 @@ public:
             payloads << frame.mid(7, frame.size() - 9);
             sentAt << clock.nowMs();
             const auto code = static_cast<quint8>(frame.at(7));
-            const int answerable = payloads.size();
+            const qsizetype answerable = payloads.size();
             if (code == HandshakeCode || code == DownloadEndCode || answerable > answerFrames ||
                 !transport.open)
                 return;
@@ -231,7 +231,7 @@ private slots:
         const QStringList expected = [] {
             QStringList s{"正在准备...", "正在擦除..."};
             for (int b = 1; b <= 18; ++b)
-                s << "下载 " + QString::number(progressPercent(3401, b * 200)) + '%';
+                s << "下载 " + QString::number(progressPercent(3401, qint64(b) * 200)) + '%';
             s << "下载成功！"
               << "下载成功！100%";
             return s;
@@ -421,7 +421,7 @@ private slots:
         rig.start();
         rig.runToEnd();
         rig.run(100);
-        const int frames = rig.transport.frames.size();
+        const qsizetype frames = rig.transport.frames.size();
         const QStringList statuses = rig.statuses;
         rig.reply(0x92);
         rig.reply(0x90);
@@ -570,7 +570,7 @@ private slots:
         }
         // 18 blocks answered within 3 ms take 18 × 3 ms, not 18 link cycles.
         const qint64 blockPhase = rig.repliedAt.last() - rig.sentAt.at(2);
-        QVERIFY2(blockPhase == 18 * 3, qPrintable(QString::number(blockPhase)));
+        QVERIFY2(blockPhase == 18LL * 3, qPrintable(QString::number(blockPhase)));
     }
 
     void blockWaitsForABusyTransport()

@@ -256,7 +256,7 @@ inline void compareCarried(const ShowData &src, const ShowData &got, const ShowD
                     const std::int16_t fade = src.ChannelFade(p, f, st, c);
                     QCOMPARE(got.ChannelValue(p, f, st, c),
                              cell ? src.ChannelValue(p, f, st, c) : std::int16_t(0));
-                    const std::int16_t expectedFade = !cell     ? 0
+                    const std::int16_t expectedFade = !cell     ? std::int16_t(0)
                                                       : c <= 16 ? std::int16_t(fade == 1)
                                                                 : std::int16_t(fade & 0xFF);
                     QCOMPARE(got.ChannelFade(p, f, st, c), expectedFade);

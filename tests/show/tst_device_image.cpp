@@ -21,8 +21,8 @@ QByteArray recordBytes(const QByteArray &image, int step, int steps)
     const qsizetype stepTable = sectionOffset(image, StepSlot);
     const qsizetype data = sectionOffset(image, StepDataSlot);
     const qsizetype dataEnd = sectionOffset(image, FixtureRemarkSlot) - 22; // frame of "DengJu_miaoshu"
-    const qsizetype begin = data + longAt(image, stepTable + 10 * (step - 1));
-    const qsizetype end = step < steps ? data + longAt(image, stepTable + 10 * step) : dataEnd;
+    const qsizetype begin = data + longAt(image, stepTable + 10LL * (step - 1));
+    const qsizetype end = step < steps ? data + longAt(image, stepTable + 10LL * step) : dataEnd;
     return image.mid(begin, end - begin);
 }
 
@@ -160,7 +160,7 @@ private slots:
                                               "00140000000000000000 0014 01 0102 0000000000"));
         // Third step record: program 4, step 1, after two one-byte fixture records.
         QCOMPARE(image.mid(sectionOffset(image, StepSlot) + 20, 10), hex("00000002 FA 01 14 03 04 00"));
-        QCOMPARE(image.size(), DeviceImage::EmptyImageLength + 3 * 10 + 3 + 1);
+        QCOMPARE(image.size(), DeviceImage::EmptyImageLength + 3LL * 10 + 3 + 1);
     }
 
     void labels()
@@ -370,7 +370,7 @@ private slots:
         fillSmallShow(*show);
         const QByteArray image = buildOrFail(DeviceImage(), *show);
         const qsizetype len = image.size();
-        auto patched = [&](qsizetype pos, QByteArray with) {
+        auto patched = [&](qsizetype pos, const QByteArray &with) {
             QByteArray b = image;
             b.replace(pos, with.size(), with);
             return b;
@@ -414,7 +414,7 @@ private slots:
             b[addresses + 5] = 21;
             QTest::newRow("21 channels behind a damaged DengJu_addr2 tag") << b << QString();
         }
-        QTest::newRow("201 steps") << patched(programs + 10 * 129 + 2, hex("C9")) << "程序130的步数超过200";
+        QTest::newRow("201 steps") << patched(programs + 10LL * 129 + 2, hex("C9")) << "程序130的步数超过200";
         QTest::newRow("200 steps in a program") << patched(programs + 2, hex("C8")) << QString();
         QTest::newRow("program table outside") << slot(ProgramSlot, quint32(len)) << QString();
         QTest::newRow("step data offset huge") << slot(StepDataSlot, 0x7FFFFFFF) << QString();
@@ -501,7 +501,7 @@ private slots:
         const ImageBuildResult r = DeviceImage().Fun_BuildImage(*s);
         if (problem.isEmpty()) {
             QVERIFY2(r.ok(), qPrintable(r.error));
-            QCOMPARE(r.image.size(), DeviceImage::EmptyImageLength + 10 * (6553 + 5));
+            QCOMPARE(r.image.size(), DeviceImage::EmptyImageLength + 10LL * (6553 + 5));
             QCOMPARE(quint8(r.image[1666 + 10 * 129]) << 8 | quint8(r.image[1666 + 10 * 129 + 1]), 65530);
             return;
         }

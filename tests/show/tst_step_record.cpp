@@ -23,7 +23,7 @@ struct RoundTrip {
 };
 
 RoundTrip roundTrip(bool clipboard, ShowData &show, Long position, int p, int s, int q, int t,
-                    qsizetype byteBufferSize = 3 * StepRecord::Size)
+                    qsizetype byteBufferSize = qsizetype(3) * StepRecord::Size)
 {
     RoundTrip r;
     r.afterWrite = r.afterRead = position;

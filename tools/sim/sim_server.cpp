@@ -55,7 +55,7 @@ QString SimServer::start()
                  .arg(server_.serverPort()));
     }
     if (!options_.serialPath.isEmpty()) {
-        const QString error = openSerial();
+        QString error = openSerial();
         if (!error.isEmpty()) {
             stop();
             return error;
