@@ -3,8 +3,10 @@
 
 #include "editor/editor_state.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace tz58
 {
@@ -42,8 +44,32 @@ void DockAreaWidget::Fun_DockWindow(QWidget *window)
     window->raise();
 }
 
+void DockAreaWidget::dockAfterClick(QWidget *window)
+{
+    Fun_DockWindow(window);
+    // The guard filters the application's events only while it runs.
+    if (!clickGuard_.isValid())
+        qApp->installEventFilter(this);
+    clickGuard_.start();
+    const int interval = QApplication::doubleClickInterval();
+    QTimer::singleShot(interval, this, [this, interval] {
+        if (clickGuard_.isValid() && clickGuard_.elapsed() >= interval) {
+            qApp->removeEventFilter(this);
+            clickGuard_.invalidate();
+        }
+    });
+}
+
 bool DockAreaWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (clickGuard_.isValid()) {
+        const QEvent::Type type = event->type();
+        const bool button = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                            type == QEvent::MouseButtonDblClick;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (button && widget && surface_->isAncestorOf(widget))
+            return true;
+    }
     // The surface follows the size of the window in front, so the scroll bars fit it.
     if (event->type() == QEvent::Resize && watched == docked_)
         surface_->resize(docked_->size());

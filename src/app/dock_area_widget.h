@@ -5,6 +5,7 @@
 
 #include "show/show_data.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -23,6 +24,11 @@ public:
     // corner and shows it in front; the window docked before is hidden. Docking the window in
     // front again keeps it there.
     void Fun_DockWindow(QWidget *window);
+    // Docks `window` in answer to a click in the window in front. The rest of that gesture (the
+    // second press of a double click and its release) would land on whatever control of the new
+    // window lies under the pointer; mouse buttons on the area are ignored until the double
+    // click interval has passed.
+    void dockAfterClick(QWidget *window);
 
     QWidget *dockedWindow() const { return docked_; }
     // The surface the windows are children of.
@@ -35,6 +41,8 @@ private:
     Integer &editorMode_;
     QWidget *surface_;
     QPointer<QWidget> docked_;
+    // Running while the area ignores mouse buttons after dockAfterClick.
+    QElapsedTimer clickGuard_;
 };
 
 } // namespace tz58

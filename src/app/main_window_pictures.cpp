@@ -75,7 +75,7 @@ void MainWindow::openFixtureInEditor(int fixture)
     if (parts_.editing.CurrentProgram < 1 || parts_.editing.CurrentProgram > ProgramCount)
         return;
     ProgramEditorWindow &editor = programEditorWindow();
-    Fun_DockWindow(&editor);
+    dockArea_->dockAfterClick(&editor);
     // Back in the program it was editing, the live frame resumes, as after a run.
     parts_.editor.EditorMode = EditorModeEditing;
     editor.openFixture(fixture);

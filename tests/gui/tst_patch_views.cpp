@@ -136,6 +136,25 @@ private slots:
         QCOMPARE(t.tool.editing.CurrentFixture, 2);
     }
 
+    // A real double click on a row: the first click opens the fixture, and the rest of the
+    // gesture must not land on the editor's control that now lies under the pointer.
+    void doubleClickInTheListOpensThatFixture()
+    {
+        Tool t;
+        t.openProgram();
+        t.window.CD配接总览_Click();
+        QTableWidget &list = t.window.patchOverviewWindow().fixtureList();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        const int lastRow = list.rowCount() - 1;
+        const int fixture = list.item(lastRow, 0)->text().toInt();
+        const QRect row = list.visualItemRect(list.item(lastRow, 0));
+        t.window.dockArea().ensureWidgetVisible(&list);
+        QTest::mouseDClick(t.window.windowHandle(), Qt::LeftButton, {},
+                           list.viewport()->mapTo(&t.window, row.center()));
+        QTRY_COMPARE_WITH_TIMEOUT(t.window.dockedWindow(), &t.editor(), 10000);
+        QCOMPARE(t.tool.editing.CurrentFixture, fixture);
+    }
+
     // Ctrl+Z while the overview is shown: the overlap it warned about is gone again.
     void undoShowsInTheOverview()
     {
