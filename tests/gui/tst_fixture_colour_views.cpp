@@ -4,12 +4,12 @@
 // template drop-down, and the run window's row of sent colours.
 #include "../editor/editor_fakes.h"
 #include "../editor/editor_fixture.h"
-#include "../support/service_fakes.h"
 #include "editor/widgets/fixture_colour_row.h"
 #include "editor/widgets/fixture_panel.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/run_window.h"
 #include "editor/widgets/step_strip_widget.h"
+#include "editor_window_rig.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,26 +54,12 @@ void threeFixtureProgram(ShowData &show, int steps)
     }
 }
 
-struct Rig {
-    QTemporaryDir dir;
-    std::unique_ptr<ShowData> show = std::make_unique<ShowData>();
-    EditingContext context;
-    EditorState state;
-    test::RecordingMessages messages;
-    test::ScriptedFileDialogs dialogs;
-    std::unique_ptr<ProgramEditorWindow> window;
-
+struct Rig : test::EditorWindowRig {
     explicit Rig(int steps)
     {
         threeFixtureProgram(*show, steps);
-        window = std::make_unique<ProgramEditorWindow>(
-            *show, context, state, dir.filePath(QStringLiteral("set.ini")), messages, dialogs);
-        window->show();
-        window->activateWindow();
         window->openProgram({QStringLiteral("快拍程序 3"), Program, false});
     }
-    bool ready() { return QTest::qWaitForWindowActive(window.get()); }
-    template <typename T> T *find(const QString &name) const { return window->findChild<T *>(name); }
     StepStripWidget &strip() const { return window->stepStrip(); }
     QScrollArea *stripArea() const { return find<QScrollArea>(QStringLiteral("Scroll步骤条")); }
     FixturePanel *panel() const { return find<FixturePanel>(QStringLiteral("FixturePanel")); }

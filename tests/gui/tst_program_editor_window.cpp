@@ -4,10 +4,10 @@
 // the step buttons and navigation, the duration box, the program file, the XY pad and the
 // colour palette.
 #include "../editor/editor_fixture.h"
-#include "../support/service_fakes.h"
 #include "editor/widgets/fader_track_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/xy_pad_widget.h"
+#include "editor_window_rig.h"
 #include "show/device_image.h"
 #include "show/program_file.h"
 #include "tool_fixture.h"
@@ -44,31 +44,13 @@ namespace
 constexpr int Program = 7;
 
 // The window as the scene window leaves it after docking: shown, active, with a program open.
-struct Rig {
-    QTemporaryDir dir;
-    std::unique_ptr<ShowData> show = std::make_unique<ShowData>();
-    EditingContext context;
-    EditorState state;
-    test::RecordingMessages messages;
-    test::ScriptedFileDialogs dialogs;
-    std::unique_ptr<ProgramEditorWindow> window;
-
-    Rig()
-    {
-        window = std::make_unique<ProgramEditorWindow>(
-            *show, context, state, dir.filePath(QStringLiteral("set.ini")), messages, dialogs);
-        window->show();
-        window->activateWindow();
-    }
-    bool ready() { return QTest::qWaitForWindowActive(window.get()); }
-
+struct Rig : test::EditorWindowRig {
     void open(const QString &title = QStringLiteral("快拍程序 7"), int program = Program)
     {
         state.EditorMode = EditorModeOther; // docking leaves it there
         window->openProgram({title, program, false});
     }
 
-    template <typename T> T *find(const QString &name) const { return window->findChild<T *>(name); }
     QPushButton *button(const QString &name) const { return find<QPushButton>(name); }
     QLineEdit *valueBox(int i) const { return find<QLineEdit>(QStringLiteral("Text数值_%1").arg(i)); }
     QLineEdit *remarkBox(int i) const { return find<QLineEdit>(QStringLiteral("Text通道备注_%1").arg(i)); }
