@@ -12,10 +12,10 @@
 // BM_MonitorPaintOneFixture: the repaint of one fixture's cells.
 #include "bench_main.h"
 #include "common/clock.h"
-#include "editor/preview_cycle.h"
-#include "editor/widgets/dmx_monitor_widget.h"
-#include "editor/widgets/dmx_monitor_window.h"
-#include "editor/widgets/run_window.h"
+#include "preview/preview_cycle.h"
+#include "pictures/widgets/dmx_monitor_widget.h"
+#include "pictures/widgets/dmx_monitor_window.h"
+#include "preview/widgets/run_window.h"
 #include "link/frame_protocol.h"
 
 #include <benchmark/benchmark.h>

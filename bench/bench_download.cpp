@@ -12,7 +12,7 @@
 #include "common/scheduler.h"
 #include "link/frame_codec.h"
 #include "link/link.h"
-#include "link/show_download.h"
+#include "download/show_download.h"
 #include "show/device_image.h"
 #include "show/show_data.h"
 

@@ -4,8 +4,8 @@
 // edit of one level (the colours read again, one column drawn and painted); BM_StripNoChange is
 // an update that finds nothing changed, as after a step change.
 #include "bench_main.h"
-#include "editor/step_strip.h"
-#include "editor/widgets/step_strip_widget.h"
+#include "pictures/step_strip.h"
+#include "pictures/widgets/step_strip_widget.h"
 
 #include <benchmark/benchmark.h>
 

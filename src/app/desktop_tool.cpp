@@ -8,7 +8,7 @@
 #include "common/clock.h"
 #include "common/file_io.h"
 #include "editor/widgets/program_editor_window.h"
-#include "editor/widgets/run_window.h"
+#include "preview/widgets/run_window.h"
 #include "settings/recent_files.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box_dialog.h"

@@ -6,12 +6,12 @@
 #pragma once
 
 #include "common/scheduler.h"
-#include "editor/editor_mode_access.h"
+#include "preview/editor_mode_access.h"
 #include "editor/editor_state.h"
-#include "editor/preview_cycle.h"
-#include "editor/show_history.h"
+#include "preview/preview_cycle.h"
+#include "show/show_history.h"
 #include "link/link.h"
-#include "link/show_download.h"
+#include "download/show_download.h"
 #include "settings/settings_location.h"
 #include "show/device_image.h"
 #include "show/editing_context.h"

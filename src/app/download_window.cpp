@@ -1,7 +1,7 @@
 // The download window.
 #include "app/download_window.h"
 
-#include "link/show_download.h"
+#include "download/show_download.h"
 #include "ui/widget_kit.h"
 
 #include <QLabel>

@@ -10,8 +10,8 @@
 #include "app/show_file_actions.h"
 #include "app/tool_parts.h"
 #include "app/venue_model.h"
-#include "link/download_feedback.h"
-#include "link/show_download.h"
+#include "download/download_feedback.h"
+#include "download/show_download.h"
 #include "scenes/widgets/scene_window.h"
 #include "settings/recent_files.h"
 

@@ -4,10 +4,10 @@
 #include "app/dock_area_widget.h"
 #include "app/main_window.h"
 #include "editor/editor_state.h"
-#include "editor/preview_cycle.h"
-#include "editor/show_history.h"
-#include "editor/widgets/dmx_monitor_window.h"
-#include "editor/widgets/patch_overview_window.h"
+#include "preview/preview_cycle.h"
+#include "show/show_history.h"
+#include "pictures/widgets/dmx_monitor_window.h"
+#include "pictures/widgets/patch_overview_window.h"
 #include "editor/widgets/program_editor_window.h"
 
 #include <QScreen>

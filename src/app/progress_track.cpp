@@ -1,7 +1,7 @@
 // The bar's columns.
 #include "app/progress_track.h"
 
-#include "link/download_progress.h"
+#include "download/download_progress.h"
 
 namespace tz58
 {

@@ -1,7 +1,7 @@
 // Where user actions end.
 #include "app/user_action_watch.h"
 
-#include "editor/show_history.h"
+#include "show/show_history.h"
 
 #include <QApplication>
 #include <QKeyEvent>

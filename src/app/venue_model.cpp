@@ -3,7 +3,7 @@
 
 #include "common/file_io.h"
 #include "link/link.h"
-#include "link/show_download.h"
+#include "download/show_download.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 // main download to a room the venue is downloading to.
 #pragma once
 
-#include "link/download_report.h"
-#include "link/multi_download.h"
-#include "link/room_list.h"
+#include "download/download_report.h"
+#include "download/multi_download.h"
+#include "download/room_list.h"
 
 #include <QDateTime>
 #include <QObject>

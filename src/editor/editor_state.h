@@ -4,6 +4,7 @@
 // the clipboards of the number boxes and of "复制通道". One instance, owned by the application.
 #pragma once
 
+#include "preview/editor_mode_access.h"
 #include "show/show_data.h"
 
 #include <array>
@@ -11,10 +12,6 @@
 namespace tz58
 {
 
-// Values of EditorMode.
-inline constexpr Integer EditorModeOther = 0;   // a window other than the editor is in front
-inline constexpr Integer EditorModeEditing = 1; // the editor is open for a program; live frame on
-inline constexpr Integer EditorModeRunning = 2; // the run display is shown
 
 // WheelTarget: 1..20 is the value box of that fader, this is the duration box.
 inline constexpr Long WheelTargetDuration = 100;

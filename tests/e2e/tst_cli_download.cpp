@@ -2,7 +2,7 @@
 // a dead one, a serial target, the redrawn terminal lines, a venue of rooms from a room file with
 // its report, usage errors and a bad show file.
 #include "e2e_support.h"
-#include "link/download_report.h"
+#include "download/download_report.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,7 +6,7 @@
 #include "common/scheduler.h"
 #include "e2e_support.h"
 #include "link/link.h"
-#include "link/show_download.h"
+#include "download/show_download.h"
 
 #include <QFile>
 #include <QSignalSpy>

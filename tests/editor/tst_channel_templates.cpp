@@ -3,10 +3,10 @@
 // the fixture colours find their channels.
 #include "editor/channel_templates.h"
 #include "editor/colour_palette.h"
-#include "editor/fixture_colour.h"
+#include "pictures/fixture_colour.h"
 #include "editor/xy_pad.h"
-#include "editor_fakes.h"
-#include "editor_fixture.h"
+#include "../support/editor_fakes.h"
+#include "../support/editor_fixture.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 // navigation, and the field pickers.
 #include "editor/editor_texts.h"
 #include "editor/number_box_rules.h"
-#include "editor_fixture.h"
+#include "../support/editor_fixture.h"
 
 #include <QTest>
 

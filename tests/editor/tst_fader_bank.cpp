@@ -4,7 +4,7 @@
 // full-sync tick in set.ini.
 #include "editor/editor_texts.h"
 #include "editor/number_box_rules.h"
-#include "editor_fixture.h"
+#include "../support/editor_fixture.h"
 #include "settings/settings_file.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // the key filter of the patch lists.
 #include "editor/editor_texts.h"
 #include "editor/number_box_rules.h"
-#include "editor_fixture.h"
+#include "../support/editor_fixture.h"
 
 #include <QTest>
 

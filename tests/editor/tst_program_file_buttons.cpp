@@ -1,6 +1,6 @@
 // Tests of the program-file buttons of the editor: saving the open program, reading it into
 // another program (the editor then on step 1), a refused file, and cancelled dialogs.
-#include "editor_fixture.h"
+#include "../support/editor_fixture.h"
 #include "show/program_file.h"
 
 #include <QFile>

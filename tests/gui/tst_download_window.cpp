@@ -5,9 +5,9 @@
 #include "app/download_window.h"
 #include "app/serial_connect_dialog.h"
 #include "app/wifi_connect_dialog.h"
-#include "link/download_feedback.h"
+#include "download/download_feedback.h"
 #include "link/frame_protocol.h"
-#include "link/show_download.h"
+#include "download/show_download.h"
 #include "tool_fixture.h"
 
 #include <QLabel>

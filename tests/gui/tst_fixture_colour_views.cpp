@@ -2,13 +2,13 @@
 // through the window: the step strip (a click goes to the step, the current step is outlined,
 // edits recolour their column), the colour swatches of the fixture buttons, the channel
 // template drop-down, and the run window's row of sent colours.
-#include "../editor/editor_fakes.h"
-#include "../editor/editor_fixture.h"
-#include "editor/widgets/fixture_colour_row.h"
+#include "../support/editor_fakes.h"
+#include "../support/editor_fixture.h"
+#include "pictures/widgets/fixture_colour_row.h"
 #include "editor/widgets/fixture_panel.h"
 #include "editor/widgets/program_editor_window.h"
-#include "editor/widgets/run_window.h"
-#include "editor/widgets/step_strip_widget.h"
+#include "preview/widgets/run_window.h"
+#include "pictures/widgets/step_strip_widget.h"
 #include "editor_window_rig.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "../support/sim_process.h"
 #include "common/command_codes.h"
 #include "editor/widgets/program_editor_window.h"
-#include "editor/widgets/run_window.h"
+#include "preview/widgets/run_window.h"
 #include "link/frame_codec.h"
 #include "link/frame_protocol.h"
 #include "tool_fixture.h"

@@ -2,12 +2,12 @@
 // menu and the editor's buttons open them, the overview shows an overlap and its warning and a
 // click on a fixture in its map opens the fixture in the patch panel, and the monitor follows
 // the live frame with the fan and air-conditioner channels marked and sent as 0.
-#include "../editor/editor_fixture.h"
+#include "../support/editor_fixture.h"
 #include "app/dock_area_widget.h"
-#include "editor/widgets/address_map_widget.h"
-#include "editor/widgets/dmx_monitor_widget.h"
-#include "editor/widgets/dmx_monitor_window.h"
-#include "editor/widgets/patch_overview_window.h"
+#include "pictures/widgets/address_map_widget.h"
+#include "pictures/widgets/dmx_monitor_widget.h"
+#include "pictures/widgets/dmx_monitor_window.h"
+#include "pictures/widgets/patch_overview_window.h"
 #include "editor/widgets/program_editor_window.h"
 #include "tool_fixture.h"
 

@@ -3,7 +3,7 @@
 // program, patching and selecting fixtures, the fader tracks, value boxes, fade ticks and links,
 // the step buttons and navigation, the duration box, the program file, the XY pad and the
 // colour palette.
-#include "../editor/editor_fixture.h"
+#include "../support/editor_fixture.h"
 #include "editor/widgets/fader_track_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/xy_pad_widget.h"

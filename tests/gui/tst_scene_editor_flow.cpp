@@ -5,7 +5,7 @@
 // "停止" brings the editor back.
 #include "app/dock_area_widget.h"
 #include "editor/widgets/program_editor_window.h"
-#include "editor/widgets/run_window.h"
+#include "preview/widgets/run_window.h"
 #include "tool_fixture.h"
 
 #include <QComboBox>

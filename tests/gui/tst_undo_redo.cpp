@@ -2,7 +2,7 @@
 // one step, undoing it gives back the show's image byte for byte and the window shows the
 // restored state (the live frame too), redoing it gives the action's image again; typed keys
 // join; the 编辑 menu and the caption follow the history; a load starts a new history.
-#include "editor/show_history.h"
+#include "show/show_history.h"
 #include "editor/widgets/fader_track_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "scenes/widgets/global_settings_window.h"

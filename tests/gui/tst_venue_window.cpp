@@ -6,8 +6,8 @@
 #include "app/download_window.h"
 #include "app/venue_model.h"
 #include "app/venue_window.h"
-#include "link/download_report.h"
-#include "link/room_list.h"
+#include "download/download_report.h"
+#include "download/room_list.h"
 #include "tool_fixture.h"
 
 #include <QLabel>

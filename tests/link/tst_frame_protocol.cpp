@@ -2,7 +2,7 @@
 // receive parser and the dispatch of replies.
 #include "common/clock.h"
 #include "common/hex_text.h"
-#include "fake_transport.h"
+#include "../support/fake_transport.h"
 #include "link/frame_codec.h"
 #include "link/frame_protocol.h"
 

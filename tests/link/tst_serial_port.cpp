@@ -2,7 +2,7 @@
 // under test opens end `a` through a COM7 link, a plain QSerialPort plays the controller on end
 // `b`.
 #include "../support/socat_pair.h"
-#include "fake_transport.h"
+#include "../support/fake_transport.h"
 #include "link/serial_port.h"
 
 #include <QSerialPort>

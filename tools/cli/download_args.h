@@ -2,7 +2,7 @@
 // one by one or as a room file) and where the report goes.
 #pragma once
 
-#include "link/room_list.h"
+#include "download/room_list.h"
 
 #include <QList>
 #include <QString>

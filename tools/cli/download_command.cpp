@@ -5,8 +5,8 @@
 #include "common/file_io.h"
 #include "download_args.h"
 #include "download_progress_view.h"
-#include "link/download_report.h"
-#include "link/multi_download.h"
+#include "download/download_report.h"
+#include "download/multi_download.h"
 #include "show/show_file.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // step and one per 10 % of the image with an estimate of the time left, and a summary at the end.
 #pragma once
 
-#include "link/multi_download.h"
+#include "download/multi_download.h"
 
 #include <QElapsedTimer>
 #include <QIODevice>

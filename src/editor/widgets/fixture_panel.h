@@ -5,8 +5,8 @@
 // carries the bold state of the buttons that the live frame sets.
 #pragma once
 
-#include "editor/fixture_colour.h"
-#include "editor/live_frame.h"
+#include "pictures/fixture_colour.h"
+#include "preview/live_frame.h"
 #include "editor/program_editor.h"
 
 #include <QWidget>

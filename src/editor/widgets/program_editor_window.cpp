@@ -6,7 +6,7 @@
 #include "editor/widgets/colour_palette_widget.h"
 #include "editor/widgets/fader_bank_panel.h"
 #include "editor/widgets/fixture_panel.h"
-#include "editor/widgets/step_strip_widget.h"
+#include "pictures/widgets/step_strip_widget.h"
 #include "editor/widgets/xy_pad_widget.h"
 #include "ui/choice_box_widget.h"
 #include "ui/file_dialogs.h"

@@ -10,7 +10,7 @@
 
 #include "editor/colour_palette.h"
 #include "editor/program_editor.h"
-#include "editor/step_strip.h"
+#include "pictures/step_strip.h"
 #include "editor/xy_pad.h"
 
 #include <QStringList>
