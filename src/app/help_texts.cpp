@@ -202,7 +202,8 @@ QString helpText(const QString &settingsPath, const QString &recoveryPath)
             "（3219），按 <b>Wifi连接</b>。</li>"
             "<li>右边的记录显示“正在连接设备”，然后“连接成功！”；标题栏变成“[已连接-Wifi]TZ-58S A10”。</li>"
             "</ol><p><b>串口</b></p><ol>"
-            "<li>选 <b>设备 → 串口连接</b>，选择串口和波特率（一般 115200），按 <b>连接</b>。</li>"
+            "<li>选 <b>设备 → 串口连接</b>：马上用上次的串口连接。要换串口时，在窗口里选择串口和波特率"
+            "（一般 115200），按 <b>连接</b>。</li>"
             "<li>连接成功时标题栏变成“[已连接-串口]TZ-58S A10”。</li>"
             "</ol>"
             "<p>没有控制器时可以用模拟器试：启动 <code>tz58-sim</code>（默认监听 127.0.0.1:3219），"
@@ -250,7 +251,8 @@ QString helpText(const QString &settingsPath, const QString &recoveryPath)
         QStringLiteral("<ol>"
                        "<li>每个房间一个控制器。填房间名称和连接（IP，如 192.168.1.31，或 IP:端口，"
                        "或串口号 7），按 <b>添加</b>；也可以 <b>导入CSV</b>。</li>"
-                       "<li>读取演出，勾选房间，按 <b>下载到所选房间</b>：每个房间显示进度和结果。</li>"
+                       "<li>勾选房间，按 "
+                       "<b>下载到所选房间</b>：当前的演出同时下载到这些房间，每个房间显示进度和结果。</li>"
                        "<li>解决失败的原因后按 <b>重试失败</b>；<b>保存报告</b> 把结果存成 CSV 文件。</li>"
                        "</ol>"));
 
