@@ -3,6 +3,7 @@
 
 #include "app/dock_area_widget.h"
 #include "app/download_window.h"
+#include "app/help_sections.h"
 #include "app/help_texts.h"
 #include "app/help_window.h"
 #include "app/screen_fit.h"
@@ -14,6 +15,7 @@
 #include "preview/preview_cycle.h"
 #include "show/show_history.h"
 #include "editor/widgets/program_editor_window.h"
+#include "pictures/widgets/dmx_monitor_window.h"
 #include "preview/widgets/run_window.h"
 #include "link/link.h"
 #include "download/show_download.h"
@@ -26,6 +28,7 @@
 #include "ui/twips.h"
 #include "ui/widget_kit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -399,6 +402,11 @@ void MainWindow::openRecentFile(const QString &path)
 void MainWindow::CD使用说明_Click()
 {
     HelpWindow &window = helpWindow();
+    // The section about the window in front: the DMX monitor when it is the active window (F1
+    // reaches the main window's shortcuts from that tool window), else the docked one.
+    const QWidget *active = QApplication::activeWindow();
+    const QWidget *front = dmxMonitor_ && active == dmxMonitor_ ? active : dockedWindow();
+    window.showSection(helpAnchor(helpSectionForWindow(front ? front->objectName() : QString())));
     window.show();
     window.raise();
     window.activateWindow();
