@@ -159,6 +159,12 @@ private:
     void showCaption();
     // After an undo or redo: the windows that show the restored areas show the show anew.
     void showRestoredShow(unsigned areas);
+    // The downloads a close would stop, where their report goes, and the stop itself: the main
+    // download's end is logged in downloads.log beside set.ini, the venue's rooms in its report.
+    CloseSequence::RunningDownloads runningDownloads() const;
+    QString downloadReportPlaces() const;
+    void stopDownloadsForClose();
+    QString downloadLogPath() const;
 
     ToolParts parts_;
     // The download's step, percentage and end, shown in the status bar whatever is docked.
