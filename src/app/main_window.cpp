@@ -145,6 +145,7 @@ void MainWindow::fitToScreen()
     const ScreenFit fit = fitOnScreen(screen->availableGeometry(), design, frame);
     resize(fit.clientSize);
     move(fit.framePosition);
+    placedAt_ = fit.framePosition;
     // The frame's size is known only once the window is shown; a window manager fits a
     // maximised window into the screen with it.
     if (fit.shrunk)

@@ -17,6 +17,7 @@
 
 #include <QMainWindow>
 #include <map>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -177,6 +178,9 @@ private:
     VenueModel venue_;
     QMenu *recentMenu_ = nullptr;
     QString recoveryPath_;
+    // Where the tool last put the window (its frame's corner); a window elsewhere was moved by
+    // the user, and the tool leaves it there.
+    std::optional<QPoint> placedAt_;
     // The window docked when a close began; a close given up brings it back.
     QWidget *dockedBeforeClose_ = nullptr;
     DockAreaWidget *dockArea_ = nullptr;
