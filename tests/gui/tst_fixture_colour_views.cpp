@@ -1,8 +1,8 @@
 // GUI tests of the colour views of the program editor and the run window, driven offscreen
 // through the window: the step strip (a click goes to the step, the current step is outlined,
 // edits recolour their column, widths follow durations, Ctrl and the wheel zoom), the colour
-// swatches of the fixture buttons, the channel template drop-down, and the run window's row of
-// sent colours.
+// swatches of the fixture buttons, the channel template drop-down (which keeps the name of the
+// template applied), and the run window's row of sent colours.
 #include "../support/editor_fakes.h"
 #include "../support/editor_fixture.h"
 #include "editor/widgets/fixture_panel.h"
@@ -266,11 +266,27 @@ private slots:
         QTRY_COMPARE(rig.find<QLineEdit>(QStringLiteral("Text通道备注_3"))->text(), QStringLiteral("b"));
         QCOMPARE(rig.show->ChannelRemark[5][1], QStringLiteral("r"));
         QCOMPARE(rig.show->ChannelRemark[5][4], QString());
-        QCOMPARE(templates->currentIndex(), -1);
+        // The box says what was applied.
+        QCOMPARE(templates->currentText(), QStringLiteral("RGB"));
+        rig.window->applyView();
+        QCOMPARE(templates->currentText(), QStringLiteral("RGB"));
         // The swatch now mixes red, green and blue.
         rig.show->ChannelValue(Program, 5, 1, 2) = 90;
         rig.window->applyView();
         QCOMPARE(rig.panel()->swatch(5), std::optional(RgbColour{0, 90, 0}));
+
+        // Another fixture: the box offers the templates again.
+        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_1")));
+        QTRY_COMPARE(templates->currentIndex(), -1);
+        // Back on fixture 5, a remark typed over the template's takes its name away too.
+        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
+        templates->setFocus();
+        QTest::keyClick(rig.window->windowHandle(), Qt::Key_Down);
+        QTRY_COMPARE(templates->currentText(), QStringLiteral("RGB"));
+        QLineEdit *green = rig.find<QLineEdit>(QStringLiteral("Text通道备注_2"));
+        rig.clickInWindow(green);
+        QTest::keyClick(rig.window->windowHandle(), 'x');
+        QTRY_COMPARE(templates->currentIndex(), -1);
     }
 
     void runRowShowsTheSentColours()
