@@ -25,7 +25,7 @@ QString CloseSequence::StopQuestion(const RunningDownloads &running, const QStri
     else
         text += QStringLiteral("现在停止，它们还保留原来的演出。");
     if (!where.isEmpty())
-        text += QStringLiteral("\n各控制器的下载情况记录在 %1。").arg(where);
+        text += QStringLiteral("\n停止后各控制器的下载情况将记在 %1。").arg(where);
     return text + QStringLiteral("\n要停止下载并关闭程序吗？");
 }
 

@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(
             rig.tool.messages.questions.first(),
             QStringLiteral("正在下载到 1 个控制器。现在停止，1 个控制器将没有完整的演出，需要重新下载。\n"
-                           "各控制器的下载情况记录在 %1。\n要停止下载并关闭程序吗？")
+                           "停止后各控制器的下载情况将记在 %1。\n要停止下载并关闭程序吗？")
                 .arg(QDir::toNativeSeparators(report)));
         QVERIFY(rig.model().isRunning());
         QCOMPARE(rig.window().dockedWindow(), &rig.venue());
