@@ -13,6 +13,7 @@
 
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -71,9 +72,14 @@ void MainWindow::CDDMX监视_Click()
         const bool mainMayMove = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
                                  placedAt_ && *placedAt_ == mainFrame.topLeft();
         const int menuBottom = menuBar()->mapToGlobal(QPoint(0, menuBar()->height())).y();
-        const BesidePlacement placed =
-            placeBeside(screen->availableGeometry(), mainFrame, monitor.naturalSize().grownBy(frame),
-                        menuBottom, mainMayMove);
+        QSize wanted = monitor.naturalSize().grownBy(frame);
+        BesidePlacement placed =
+            placeBeside(screen->availableGeometry(), mainFrame, wanted, menuBottom, mainMayMove);
+        // Cut in height, it scrolls up and down: room for that scroll bar saves one across.
+        if (placed.tool.height() < wanted.height()) {
+            wanted.rwidth() += monitor.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            placed = placeBeside(screen->availableGeometry(), mainFrame, wanted, menuBottom, mainMayMove);
+        }
         if (placed.mainPosition != mainFrame.topLeft()) {
             move(placed.mainPosition);
             placedAt_ = placed.mainPosition;
