@@ -11,19 +11,19 @@
 #include "app/venue_window.h"
 #include "app/wifi_connect_dialog.h"
 #include "common/product.h"
-#include "editor/editor_state.h"
-#include "preview/preview_cycle.h"
-#include "show/show_history.h"
-#include "editor/widgets/program_editor_window.h"
 #include "pictures/widgets/dmx_monitor_window.h"
-#include "preview/widgets/run_window.h"
-#include "link/link.h"
 #include "download/show_download.h"
+#include "editor/editor_state.h"
+#include "editor/widgets/program_editor_window.h"
+#include "link/link.h"
+#include "preview/preview_cycle.h"
+#include "preview/widgets/run_window.h"
 #include "scenes/widgets/global_settings_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 #include "show/show_document.h"
 #include "show/show_edit.h"
+#include "show/show_history.h"
 #include "ui/message_service.h"
 #include "ui/twips.h"
 #include "ui/widget_kit.h"
@@ -127,6 +127,8 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     close_.setUnsavedCheck([this] { return fileActions_.settleUnsavedChanges(); });
     connect(&close_, &CloseSequence::cancelled, this,
             [this] { Fun_DockWindow(dockedBeforeClose_ ? dockedBeforeClose_ : &globalSettingsWindow()); });
+    close_.setDownloadHooks({[this] { return runningDownloads(); }, [this] { stopDownloadsForClose(); },
+                             [this] { return downloadReportPlaces(); }});
 
     load();
     menuBar()->ensurePolished();
@@ -146,6 +148,7 @@ void MainWindow::fitToScreen()
     const ScreenFit fit = fitOnScreen(screen->availableGeometry(), design, frame);
     resize(fit.clientSize);
     move(fit.framePosition);
+    placedAt_ = fit.framePosition;
     // The frame's size is known only once the window is shown; a window manager fits a
     // maximised window into the screen with it.
     if (fit.shrunk)
@@ -584,6 +587,58 @@ void MainWindow::closeEvent(QCloseEvent *event)
     cover.resize(dockArea_->viewport()->size());
     Fun_DockWindow(&cover);
     close_.run();
+}
+
+QString MainWindow::downloadLogPath() const
+{
+    return QDir(parts_.settings.folder()).filePath(QStringLiteral("downloads.log"));
+}
+
+CloseSequence::RunningDownloads MainWindow::runningDownloads() const
+{
+    CloseSequence::RunningDownloads running;
+    if (parts_.download.isRunning()) {
+        ++running.controllers;
+        const ShowDownload::Step step = parts_.download.step();
+        if (step != ShowDownload::Step::ClearingLink && step != ShowDownload::Step::Preparing)
+            ++running.withoutCompleteShow;
+    }
+    const VenueModel::Unfinished venue = venue_.unfinished();
+    running.controllers += venue.controllers;
+    running.withoutCompleteShow += venue.erased;
+    return running;
+}
+
+QString MainWindow::downloadReportPlaces() const
+{
+    QStringList places;
+    if (parts_.download.isRunning())
+        places << QDir::toNativeSeparators(downloadLogPath());
+    if (venue_.isRunning())
+        places << QDir::toNativeSeparators(venue_.closeReportPath());
+    return places.join(QStringLiteral(" 和 "));
+}
+
+void MainWindow::stopDownloadsForClose()
+{
+    ShowDownload &download = parts_.download;
+    if (download.isRunning()) {
+        const LinkManager &manager = parts_.link.manager();
+        const QString controller = manager.linkKind() == LinkKind::Serial
+                                       ? QStringLiteral("串口 %1").arg(manager.serialPortNumber())
+                                       : manager.wifiHost() + QLatin1Char(':') + manager.wifiPort();
+        const QString where =
+            download.step() == ShowDownload::Step::WriteBlocks
+                ? QStringLiteral("第 %1/%2 块").arg(download.blocksDone() + 1).arg(download.blockCount())
+                : QStringLiteral("开始写入之前");
+        download.cancel();
+        const QString line =
+            QStringLiteral("程序关闭时停止下载到 %1（%2），请重新下载").arg(controller, where);
+        if (!CloseSequence::appendLogLine(downloadLogPath(), line))
+            qWarning("%s: %s", qPrintable(downloadLogPath()), qPrintable(line));
+    }
+    if (venue_.isRunning() && !venue_.stopForClose())
+        qWarning("%s cannot be written", qPrintable(venue_.closeReportPath()));
 }
 
 void exitOnQuitRequest(MainWindow &window)

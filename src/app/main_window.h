@@ -17,6 +17,7 @@
 
 #include <QMainWindow>
 #include <map>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -159,6 +160,12 @@ private:
     void showCaption();
     // After an undo or redo: the windows that show the restored areas show the show anew.
     void showRestoredShow(unsigned areas);
+    // The downloads a close would stop, where their report goes, and the stop itself: the main
+    // download's end is logged in downloads.log beside set.ini, the venue's rooms in its report.
+    CloseSequence::RunningDownloads runningDownloads() const;
+    QString downloadReportPlaces() const;
+    void stopDownloadsForClose();
+    QString downloadLogPath() const;
 
     ToolParts parts_;
     // The download's step, percentage and end, shown in the status bar whatever is docked.
@@ -171,6 +178,9 @@ private:
     VenueModel venue_;
     QMenu *recentMenu_ = nullptr;
     QString recoveryPath_;
+    // Where the tool last put the window (its frame's corner); a window elsewhere was moved by
+    // the user, and the tool leaves it there.
+    std::optional<QPoint> placedAt_;
     // The window docked when a close began; a close given up brings it back.
     QWidget *dockedBeforeClose_ = nullptr;
     DockAreaWidget *dockArea_ = nullptr;

@@ -100,8 +100,12 @@ VenueWindow::VenueWindow(VenueModel &model, MessageService &messages, FileDialog
     connect(Grid房间, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row < 0 || row >= model_.rooms().size())
             return;
-        Text名称->setText(model_.rooms().at(row).name);
-        Text连接->setText(model_.rooms().at(row).endpoint.text());
+        model_.setCurrentRoom(row);
+        showCurrentRoom();
+    });
+    connect(Grid房间, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() == ColumnName)
+            model_.setTicked(item->row(), item->checkState() == Qt::Checked);
     });
     connect(&model_, &VenueModel::roomsChanged, this, &VenueWindow::showRooms);
     connect(&model_, &VenueModel::roomChanged, this, &VenueWindow::showRoom);
@@ -120,10 +124,11 @@ void VenueWindow::showRooms()
         if (!name) {
             name = new QTableWidgetItem;
             name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            name->setCheckState(Qt::Checked);
             Grid房间->setItem(row, ColumnName, name);
         }
         name->setText(room.name);
+        // The rows are reused for whatever room is now at their place; the tick is the room's.
+        name->setCheckState(model_.isTicked(row) ? Qt::Checked : Qt::Unchecked);
         for (int column = ColumnLink; column < ColumnCount; ++column)
             if (!Grid房间->item(row, column))
                 Grid房间->setItem(row, column, new QTableWidgetItem);
@@ -135,6 +140,19 @@ void VenueWindow::showRooms()
         }
         showRoom(row);
     }
+    const int current = model_.currentRoom();
+    if (current >= 0)
+        Grid房间->setCurrentCell(current, ColumnName);
+    else
+        Grid房间->setCurrentCell(-1, -1);
+    showCurrentRoom();
+}
+
+void VenueWindow::showCurrentRoom()
+{
+    const int room = model_.currentRoom();
+    Text名称->setText(room >= 0 ? model_.rooms().at(room).name : QString());
+    Text连接->setText(room >= 0 ? model_.rooms().at(room).endpoint.text() : QString());
 }
 
 void VenueWindow::showRoom(int room)
@@ -171,7 +189,7 @@ void VenueWindow::tell(const QString &problem)
 
 int VenueWindow::currentRoom() const
 {
-    return Grid房间->currentRow();
+    return model_.currentRoom();
 }
 
 void VenueWindow::setRoomChecked(int room, bool checked)
@@ -182,10 +200,7 @@ void VenueWindow::setRoomChecked(int room, bool checked)
 
 void VenueWindow::Command添加_Click()
 {
-    const QString problem = model_.addRoom(Text名称->text(), Text连接->text());
-    tell(problem);
-    if (problem.isEmpty())
-        Grid房间->setCurrentCell(int(model_.rooms().size()) - 1, ColumnName);
+    tell(model_.addRoom(Text名称->text(), Text连接->text()));
 }
 
 void VenueWindow::Command修改_Click()
@@ -207,10 +222,7 @@ void VenueWindow::Command导入_Click()
 
 void VenueWindow::Command下载_Click()
 {
-    QList<int> rooms;
-    for (int row = 0; row < Grid房间->rowCount(); ++row)
-        if (Grid房间->item(row, ColumnName)->checkState() == Qt::Checked)
-            rooms << row;
+    const QList<int> rooms = model_.tickedRooms();
     if (rooms.isEmpty()) {
         tell(QStringLiteral("请先勾选要下载的房间！"));
         return;

@@ -363,6 +363,52 @@ private slots:
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("IP")), QStringLiteral("127.0.0.1"));
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("端口")), QString::number(sim.port()));
     }
+
+    // What is typed into the port box is what is checked and stored: spaces around the number
+    // take no room from it, and a number too long is refused whole, never cut to fit.
+    void typedPortIsTakenWhole_data()
+    {
+        QTest::addColumn<QString>("typed"); // %1 stands for the simulator's port
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("spaces around") << " %1 " << true;
+        QTest::newRow("many spaces before") << "      %1" << true;
+        QTest::newRow("a digit too many") << "471010" << false;
+    }
+    void typedPortIsTakenWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        SimProcess sim;
+        QVERIFY2(sim.startTcp(), "tz58-sim did not start");
+        ToolFixture tool;
+        tool.writeSettings(QStringLiteral("版本=20160427\r\nIP=127.0.0.1\r\n端口=1\r\n"));
+        MainWindow &window = tool.start();
+        WifiConnectDialog &dialog = window.wifiDialog();
+        window.Fun_DockWindow(&dialog);
+        auto *port = control<QLineEdit>(dialog, QStringLiteral("Text端口"));
+        auto *button = control<QPushButton>(dialog, QStringLiteral("Commandtcp连接"));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          port->mapTo(&window, port->rect().center()));
+        QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Delete);
+        const QString text = typed.contains(QLatin1String("%1")) ? typed.arg(sim.port()) : typed;
+        for (const QChar c : text)
+            QTest::keyClick(window.windowHandle(), c.toLatin1());
+        QCOMPARE(port->text(), text);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(&window, button->rect().center()));
+        if (accepted) {
+            QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
+            QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("端口")),
+                     QString::number(sim.port()));
+            QCOMPARE(port->text(), QString::number(sim.port()));
+        } else {
+            QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
+                     QStringLiteral("端口不正确！请输入1到65535之间的数字。"));
+            QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("端口")), QStringLiteral("1"));
+            QCOMPARE(tool.link.manager().linkKind(), LinkKind::None);
+        }
+    }
 };
 
 QTEST_MAIN(TestConnectDialogs)

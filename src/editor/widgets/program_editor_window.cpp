@@ -6,8 +6,8 @@
 #include "editor/widgets/colour_palette_widget.h"
 #include "editor/widgets/fader_bank_panel.h"
 #include "editor/widgets/fixture_panel.h"
-#include "pictures/widgets/step_strip_widget.h"
 #include "editor/widgets/xy_pad_widget.h"
+#include "pictures/widgets/step_strip_widget.h"
 #include "ui/choice_box_widget.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_service.h"
@@ -375,6 +375,24 @@ void ProgramEditorWindow::buildStepStrip()
     place(stripArea_, StripLeft, top, WidthTwips - 2 * StripLeft, HeightTwips - top - 60);
     connect(stripWidget_, &StepStripWidget::stepClicked, this,
             [this](int step) { act([&] { editor_.steps().stepPicked(step); }); });
+    connect(stripWidget_, &StepStripWidget::zoomRequested, this, &ProgramEditorWindow::zoomStrip);
+}
+
+void ProgramEditorWindow::zoomStrip(int notches, int x)
+{
+    // The step under the mouse stays under it.
+    const int step = strip_.stepAt(x);
+    const QRect before = strip_.columnRect(step);
+    const int inView = x - stripArea_->horizontalScrollBar()->value();
+    if (!strip_.zoom(notches))
+        return;
+    const EditingContext &context = editor_.session().context;
+    stripWidget_->apply(strip_.update(editor_.session().show, context.CurrentProgram), context.CurrentStep);
+    if (step > 0) {
+        const QRect after = strip_.columnRect(step);
+        const int at = after.left() + (x - before.left()) * after.width() / std::max(1, before.width());
+        stripArea_->horizontalScrollBar()->setValue(at - inView);
+    }
 }
 
 void ProgramEditorWindow::buildPictureButtons()

@@ -10,8 +10,8 @@
 
 #include "editor/colour_palette.h"
 #include "editor/program_editor.h"
-#include "pictures/step_strip.h"
 #include "editor/xy_pad.h"
+#include "pictures/step_strip.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -97,6 +97,8 @@ private:
     void buildStepStrip();
     void buildPictureButtons();
     void applyStrip();
+    // Ctrl and the wheel over the strip at x.
+    void zoomStrip(int notches, int x);
     void hookKeysAndWheel();
     void applyStepView();
     // Runs one user action on the logic, then shows the result.
