@@ -107,9 +107,6 @@ MainWindow &DesktopTool::start()
     QObject::connect(autosave_.get(), &ShowAutosave::writeFailed, autosave_.get(),
                      [](const QString &message) { qWarning("autosave failed: %s", qPrintable(message)); });
 
-    QObject::connect(&download_, &ShowDownload::stepChanged, &document_,
-                     [this](ShowDownload::Step step) { downloadStepChanged(step); });
-
     scheduler_.setLinkCycle([this] { link_.Fun_LinkCycle(); });
     scheduler_.setPreviewCycle([this] {
         preview_.Fun_PreviewCycle();
@@ -141,19 +138,6 @@ void DesktopTool::offerRecovery()
     // saved or the tool closes.
     document_.markReplaced(true);
     window_->CD全局设置_Click();
-}
-
-void DesktopTool::downloadStepChanged(ShowDownload::Step step)
-{
-    // The image is built right after the erase check is asked for.
-    if (step == ShowDownload::Step::EraseCheck) {
-        history_.commit();
-        downloadedRevision_ = history_.revision();
-    } else if (step == ShowDownload::Step::Succeeded) {
-        history_.commit();
-        if (history_.revision() == downloadedRevision_)
-            document_.markDownloaded();
-    }
 }
 
 void DesktopTool::dockRunWindow()

@@ -91,8 +91,7 @@ private slots:
         QTest::addColumn<int>("how");
         QTest::newRow("saved") << 0;
         QTest::newRow("loaded") << 1;
-        QTest::newRow("downloaded") << 2;
-        QTest::newRow("undone to the stored state") << 3;
+        QTest::newRow("undone to the stored state") << 2;
     }
     void goesWhenTheShowIsNoLongerModified()
     {
@@ -108,9 +107,6 @@ private slots:
             break;
         case 1:
             rig.document.markLoaded(file);
-            break;
-        case 2:
-            rig.document.markDownloaded();
             break;
         default:
             rig.document.setModified(false);
