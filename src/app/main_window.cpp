@@ -116,6 +116,10 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     connect(&parts_.download, &ShowDownload::stepChanged, this,
             [this] { gate_.setDownloadRunning(parts_.download.isRunning()); });
     connect(&parts_.history, &ShowHistory::restored, this, &MainWindow::showRestoredShow);
+    connect(&parts_.document, &ShowDocument::replaced, this, [this] {
+        if (programEditorWindow_)
+            programEditorWindow_->showReplacedShow();
+    });
     connect(&close_, &CloseSequence::declined, this, &MainWindow::CD全局设置_Click);
     connect(&close_, &CloseSequence::accepted, this, [this] { setEnabled(false); });
     connect(&close_, &CloseSequence::quitRequested, this, &MainWindow::quitRequested);

@@ -99,6 +99,12 @@ void PatchController::showRestoredPatch()
     enableFields(s_.context.CurrentFixture);
 }
 
+void PatchController::forgetFixture()
+{
+    s_.Command清除选择_Click();
+    enableFields(0);
+}
+
 bool PatchController::channelTemplatePicked(int index)
 {
     const int f = s_.context.CurrentFixture;

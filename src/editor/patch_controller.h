@@ -44,6 +44,11 @@ public:
     // from the patch and the fader columns hidden, and the patch fields show CurrentFixture.
     void showRestoredPatch();
 
+    // Another show took the place of the one edited: no fixture is current any more, so the
+    // patch fields are emptied and disabled until one is chosen, and the buttons are repainted
+    // from the new patch with no fader column shown.
+    void forgetFixture();
+
     // A pick in the template drop-down: the remarks of CurrentFixture's channels 1..n become
     // those of channel template `index` (as far as the fixture has channels), through the remark
     // boxes, so linked fixtures take them too. Channels past the template keep their remarks.

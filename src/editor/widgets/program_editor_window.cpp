@@ -6,8 +6,8 @@
 #include "editor/widgets/colour_palette_widget.h"
 #include "editor/widgets/fader_bank_panel.h"
 #include "editor/widgets/fixture_panel.h"
-#include "pictures/widgets/step_strip_widget.h"
 #include "editor/widgets/xy_pad_widget.h"
+#include "pictures/widgets/step_strip_widget.h"
 #include "ui/choice_box_widget.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_service.h"
@@ -497,6 +497,12 @@ void ProgramEditorWindow::Command读取电脑文件_Click()
 void ProgramEditorWindow::showRestoredShow(bool patchChanged)
 {
     editor_.showRestoredShow(patchChanged);
+    applyView();
+}
+
+void ProgramEditorWindow::showReplacedShow()
+{
+    editor_.patch().forgetFixture();
     applyView();
 }
 

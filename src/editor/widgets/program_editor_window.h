@@ -10,8 +10,8 @@
 
 #include "editor/colour_palette.h"
 #include "editor/program_editor.h"
-#include "pictures/step_strip.h"
 #include "editor/xy_pad.h"
+#include "pictures/step_strip.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -79,6 +79,10 @@ public:
     // An undo or redo changed the show (the patch too when `patchChanged`): the window shows it
     // anew on the step it stands on.
     void showRestoredShow(bool patchChanged);
+
+    // Another show replaced the one edited (a load, a recovered show): nothing of the old show's
+    // fixture stays in the patch fields.
+    void showReplacedShow();
 
     // Shows everything the editor's logic holds; writes only the controls whose content differs.
     // Called after every user action; callers that change the logic from outside call it too.
