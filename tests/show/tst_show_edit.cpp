@@ -206,7 +206,8 @@ private slots:
         QTest::newRow("step count of program 0") << Change([](ShowData &s) { s.ProgramStepCount[0] = 3; });
         QTest::newRow("channel remark of fixture 0")
             << Change([](ShowData &s) { s.ChannelRemark[0][3] = QStringLiteral("红"); });
-        QTest::newRow("channel remark 0") << Change([](ShowData &s) { s.ChannelRemark[4][0] = QStringLiteral("红"); });
+        QTest::newRow("channel remark 0")
+            << Change([](ShowData &s) { s.ChannelRemark[4][0] = QStringLiteral("红"); });
         QTest::newRow("switch slot of scene 0") << Change([](ShowData &s) { s.SceneFastSwitch[0][2] = 5; });
         QTest::newRow("fan 0") << Change([](ShowData &s) { s.FanAddress[0] = 5; });
     }

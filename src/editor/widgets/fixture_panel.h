@@ -5,9 +5,9 @@
 // carries the bold state of the buttons that the live frame sets.
 #pragma once
 
+#include "editor/program_editor.h"
 #include "pictures/fixture_colour.h"
 #include "preview/live_frame.h"
-#include "editor/program_editor.h"
 
 #include <QWidget>
 #include <array>
@@ -59,6 +59,8 @@ private:
     int fixtureOf(const QObject *object) const;
     void Command设定地址_Click();
     void applySwatches();
+    // Marks the patch fields that hold typing "设置" has not stored, for the undo keys.
+    void markUnappliedTyping();
 
     ProgramEditor &editor_;
     MessageService &messages_;
