@@ -56,7 +56,7 @@ public:
 
     // The start-up: builds the main window (which checks set.ini, gates the menus and docks
     // the global settings), starts the scheduler and the undo history, shows the window, and
-    // offers the show that the last run left unsaved in the recovery file. The autosave then
+    // offers the shows that ended copies left unsaved in their recovery files. The autosave then
     // runs on the application tick. Once only.
     MainWindow &start();
 
@@ -88,7 +88,8 @@ private:
     void dockEditorWindow() override;
     void showMessage(const QString &text) override;
     void showRunDisplay(const RunDisplay &display) override;
-    // Asks whether to restore the recovery file of the last run, and restores it or removes it.
+    // Offers the recovery files that copies of the tool which have ended left behind, one at a
+    // time: restores one and makes it this copy's, or removes it.
     void offerRecovery();
 
     // Set only for the desktop: the clock and services that environment_ refers to.

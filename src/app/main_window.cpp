@@ -10,18 +10,18 @@
 #include "app/venue_window.h"
 #include "app/wifi_connect_dialog.h"
 #include "common/product.h"
-#include "editor/editor_state.h"
-#include "preview/preview_cycle.h"
-#include "show/show_history.h"
-#include "editor/widgets/program_editor_window.h"
-#include "preview/widgets/run_window.h"
-#include "link/link.h"
 #include "download/show_download.h"
+#include "editor/editor_state.h"
+#include "editor/widgets/program_editor_window.h"
+#include "link/link.h"
+#include "preview/preview_cycle.h"
+#include "preview/widgets/run_window.h"
 #include "scenes/widgets/global_settings_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 #include "show/show_document.h"
 #include "show/show_edit.h"
+#include "show/show_history.h"
 #include "ui/message_service.h"
 #include "ui/twips.h"
 #include "ui/widget_kit.h"
@@ -98,6 +98,10 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     statusBar()->setObjectName(QStringLiteral("StatusBar主窗体"));
     statusBar()->addWidget(Label下载状态, 1);
     connect(&downloadFeedback_, &DownloadFeedback::statusBarTextChanged, Label下载状态, &QLabel::setText);
+    autosaveNotice_ = label(this, QStringLiteral("Label自动保存"), QString());
+    autosaveNotice_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    autosaveNotice_->hide();
+    statusBar()->addPermanentWidget(autosaveNotice_);
     // Told over whatever window is in front; a failure before its status line changes.
     connect(&downloadFeedback_, &DownloadFeedback::ended, this,
             [this](const QString &message) { parts_.messages.information(message); });
@@ -314,7 +318,18 @@ void MainWindow::applyGate()
 
 void MainWindow::showCaption()
 {
-    setWindowTitle(linkCaption_ + parts_.document.captionSuffix());
+    const QString notice = autosaveNotice_ && !autosaveNotice_->text().isEmpty()
+                               ? QStringLiteral(" （自动保存失败）")
+                               : QString();
+    setWindowTitle(linkCaption_ + parts_.document.captionSuffix() + notice);
+}
+
+void MainWindow::setAutosaveNotice(const QString &notice)
+{
+    autosaveNotice_->setText(notice);
+    autosaveNotice_->setToolTip(notice);
+    autosaveNotice_->setVisible(!notice.isEmpty());
+    showCaption();
 }
 
 void MainWindow::Fun_DockWindow(QWidget *window)
