@@ -6,17 +6,17 @@
 #pragma once
 
 #include "common/scheduler.h"
-#include "preview/editor_mode_access.h"
-#include "editor/editor_state.h"
-#include "preview/preview_cycle.h"
-#include "show/show_history.h"
-#include "link/link.h"
 #include "download/show_download.h"
+#include "editor/editor_state.h"
+#include "link/link.h"
+#include "preview/editor_mode_access.h"
+#include "preview/preview_cycle.h"
 #include "settings/settings_location.h"
 #include "show/device_image.h"
 #include "show/editing_context.h"
 #include "show/show_data.h"
 #include "show/show_document.h"
+#include "show/show_history.h"
 
 #include <memory>
 
@@ -56,7 +56,7 @@ public:
 
     // The start-up: builds the main window (which checks set.ini, gates the menus and docks
     // the global settings), starts the scheduler and the undo history, shows the window, and
-    // offers the show that the last run left unsaved in the recovery file. The autosave then
+    // offers the shows that ended copies left unsaved in their recovery files. The autosave then
     // runs on the application tick. Once only.
     MainWindow &start();
 
@@ -88,10 +88,9 @@ private:
     void dockEditorWindow() override;
     void showMessage(const QString &text) override;
     void showRunDisplay(const RunDisplay &display) override;
-    // Asks whether to restore the recovery file of the last run, and restores it or removes it.
+    // Offers the recovery files that copies of the tool which have ended left behind, one at a
+    // time: restores one and makes it this copy's, or removes it.
     void offerRecovery();
-    // A download that worked stores the show, unless it changed after its image was built.
-    void downloadStepChanged(ShowDownload::Step step);
 
     // Set only for the desktop: the clock and services that environment_ refers to.
     std::unique_ptr<DesktopServices> desktop_;
@@ -114,8 +113,6 @@ private:
     std::unique_ptr<ShowAutosave> autosave_;
     // Tells the history where each user action ends; made with the main window.
     std::unique_ptr<UserActionWatch> actionWatch_;
-    // The history's revision when the download built its image.
-    quint64 downloadedRevision_ = 0;
 };
 
 } // namespace tz58

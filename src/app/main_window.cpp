@@ -101,6 +101,10 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     statusBar()->setObjectName(QStringLiteral("StatusBar主窗体"));
     statusBar()->addWidget(Label下载状态, 1);
     connect(&downloadFeedback_, &DownloadFeedback::statusBarTextChanged, Label下载状态, &QLabel::setText);
+    autosaveNotice_ = label(this, QStringLiteral("Label自动保存"), QString());
+    autosaveNotice_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    autosaveNotice_->hide();
+    statusBar()->addPermanentWidget(autosaveNotice_);
     // Told over whatever window is in front; a failure before its status line changes.
     connect(&downloadFeedback_, &DownloadFeedback::ended, this,
             [this](const QString &message) { parts_.messages.information(message); });
@@ -119,6 +123,10 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     connect(&parts_.download, &ShowDownload::stepChanged, this,
             [this] { gate_.setDownloadRunning(parts_.download.isRunning()); });
     connect(&parts_.history, &ShowHistory::restored, this, &MainWindow::showRestoredShow);
+    connect(&parts_.document, &ShowDocument::replaced, this, [this] {
+        if (programEditorWindow_)
+            programEditorWindow_->showReplacedShow();
+    });
     connect(&close_, &CloseSequence::declined, this, &MainWindow::CD全局设置_Click);
     connect(&close_, &CloseSequence::accepted, this, [this] { setEnabled(false); });
     connect(&close_, &CloseSequence::quitRequested, this, &MainWindow::quitRequested);
@@ -316,7 +324,18 @@ void MainWindow::applyGate()
 
 void MainWindow::showCaption()
 {
-    setWindowTitle(linkCaption_ + parts_.document.captionSuffix());
+    const QString notice = autosaveNotice_ && !autosaveNotice_->text().isEmpty()
+                               ? QStringLiteral(" （自动保存失败）")
+                               : QString();
+    setWindowTitle(linkCaption_ + parts_.document.captionSuffix() + notice);
+}
+
+void MainWindow::setAutosaveNotice(const QString &notice)
+{
+    autosaveNotice_->setText(notice);
+    autosaveNotice_->setToolTip(notice);
+    autosaveNotice_->setVisible(!notice.isEmpty());
+    showCaption();
 }
 
 void MainWindow::Fun_DockWindow(QWidget *window)

@@ -91,6 +91,9 @@ public:
     void CD关于_Click();
     // Where the recovery file is, for the guide; set by the composition root.
     void setRecoveryPath(const QString &path) { recoveryPath_ = path; }
+    // While the autosave fails: its notice in the status bar and a mark in the caption; empty
+    // takes them away.
+    void setAutosaveNotice(const QString &notice);
     // 编辑 → 撤销 and 重做: the show's history.
     void CD撤销_Click();
     void CD重做_Click();
@@ -200,6 +203,7 @@ private:
     PatchOverviewWindow *patchOverview_ = nullptr;
     DmxMonitorWindow *dmxMonitor_ = nullptr;
     QLabel *Label下载状态 = nullptr;
+    QLabel *autosaveNotice_ = nullptr;
 };
 
 // Ends the application's event loop when `window` asks to quit. It exits rather than quits:

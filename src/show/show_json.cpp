@@ -184,10 +184,11 @@ public:
         member(line, key);
         out_.numbers(cellOf(s_.*table, index...), first, first + count - 1);
     }
+    // Remarks as an image keeps them, so that every export imports again.
     void text(Line line, const char *key, Table<QString, FixtureCount> ShowData::*table, int index)
     {
         member(line, key);
-        out_.string((s_.*table)[index]);
+        out_.string((s_.*table)[index].left(DeviceImage::RemarkLength));
     }
     void number(Line line, const char *key, int, int n)
     {
@@ -207,7 +208,7 @@ public:
             for (int c = 1; c <= channels; ++c) {
                 if (c > 1)
                     out_.raw(", ");
-                out_.string(s_.ChannelRemark[f][c]);
+                out_.string(s_.ChannelRemark[f][c].left(DeviceImage::RemarkLength));
             }
         }
         out_.raw("]");

@@ -6,9 +6,11 @@
 #include "app/serial_connect_dialog.h"
 #include "app/wifi_connect_dialog.h"
 #include "download/download_feedback.h"
-#include "link/frame_protocol.h"
 #include "download/show_download.h"
+#include "link/frame_protocol.h"
+#include "scenes/widgets/global_settings_window.h"
 #include "tool_fixture.h"
+#include "ui/choice_box_widget.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -104,32 +106,29 @@ private slots:
         QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 1);
     }
 
-    // A download that worked leaves the show unmodified, unless it changed after its image was
-    // built: the controller then holds something else than the show.
-    void aDownloadStoresTheShow_data()
+    // The modified mark says that the show differs from its file, which a download does not
+    // change: after a download that worked the mark stays, the close still asks to save, and
+    // the status bar says where the show went.
+    void aDownloadLeavesTheModifiedMark()
     {
-        QTest::addColumn<bool>("editMeanwhile");
-        QTest::newRow("as built") << false;
-        QTest::newRow("edited while the blocks go out") << true;
-    }
-    void aDownloadStoresTheShow()
-    {
-        QFETCH(bool, editMeanwhile);
         ConnectedTool rig;
         QVERIFY2(rig.ready(), "no link to tz58-sim");
-        rig.tool.show->PowerOnScene = 2;
-        QVERIFY(rig.tool.desktop.document().isModified());
-        QObject::connect(&rig.tool.download, &ShowDownload::stepChanged, &rig.tool.download,
-                         [&](ShowDownload::Step step) {
-                             if (editMeanwhile && step == ShowDownload::Step::WriteBlocks)
-                                 rig.tool.show->PowerOnScene = 3;
-                         });
+        MainWindow &window = *rig.tool.window;
+        window.globalSettingsWindow().comboBox(QStringLiteral("Combo开机场景"))->setFocus();
+        QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+        QTRY_VERIFY(window.windowTitle().endsWith(QStringLiteral(" *")));
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(
-            control<QLabel>(rig.tool.window->downloadWindow(), QStringLiteral("Label显示"))->text(),
+            control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text(),
             QStringLiteral("下载成功！100%"), 15000);
-        QCOMPARE(rig.tool.desktop.document().isModified(), editMeanwhile);
-        QCOMPARE(rig.tool.window->windowTitle().endsWith(QStringLiteral(" *")), editMeanwhile);
+        QVERIFY(rig.tool.desktop.document().isModified());
+        QVERIFY(window.windowTitle().endsWith(QStringLiteral(" *")));
+        QCOMPARE(control<QLabel>(window, QStringLiteral("Label下载状态"))->text(),
+                 QStringLiteral("下载到设备：下载成功！100%"));
+        rig.tool.messages.questions.clear();
+        rig.tool.messages.saveAnswers = {SaveAnswer::Cancel};
+        window.close();
+        QCOMPARE(rig.tool.messages.questions, QStringList{QStringLiteral("演出已修改，是否保存？")});
     }
 
     // The download keeps the link it started on: the connect entries and buttons are held off

@@ -140,6 +140,7 @@ private slots:
     void draggingAFaderStoresTheLevel();
     void pressBesideTheKnobAndRightClickPaste();
     void valueBoxKeysAndClipboard();
+    void aValueBoxShowsWhatItStores();
     void fadeTicksAndLinksFollowEdits();
     void stepButtonsAddDeleteAndSwitch();
     void insertAndDeleteMoveWholeSteps_data();
@@ -480,6 +481,66 @@ void TestProgramEditorWindow::valueBoxKeysAndClipboard()
                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(rig.valueBox(3), &up);
     QCOMPARE(rig.level(5, 3), std::int16_t(129));
+}
+
+// What a value box shows is the level it stores: a click or the focus selects the whole number,
+// so typing replaces it, and a digit that would make the text other than a number 0..255 is
+// discarded.
+void TestProgramEditorWindow::aValueBoxShowsWhatItStores()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    rig.patchAndSelect(5, 1, 4);
+    QLineEdit *box = rig.valueBox(1);
+    QCOMPARE(box->text(), QStringLiteral("0"));
+    const auto shownIsStored = [&](const QString &shown) {
+        return box->text() == shown && rig.level(5, 1) == shown.toInt();
+    };
+
+    // A click on "0", then 2, 5, 5: the number typed, not 2550.
+    rig.clickInWindow(box);
+    rig.typeInWindow(QStringLiteral("255"));
+    QVERIFY2(shownIsStored(QStringLiteral("255")), qPrintable(box->text()));
+    // Another click selects it again.
+    rig.clickInWindow(box);
+    rig.typeInWindow(QStringLiteral("7"));
+    QVERIFY2(shownIsStored(QStringLiteral("7")), qPrintable(box->text()));
+    // With the cursor placed by the keys, a digit past 255 is discarded, one that fits is taken.
+    rig.typeInWindow(QStringLiteral("0"));
+    QVERIFY2(shownIsStored(QStringLiteral("70")), qPrintable(box->text()));
+    rig.keyInWindow(Qt::Key_Home);
+    rig.typeInWindow(QStringLiteral("3"));
+    QVERIFY2(shownIsStored(QStringLiteral("70")), qPrintable(box->text()));
+    rig.typeInWindow(QStringLiteral("1"));
+    QVERIFY2(shownIsStored(QStringLiteral("170")), qPrintable(box->text()));
+    rig.typeInWindow(QStringLiteral("9"));
+    QVERIFY2(shownIsStored(QStringLiteral("170")), qPrintable(box->text()));
+    // A leading zero goes: 0 then 8 is 8.
+    rig.clickInWindow(box);
+    rig.typeInWindow(QStringLiteral("08"));
+    QVERIFY2(shownIsStored(QStringLiteral("8")), qPrintable(box->text()));
+
+    // Tab to the next box selects its number too.
+    rig.keyInWindow(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), rig.valueBox(2));
+    rig.typeInWindow(QStringLiteral("99"));
+    QCOMPARE(rig.valueBox(2)->text(), QStringLiteral("99"));
+    QCOMPARE(rig.level(5, 2), std::int16_t(99));
+
+    // After a drag the fader's box has the focus with its number selected.
+    FaderTrackWidget *track = rig.track(3);
+    const QPoint from = track->mapTo(rig.window.get(), trackPoint(2850));
+    const QPoint to = track->mapTo(rig.window.get(), trackPoint(1500));
+    QTest::mousePress(rig.window->windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(rig.window->windowHandle(), to);
+    QTest::mouseRelease(rig.window->windowHandle(), Qt::LeftButton, {}, to);
+    QCOMPARE(QApplication::focusWidget(), rig.valueBox(3));
+    QCOMPARE(rig.valueBox(3)->text(), QStringLiteral("127"));
+    rig.typeInWindow(QStringLiteral("40"));
+    QCOMPARE(rig.valueBox(3)->text(), QStringLiteral("40"));
+    QCOMPARE(rig.level(5, 3), std::int16_t(40));
 }
 
 void TestProgramEditorWindow::fadeTicksAndLinksFollowEdits()

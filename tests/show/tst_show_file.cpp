@@ -157,7 +157,9 @@ private slots:
         QCOMPARE(readAll(second), readAll(first));
     }
 
-    void loadKeepsChannelLabelsNotInTheFile()
+    // A load replaces every channel label: those the file leaves empty, and those of fixtures it
+    // does not patch, are empty afterwards, not the last show's.
+    void loadLeavesNoChannelLabelOfTheOldShow()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("labels.TZ58"));
@@ -174,10 +176,14 @@ private slots:
         show->FixtureRemark[9] = QStringLiteral("灯九");
         DeviceImage image;
         QCOMPARE(Fun_LoadShowFile(path, *show, image), QString());
-        QCOMPARE(show->ChannelRemark[1][1], QStringLiteral("旧一")); // stored empty
+        QCOMPARE(show->ChannelRemark[1][1], QString()); // stored empty
         QCOMPARE(show->ChannelRemark[1][2], QStringLiteral("新"));
-        QCOMPARE(show->ChannelRemark[9][5], QStringLiteral("旧九")); // fixture not patched
-        QCOMPARE(show->FixtureRemark[9], QString());                 // fixture labels are cleared
+        QCOMPARE(show->ChannelRemark[9][5], QString()); // fixture not patched
+        QCOMPARE(show->FixtureRemark[9], QString());
+        // Saved again, the file is the one loaded.
+        const QString again = dir.filePath(QStringLiteral("again.TZ58"));
+        QCOMPARE(Fun_SaveShowFile(again, *show, image), QString());
+        QCOMPARE(readAll(again), readAll(path));
     }
 
     void saveFailureKeepsOldFile_data()

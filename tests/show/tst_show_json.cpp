@@ -263,6 +263,8 @@ private slots:
         QCOMPARE(s.FixtureChannelCount[56], Integer(17));
         QCOMPARE(s.FixtureChannelCount[5], Integer(8));
         QCOMPARE(s.FixtureRemark[1], QStringLiteral("前灯"));
+        // Exported as an image keeps it.
+        QCOMPARE(s.FixtureRemark[3], QStringLiteral("这是一个很长的灯具备"));
         QCOMPARE(s.ChannelRemark[2][20], QString(QChar(0xD800)) + QStringLiteral("x😀"));
         QCOMPARE(s.ChannelRemark[1][3], QStringLiteral("b\n\t"));
         QCOMPARE(s.FixtureRemark[56], QString(QChar(0x0001)) + QStringLiteral("end"));
@@ -418,6 +420,13 @@ private slots:
             withHead(
                 R"("fixtures": [{"fixture": 3, "startAddress": 1, "channelCount": 2, "channelRemarks": ["a", false]}])"),
             "fixtures[0].channelRemarks[1]: expected a string, got a boolean");
+        // An image keeps 10 UTF-16 code units of a remark; a longer one is refused, not cut.
+        row("remark too long", withHead(R"("fixtures": [{"fixture": 3, "remark": "0123456789A"}])"),
+            R"(fixtures[0].remark: "0123456789A" is longer than 10 characters)");
+        row("channel remark too long",
+            withHead(
+                R"("fixtures": [{"fixture": 3, "startAddress": 1, "channelCount": 2, "channelRemarks": ["红绿蓝白琥珀紫外线频", "红绿蓝白琥珀紫外线频闪"]}])"),
+            R"(fixtures[0].channelRemarks[1]: "红绿蓝白琥珀紫外线频闪" is longer than 10 characters)");
         row("57 fixtures", withHead(QByteArray(R"("fixtures": [)") + QByteArray("{},").repeated(56) + "{}]"),
             "fixtures: 57 entries, at most 56");
         // Programs and steps.

@@ -5,6 +5,7 @@
 #include "editor/number_box_rules.h"
 #include "show/device_image.h"
 #include "ui/message_service.h"
+#include "ui/unapplied_typing.h"
 #include "ui/widget_kit.h"
 
 #include <QCheckBox>
@@ -168,12 +169,18 @@ void FixturePanel::buildPatchFields()
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
     }
-    connect(startAddress_, &QComboBox::editTextChanged, this,
-            [this](const QString &text) { editor_.patch().startAddressEdited(text); });
-    connect(channelCount_, &QComboBox::editTextChanged, this,
-            [this](const QString &text) { editor_.patch().channelCountEdited(text); });
-    connect(remark_, &QLineEdit::textChanged, this,
-            [this](const QString &text) { editor_.patch().remarkEdited(text); });
+    connect(startAddress_, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        editor_.patch().startAddressEdited(text);
+        markUnappliedTyping();
+    });
+    connect(channelCount_, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        editor_.patch().channelCountEdited(text);
+        markUnappliedTyping();
+    });
+    connect(remark_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        editor_.patch().remarkEdited(text);
+        markUnappliedTyping();
+    });
     connect(setButton_, &QPushButton::clicked, this, &FixturePanel::Command设定地址_Click);
 
     // The channel templates fill the remarks of the fixture shown in the faders.
@@ -262,6 +269,20 @@ void FixturePanel::applyView()
     showText(startAddress_, patch.startAddress);
     showText(channelCount_, patch.channelCount);
     setTextIfDiffers(remark_, patch.remark);
+    markUnappliedTyping();
+}
+
+void FixturePanel::markUnappliedTyping()
+{
+    const PatchController::UnappliedFields unapplied = editor_.patch().unappliedFields();
+    // An editable list hands its keys on to its line edit; both say it.
+    for (QObject *box :
+         {static_cast<QObject *>(startAddress_), static_cast<QObject *>(startAddress_->lineEdit())})
+        setUnappliedTyping(*box, unapplied.startAddress);
+    for (QObject *box :
+         {static_cast<QObject *>(channelCount_), static_cast<QObject *>(channelCount_->lineEdit())})
+        setUnappliedTyping(*box, unapplied.channelCount);
+    setUnappliedTyping(*remark_, unapplied.remark);
 }
 
 void FixturePanel::showAppliedTemplate()

@@ -62,6 +62,8 @@ private:
     // The template box shows the template last applied while the fixture it went to is shown
     // and still holds it; otherwise its placeholder.
     void showAppliedTemplate();
+    // Marks the patch fields that hold typing "设置" has not stored, for the undo keys.
+    void markUnappliedTyping();
 
     ProgramEditor &editor_;
     MessageService &messages_;

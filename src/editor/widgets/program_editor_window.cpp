@@ -518,6 +518,12 @@ void ProgramEditorWindow::showRestoredShow(bool patchChanged)
     applyView();
 }
 
+void ProgramEditorWindow::showReplacedShow()
+{
+    editor_.patch().forgetFixture();
+    applyView();
+}
+
 void ProgramEditorWindow::applyView()
 {
     applyStepView();

@@ -80,6 +80,10 @@ public:
     // anew on the step it stands on.
     void showRestoredShow(bool patchChanged);
 
+    // Another show replaced the one edited (a load, a recovered show): nothing of the old show's
+    // fixture stays in the patch fields.
+    void showReplacedShow();
+
     // Shows everything the editor's logic holds; writes only the controls whose content differs.
     // Called after every user action; callers that change the logic from outside call it too.
     void applyView();
