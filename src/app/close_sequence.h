@@ -1,10 +1,10 @@
 // What happens when the user closes the main window: the close itself is always refused; while
 // downloads run, the user is first asked whether to stop them (No gives the close up and they go
 // on; Yes stops them, and what each controller got is kept); then the link of the current kind
-// is re-opened, unsaved work is settled (asked about and saved, or the
-// close given up), the user is asked "要关闭程序吗？", and on Yes the
-// controller is restarted (F4 twice) and the program ends 644 ms later, once the link cycles
-// have sent those frames and the serial port is closed. On No the program goes on.
+// is re-opened, unsaved work is settled (asked about and saved, or the close given up), the user
+// is asked "要关闭程序吗？", and on Yes the controller is restarted (F4 twice) and the program
+// ends 644 ms later, once the link cycles have sent those frames and the serial port is closed.
+// On No the program goes on.
 #pragma once
 
 #include <QObject>

@@ -628,12 +628,14 @@ CloseSequence::RunningDownloads MainWindow::runningDownloads() const
     return running;
 }
 
-QString MainWindow::downloadReportPlaces() const
+QString MainWindow::downloadReportPlaces()
 {
     QStringList places;
     if (parts_.download.isRunning())
         places << QDir::toNativeSeparators(downloadLogPath());
-    if (venue_.isRunning())
+    // Written even if the venue's downloads end while the question is open.
+    venueReportPromised_ = venue_.isRunning();
+    if (venueReportPromised_)
         places << QDir::toNativeSeparators(venue_.closeReportPath());
     return places.join(QStringLiteral(" 和 "));
 }
@@ -656,7 +658,7 @@ void MainWindow::stopDownloadsForClose()
         if (!CloseSequence::appendLogLine(downloadLogPath(), line))
             qWarning("%s: %s", qPrintable(downloadLogPath()), qPrintable(line));
     }
-    if (venue_.isRunning() && !venue_.stopForClose())
+    if ((venue_.isRunning() || venueReportPromised_) && !venue_.stopForClose())
         qWarning("%s cannot be written", qPrintable(venue_.closeReportPath()));
 }
 

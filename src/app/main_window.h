@@ -166,7 +166,7 @@ private:
     // The downloads a close would stop, where their report goes, and the stop itself: the main
     // download's end is logged in downloads.log beside set.ini, the venue's rooms in its report.
     CloseSequence::RunningDownloads runningDownloads() const;
-    QString downloadReportPlaces() const;
+    QString downloadReportPlaces();
     void stopDownloadsForClose();
     QString downloadLogPath() const;
 
@@ -184,6 +184,8 @@ private:
     // Where the tool last put the window (its frame's corner); a window elsewhere was moved by
     // the user, and the tool leaves it there.
     std::optional<QPoint> placedAt_;
+    // The close question named the venue's report, which is then written whatever happens.
+    bool venueReportPromised_ = false;
     // The window docked when a close began; a close given up brings it back.
     QWidget *dockedBeforeClose_ = nullptr;
     DockAreaWidget *dockArea_ = nullptr;

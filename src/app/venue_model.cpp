@@ -329,8 +329,6 @@ QString VenueModel::closeReportPath() const
 
 bool VenueModel::stopForClose()
 {
-    if (!isRunning())
-        return true;
     // Where each room was, before the stop turns it into a failure.
     std::vector<std::pair<int, QString>> stopped;
     for (int i = 0; i < download_.size(); ++i) {

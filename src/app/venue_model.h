@@ -96,9 +96,9 @@ public:
     Unfinished unfinished() const;
     // Where the report of a run stopped by the program's close is kept: beside the room file.
     QString closeReportPath() const;
-    // Stops the running downloads because the program closes, notes in each stopped room where
-    // it stopped, and writes the report of the run to closeReportPath(); false when that file
-    // could not be written.
+    // Stops the running downloads (if any still run) because the program closes, notes in each
+    // stopped room where it stopped, and writes the report of the session's downloads to
+    // closeReportPath(); false when that file could not be written.
     bool stopForClose();
 
 signals:

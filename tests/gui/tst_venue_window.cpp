@@ -413,6 +413,31 @@ private slots:
         QCOMPARE(sim.count("download complete"), 0);
     }
 
+    // The downloads end while the stop question is open: Yes stops nothing, and the report that
+    // the question named is written all the same.
+    void downloadsEndWhileTheCloseAsks()
+    {
+        SimProcess sim;
+        QVERIFY(sim.startTcp({"--reply-delay", "20"}));
+        VenueRig rig;
+        rig.addRoom(QStringLiteral("Hall"), sim.address());
+        rig.click(u"Command下载");
+        QVERIFY(rig.model().isRunning());
+        bool endedWhileAsking = false;
+        rig.tool.messages.onQuestion = [&](const QString &) {
+            if (rig.tool.messages.questions.size() == 1)
+                endedWhileAsking = QTest::qWaitFor([&] { return rig.finished(); }, 60000);
+        };
+        rig.tool.messages.answers = {true, false};
+        rig.window().close();
+        QVERIFY(endedWhileAsking);
+        QCOMPARE(rig.tool.messages.questions.size(), 2);
+        const QString report = QDir(rig.tool.settings.folder()).filePath(QStringLiteral("venue-report.csv"));
+        const QStringList lines = QString::fromUtf8(fileBytes(report)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(1).endsWith(QStringLiteral(",下载成功！")), qPrintable(lines.at(1)));
+    }
+
     // The same for the main link's download: the stop is noted in downloads.log.
     void closeWhileTheMainLinkDownloads()
     {
