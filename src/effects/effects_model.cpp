@@ -24,10 +24,12 @@ void EffectsModel::reloadFixtures()
     }
     for (int f = 1; f <= FixtureCount; ++f)
         if (show_.isPatched(f) && !listed[std::size_t(f)])
-            rows.push_back({f, true, {}});
-    for (FixtureRow &row : rows)
+            rows.push_back({f, true, {}, {}});
+    for (FixtureRow &row : rows) {
+        row.remark = show_.FixtureRemark[std::size_t(row.fixture)];
         row.colour = colours_.stepColour(show_, context_.CurrentProgram, row.fixture, context_.CurrentStep)
                          .value_or(RgbColour{});
+    }
     rows_ = std::move(rows);
     if (!loaded_) {
         loaded_ = true;

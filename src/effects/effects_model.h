@@ -21,6 +21,7 @@ public:
         int fixture = 0;
         bool ticked = true;
         RgbColour colour; // in the editor's current step
+        QString remark;   // the fixture's remark
     };
 
     // Everything given must outlive the model.

@@ -67,9 +67,11 @@ QPushButton *pushButton(const QString &name, const QString &caption)
     return named(new QPushButton(caption), name);
 }
 
-QString fixtureText(int f)
+QString fixtureText(const EffectsModel::FixtureRow &row)
 {
-    return QStringLiteral("灯具 %1").arg(f);
+    const QString remark = row.remark.trimmed();
+    return remark.isEmpty() ? QStringLiteral("灯具 %1").arg(row.fixture)
+                            : QStringLiteral("灯具 %1  %2").arg(row.fixture).arg(remark);
 }
 
 } // namespace
@@ -369,10 +371,10 @@ void EffectsWindow::applyFixtureList()
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                            Qt::ItemIsDragEnabled);
         }
-        if (item->data(Qt::UserRole).toInt() != row.fixture) {
+        if (item->data(Qt::UserRole).toInt() != row.fixture)
             item->setData(Qt::UserRole, row.fixture);
-            item->setText(fixtureText(row.fixture));
-        }
+        if (item->text() != fixtureText(row))
+            item->setText(fixtureText(row));
         const Qt::CheckState state = row.ticked ? Qt::Checked : Qt::Unchecked;
         if (item->checkState() != state)
             item->setCheckState(state);
