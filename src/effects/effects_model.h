@@ -44,6 +44,8 @@ public:
     // A new effect, with the settings that suit it for the ticked fixtures.
     void chooseEffect(EffectKind kind);
 
+    // The program "生成" writes into: the one open in the editor.
+    int program() const { return context_.CurrentProgram; }
     // What a "生成" now would do: steps needed and free, or why it would be refused.
     EffectOutcome check() const;
 

@@ -170,6 +170,24 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("x.TZ58")));
     }
 
+    void refusesADamagedShowFile()
+    {
+        QFile whole(show_);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QString cut = dir_.filePath(QStringLiteral("cut.TZ58"));
+        QFile part(cut);
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        part.write(whole.read(whole.size() / 2));
+        part.close();
+        const QString out = dir_.filePath(QStringLiteral("from-cut.TZ58"));
+        const Run run =
+            runCli({QStringLiteral("effect"), cut, QStringLiteral("--program"), QStringLiteral("7"),
+                    QStringLiteral("--effect"), QStringLiteral("chase"), QStringLiteral("-o"), out});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(cut), qPrintable(run.err));
+        QVERIFY(!QFile::exists(out));
+    }
+
     void helpListsEffectsAndOptions()
     {
         const Run run = runCli({QStringLiteral("effect"), QStringLiteral("--help")});

@@ -145,7 +145,7 @@ private slots:
         Rig::typeNumber(rig.inEffects<QSpinBox>(QStringLiteral("Spin每周期步数")), 12);
         Rig::typeNumber(rig.inEffects<QSpinBox>(QStringLiteral("Spin步长")), 3);
         QTRY_COMPARE(rig.inEffects<QLabel>(QStringLiteral("Label步数"))->text(),
-                     QStringLiteral("共 12 步，程序可用 200 步。"));
+                     QStringLiteral("写入程序 7：共 12 步，可用 200 步。"));
 
         Rig::click(rig.inEffects<QPushButton>(QStringLiteral("Command生成")));
         QTRY_COMPARE(int(rig.tool.show->ProgramStepCount[Program]), 12);

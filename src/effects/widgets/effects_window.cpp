@@ -448,9 +448,11 @@ void EffectsWindow::applySettings()
     background_->setIcon(swatchIcon(s.background));
 
     const EffectOutcome check = model_.check();
-    setTextIfDiffers(
-        summary_, check.ok() ? QStringLiteral("共 %1 步，程序可用 %2 步。").arg(check.needed).arg(check.free)
-                             : effectProblemText(check));
+    setTextIfDiffers(summary_, check.ok() ? QStringLiteral("写入程序 %1：共 %2 步，可用 %3 步。")
+                                                .arg(model_.program())
+                                                .arg(check.needed)
+                                                .arg(check.free)
+                                          : effectProblemText(check));
 }
 
 void EffectsWindow::applyPreview()
