@@ -226,6 +226,8 @@ void MainWindow::buildMenus()
             this, &MainWindow::CD配接总览_Click);
     connect(addEntry(edit, QStringLiteral("CDDMX监视"), QStringLiteral(" DMX监视 ")), &QAction::triggered,
             this, &MainWindow::CDDMX监视_Click);
+    connect(addEntry(edit, QStringLiteral("CD效果生成"), QStringLiteral(" 效果生成… ")), &QAction::triggered,
+            this, &MainWindow::CD效果生成_Click);
 
     QMenu *file = namedMenu(bar->addMenu(QStringLiteral(" 文件 ")), QStringLiteral("CD文件"));
     QAction *save = addEntry(file, QStringLiteral("CD保存"), QStringLiteral(" 保存 "));
@@ -565,6 +567,7 @@ ProgramEditorWindow &MainWindow::programEditorWindow()
         parts_.preview.live().setButtonFonts(&programEditorWindow_->buttonFonts());
         programEditorWindow_->setPatchOverviewAction([this] { CD配接总览_Click(); });
         programEditorWindow_->setDmxMonitorAction([this] { CDDMX监视_Click(); });
+        programEditorWindow_->setEffectsAction([this] { CD效果生成_Click(); });
     }
     return *programEditorWindow_;
 }

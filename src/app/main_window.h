@@ -12,12 +12,14 @@
 #include "app/venue_model.h"
 #include "download/download_feedback.h"
 #include "download/show_download.h"
+#include "effects/effects_model.h"
 #include "scenes/widgets/scene_window.h"
 #include "settings/recent_files.h"
 
 #include <QMainWindow>
 #include <map>
 #include <optional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -30,6 +32,7 @@ namespace tz58
 class DmxMonitorWindow;
 class DockAreaWidget;
 class DownloadWindow;
+class EffectsWindow;
 class GlobalSettingsWindow;
 class HelpWindow;
 class PatchOverviewWindow;
@@ -105,6 +108,10 @@ public:
     // 编辑 → DMX监视 (also the editor's button): shows the DMX monitor beside the main window, or
     // hides it when shown.
     void CDDMX监视_Click();
+    // 编辑 → 效果生成… (also the editor's button): the effect window, beside the main window,
+    // writing into the program open in the editor.
+    void CD效果生成_Click();
+    EffectsWindow &effectsWindow();
     // A fixture chosen in the patch overview: back in the editor, chosen in its patch panel.
     void openFixtureInEditor(int fixture);
 
@@ -204,6 +211,8 @@ private:
     HelpWindow *helpWindow_ = nullptr;
     PatchOverviewWindow *patchOverview_ = nullptr;
     DmxMonitorWindow *dmxMonitor_ = nullptr;
+    std::unique_ptr<EffectsModel> effects_;
+    EffectsWindow *effectsWindow_ = nullptr;
     QLabel *Label下载状态 = nullptr;
     QLabel *autosaveNotice_ = nullptr;
 };

@@ -330,6 +330,11 @@ void ProgramEditorWindow::buildStepListButtons()
     connect(button(this, QStringLiteral("Command粘贴步"), QStringLiteral("粘贴步"), 7440, 1560, 960),
             &QPushButton::clicked, this,
             [this] { act([&] { editor_.stepList().pasteSteps(copyCount_->currentText()); }); });
+    connect(button(this, QStringLiteral("Command效果生成"), QStringLiteral("效果生成"), 8520, 1560, 1200),
+            &QPushButton::clicked, this, [this] {
+                if (effectsAction_)
+                    effectsAction_();
+            });
 }
 
 void ProgramEditorWindow::buildAids()

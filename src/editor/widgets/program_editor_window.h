@@ -67,6 +67,8 @@ public:
     // the DMX monitor.
     void setPatchOverviewAction(std::function<void()> action) { overviewAction_ = std::move(action); }
     void setDmxMonitorAction(std::function<void()> action) { monitorAction_ = std::move(action); }
+    // "效果生成" beside the step operations: the root shows the effect window.
+    void setEffectsAction(std::function<void()> action) { effectsAction_ = std::move(action); }
 
     // Fixture f as a left click on its button chooses it: selected when patched, its patch
     // fields and levels shown.
@@ -129,6 +131,7 @@ private:
     std::function<void()> runAction_;
     std::function<void()> overviewAction_;
     std::function<void()> monitorAction_;
+    std::function<void()> effectsAction_;
 
     QLabel *title_ = nullptr;
     QFrame *micShakeFrame_ = nullptr;
