@@ -151,6 +151,8 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
         if (interruptedBy != 0)
             return;
         interruptedBy = signalNumber;
+        // The targets' ends that the stop brings about are not reported as failures.
+        QObject::disconnect(&download, nullptr, &loop, nullptr);
         const QDateTime now = QDateTime::currentDateTime();
         for (int i = 0; i < download.size(); ++i) {
             stoppedAt[i] = download.target(i).stopPoint();
