@@ -133,8 +133,8 @@ private slots:
         QVERIFY(findSameController(endpoints, ports, fakeLookup) == Pair({3, 4}));
     }
 
-    // The system's resolver knows localhost, so the command line and the venue catch the
-    // spelling of the issue without any help.
+    // The system's resolver knows localhost: with it alone, localhost:47101 and 127.0.0.1:47101
+    // are found to be one controller.
     void systemLookupKnowsLocalhost()
     {
         const auto a = DownloadEndpoint::parse(QStringLiteral("localhost:47101"));
