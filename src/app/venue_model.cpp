@@ -2,6 +2,7 @@
 #include "app/venue_model.h"
 
 #include "common/file_io.h"
+#include "download/controller_address.h"
 #include "download/show_download.h"
 #include "link/link.h"
 
@@ -199,8 +200,12 @@ std::optional<QString> VenueModel::busyWithMainLine() const
     const auto main = mainLine();
     if (!isRunning() || !main)
         return std::nullopt;
+    // Compared by the controller reached, not by how its address is written.
+    const auto mainAddress = ControllerAddress::of(*main, mainLink_.serialPort().directory());
     for (int i = 0; i < download_.size(); ++i)
-        if (!download_.target(i).finished() && download_.target(i).endpoint().sameLine(*main))
+        if (!download_.target(i).finished() &&
+            ControllerAddress::of(download_.target(i).endpoint(), download_.ports())
+                .sameController(mainAddress))
             return rooms_.value(running_.value(i)).name;
     return std::nullopt;
 }
@@ -213,14 +218,22 @@ QString VenueModel::startDownload(const QList<int> &rooms, const QByteArray &ima
         return QStringLiteral("请先勾选要下载的房间！");
     QList<DownloadEndpoint> endpoints;
     const auto main = mainLine();
+    // Compared by the controller reached, not by how its address is written.
+    const auto mainAddress =
+        main && mainDownload_.isRunning()
+            ? std::optional(ControllerAddress::of(*main, mainLink_.serialPort().directory()))
+            : std::nullopt;
     for (const int room : rooms) {
         if (room < 0 || room >= rooms_.size())
             return QStringLiteral("请先勾选要下载的房间！");
         const Room &r = rooms_.at(room);
-        if (main && mainDownload_.isRunning() && r.endpoint.sameLine(*main))
+        if (mainAddress && ControllerAddress::of(r.endpoint, download_.ports()).sameController(*mainAddress))
             return QStringLiteral("主连接正在下载到房间“%1”，请等它结束！").arg(r.name);
         endpoints << r.endpoint;
     }
+    if (const auto same = findSameController(endpoints, download_.ports()))
+        return QStringLiteral("房间“%1”和“%2”是同一个控制器，请只勾选其中一个！")
+            .arg(rooms_.at(rooms.at(same->first)).name, rooms_.at(rooms.at(same->second)).name);
     running_ = rooms;
     image_ = image;
     showFile_ = showFile;

@@ -70,14 +70,80 @@ void DownloadTarget::start(const QByteArray &image)
         return;
     }
     if (!link_->serialPort().isOpen()) {
-        const QString device = link_->serialPort().directory().devicePath(port.toInt());
-        if (device.isEmpty())
-            fail(QStringLiteral("connect"), QStringLiteral("no serial device for port %1").arg(port),
-                 QStringLiteral("连接失败：串口 %1 没有设备").arg(port));
-        else
-            fail(QStringLiteral("connect"), QStringLiteral("cannot open %1").arg(device),
-                 QStringLiteral("连接失败：无法打开 %1").arg(device));
+        LinkProblemReport report = link_->serialPort().openProblem();
+        if (report.problem == LinkProblem::None) {
+            const QString device = link_->serialPort().directory().devicePath(port.toInt());
+            report = {device.isEmpty() ? LinkProblem::NoDevice : LinkProblem::OpenFailed, device, {}};
+        }
+        // A device given by its path is named by it, not by the port number it was given here.
+        const int shownPort = endpoint_.devicePath.isEmpty() ? endpoint_.portNumber : 0;
+        fail(QStringLiteral("connect"), serialOpenProblemText(report, shownPort),
+             QStringLiteral("连接失败：") + userSerialOpenProblemText(report, shownPort));
     }
+}
+
+QString DownloadTarget::serialOpenProblemText(const LinkProblemReport &report, int port)
+{
+    switch (report.problem) {
+    case LinkProblem::NoDevice:
+        return QStringLiteral("serial port %1 stands for no device").arg(port);
+    case LinkProblem::DeviceMissing:
+        return QStringLiteral("no such device %1").arg(report.device);
+    case LinkProblem::PermissionDenied:
+        return QStringLiteral("no permission to open %1: add your user to the dialout group "
+                              "(sudo usermod -aG dialout $USER) and log in again")
+            .arg(report.device);
+    default:
+        break;
+    }
+    if (report.errorText.isEmpty())
+        return QStringLiteral("cannot open %1").arg(report.device);
+    return QStringLiteral("cannot open %1: %2").arg(report.device, report.errorText);
+}
+
+QString DownloadTarget::userSerialOpenProblemText(const LinkProblemReport &report, int port)
+{
+    switch (report.problem) {
+    case LinkProblem::NoDevice:
+        return QStringLiteral("串口 %1 没有设备").arg(port);
+    case LinkProblem::DeviceMissing:
+        return QStringLiteral("设备 %1 不存在").arg(report.device);
+    case LinkProblem::PermissionDenied:
+        return QStringLiteral("没有权限打开 %1，请把当前用户加入 dialout 组").arg(report.device);
+    default:
+        break;
+    }
+    return QStringLiteral("无法打开 %1").arg(report.device);
+}
+
+QString DownloadTarget::stopPoint() const
+{
+    switch (phase_) {
+    case Phase::Idle:
+    case Phase::Connecting:
+        return QStringLiteral("not started");
+    case Phase::Downloading:
+        switch (download_->step()) {
+        case ShowDownload::Step::Idle:
+        case ShowDownload::Step::ClearingLink:
+        case ShowDownload::Step::Preparing:
+            return QStringLiteral("not started");
+        case ShowDownload::Step::WriteBlocks:
+            return QStringLiteral("stopped at block %1 of %2")
+                .arg(download_->blocksDone() + 1)
+                .arg(download_->blockCount());
+        case ShowDownload::Step::Succeeded:
+            return QStringLiteral("stopped at finish");
+        default:
+            return QStringLiteral("stopped at ") + ShowDownload::stepName(download_->step());
+        }
+    case Phase::Finishing:
+        return QStringLiteral("stopped at finish");
+    case Phase::Succeeded:
+    case Phase::Failed:
+        break;
+    }
+    return {};
 }
 
 void DownloadTarget::linkCycle()

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "download/download_endpoint.h"
-#include "link/link.h"
 #include "download/show_download.h"
+#include "link/link.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -59,6 +59,17 @@ public:
     // user of the desktop tool ("第 2 块（共 18 块）：控制器 2 秒内没有应答").
     const QString &failureText() const { return failure_; }
     const QString &userFailureText() const { return userFailure_; }
+    // Where a target that has not finished stands, in English, for a run that is stopped from
+    // outside: "not started" while the controller's flash is untouched (connecting, clearing the
+    // link, preparing), else "stopped at erase start", "stopped at block 3 of 18" or "stopped at
+    // finish". Empty once the target has finished.
+    QString stopPoint() const;
+
+    // Why a serial port could not be opened, in English and for the user of the desktop tool:
+    // no device for the port number, no such device, no permission (with the dialout hint), or
+    // the system's own words.
+    static QString serialOpenProblemText(const LinkProblemReport &report, int port);
+    static QString userSerialOpenProblemText(const LinkProblemReport &report, int port);
 
 signals:
     void statusChanged();

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace tz58;
@@ -266,6 +267,48 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("download complete len 3401 check ok")), 1,
                                   10000);
         QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 2);
+    }
+
+    // 取消 right after a block went out and 下载 at once: the late reply to that block arrives
+    // after the new download started. The new download sends "90 00" only after that reply,
+    // and "91 00" only after the controller has answered "90 00".
+    void lateReplyOfACancelledBlockDoesNotStartTheNextDownload()
+    {
+        ConnectedTool rig({QStringLiteral("--reply-delay"), QStringLiteral("1900")});
+        QVERIFY2(rig.ready(), "no link to tz58-sim");
+        MainWindow &window = *rig.tool.window;
+        // Every frame sent and every reply received, in the order they happened.
+        QStringList events;
+        QObject listening; // ends the recording before `events` goes
+        QObject::connect(
+            &rig.tool.link.protocol(), &FrameProtocol::frameSent, &listening, [&](const QByteArray &frame) {
+                events << QStringLiteral("sent ") + QString::fromLatin1(frame.mid(7, 1).toHex().toUpper());
+            });
+        // Replies are recorded before any handler of the tool sees them.
+        FrameProtocol &protocol = rig.tool.link.protocol();
+        const auto recorder =
+            protocol.addReplyHandler(static_cast<ReplyOrder>(-1), [&](const QString &code, const QString &) {
+                events << QStringLiteral("reply ") + code;
+            });
+        const auto stopRecording = qScopeGuard([&] { protocol.removeReplyHandler(recorder); });
+        rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
+        DownloadWindow &download = window.downloadWindow();
+        QSignalSpy sent(&rig.tool.download, &ShowDownload::blockSent);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sent.size()), 1, 30000);
+        for (const char16_t *button : {u"Command取消", u"Command下载"}) {
+            auto *b = control<QPushButton>(download, QString::fromUtf16(button));
+            QVERIFY(b->isEnabled());
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                              b->mapTo(&window, b->rect().center()));
+        }
+        QVERIFY(rig.tool.download.isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.download.step(), ShowDownload::Step::WriteBlocks, 30000);
+        rig.tool.download.cancel();
+        // The first download: 90, 91, block 1; then the late reply; then the second download.
+        const qsizetype late = events.indexOf(QStringLiteral("sent 92")) + 1;
+        QCOMPARE(events.mid(0, late), (QStringList{"sent 90", "reply 90", "sent 91", "reply 91", "sent 92"}));
+        QCOMPARE(events.mid(late, 6),
+                 (QStringList{"reply 92", "sent 90", "reply 90", "sent 91", "reply 91", "sent 92"}));
     }
 
     // The status bar follows the download while another window is in front, and the message

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTcpSocket>
 
 using namespace tz58;
 using namespace tz58::test;
@@ -213,8 +214,17 @@ private slots:
         }
     }
 
+    // The main link goes to 127.0.0.1; the room names that controller as it stands, or as
+    // localhost.
+    void roomTheMainDownloadUsesIsRefused_data()
+    {
+        QTest::addColumn<QString>("roomHost");
+        QTest::newRow("the same address") << "127.0.0.1";
+        QTest::newRow("another spelling") << "localhost";
+    }
     void roomTheMainDownloadUsesIsRefused()
     {
+        QFETCH(QString, roomHost);
         SimProcess sim;
         QVERIFY(sim.startTcp({"--reply-delay", "30"}));
         ToolFixture tool;
@@ -227,8 +237,9 @@ private slots:
 
         tool.action(QStringLiteral("CD场馆"))->trigger();
         VenueModel &model = tool.window->venue();
-        QCOMPARE(model.addRoom(QStringLiteral("Stage"), QStringLiteral("127.0.0.1:%1").arg(sim.port())),
-                 QString());
+        QCOMPARE(
+            model.addRoom(QStringLiteral("Stage"), QStringLiteral("%1:%2").arg(roomHost).arg(sim.port())),
+            QString());
         QCOMPARE(model.startDownload({0}, QByteArray(3401, '\0'), QStringLiteral("x.TZ58")),
                  QStringLiteral("主连接正在下载到房间“Stage”，请等它结束！"));
         QVERIFY(!model.isRunning());
@@ -244,6 +255,27 @@ private slots:
         QCOMPARE(tool.messages.shown, QStringList{QStringLiteral("场馆正在下载到房间“Stage”，请等它结束！")});
         QTRY_VERIFY_WITH_TIMEOUT(!model.isRunning(), 60000);
         QCOMPARE(model.state(0).text, QStringLiteral("下载成功！"));
+    }
+
+    // Two rooms whose links are two spellings of one controller: ticking both is refused, and
+    // nothing reaches the controller.
+    void twoRoomsOfOneControllerAreRefused()
+    {
+        SimProcess sim;
+        QVERIFY(sim.startTcp());
+        VenueRig rig;
+        QCOMPARE(rig.model().addRoom(QStringLiteral("A"), QStringLiteral("localhost:%1").arg(sim.port())),
+                 QString());
+        QCOMPARE(rig.model().addRoom(QStringLiteral("B"), QStringLiteral("10.9.9.9")), QString());
+        QCOMPARE(rig.model().addRoom(QStringLiteral("C"), sim.address()), QString());
+        QCOMPARE(rig.model().startDownload({0, 1, 2}, rigImage(rig.tool), QStringLiteral("x.TZ58")),
+                 QStringLiteral("房间“A”和“C”是同一个控制器，请只勾选其中一个！"));
+        QVERIFY(!rig.model().isRunning());
+        // A connection made now is reported after any the venue made before it.
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, sim.port());
+        QVERIFY(sim.waitForLine("connected", 30000));
+        QCOMPARE(sim.count("connected"), 1);
     }
 
     void roomProblemsAreTold_data()
