@@ -79,6 +79,8 @@ public:
     PreviewCycle &preview() { return preview_; }
     // The autosave; start() must have run.
     ShowAutosave &autosave() { return *autosave_; }
+    // What tells the history where user actions end; start() must have run.
+    const UserActionWatch &actionWatch() const { return *actionWatch_; }
 
 private:
     class DesktopServices;

@@ -1,8 +1,8 @@
 // End-to-end tests of "tz58-cli download" against tz58-sim: two controllers at once, a good and
 // a dead one, a serial target, the redrawn terminal lines, a venue of rooms from a room file with
 // its report, usage errors and a bad show file.
-#include "e2e_support.h"
 #include "download/download_report.h"
+#include "e2e_support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,9 +87,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
+        // A download command that lost its usage line is a fault of the command, never a reason
+        // to skip the suite.
         const CliRun help = runCli({"download", "--help"});
-        if (help.exitCode != 0 || !help.out.startsWith(QStringLiteral("Usage: tz58-cli download SHOW")))
-            QSKIP("tz58-cli has no download command registered");
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY2(help.out.startsWith(QStringLiteral("Usage: tz58-cli download SHOW")), qPrintable(help.out));
         showFile_ = dir_.filePath(QStringLiteral("small.TZ58"));
         image_ = saveShow(showFile_, *patchedShow(4, 1, 10));
         QVERIFY(!image_.isEmpty());
@@ -168,8 +170,7 @@ private slots:
 
     void serialTargetByDevicePath()
     {
-        if (!SocatPair::available())
-            QSKIP("socat is not installed");
+        TZ58_NEED_SOCAT();
         SocatPair pty;
         QVERIFY(pty.start());
         SimProcess sim;

@@ -3,6 +3,7 @@
 // a good controller answers in its place, and the CSV report; rooms the main link's download
 // is using refused; and the room problems told to the user.
 #include "../support/sim_process.h"
+#include "../support/window_input.h"
 #include "app/download_window.h"
 #include "app/venue_model.h"
 #include "app/venue_window.h"
@@ -42,18 +43,12 @@ struct VenueRig {
     {
         return control<T>(venue(), QString::fromUtf16(name));
     }
-    void click(const char16_t *buttonName) const
-    {
-        QWidget *b = get<QPushButton>(buttonName);
-        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
-                          b->mapTo(&window(), b->rect().center()));
-    }
+    void click(const char16_t *buttonName) const { clickThroughWindow(get<QPushButton>(buttonName)); }
     // Clicks into the field, selects what it holds and types `text` over it.
     void type(const char16_t *fieldName, const QString &text) const
     {
         QWidget *field = get<QLineEdit>(fieldName);
-        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
-                          field->mapTo(&window(), field->rect().center()));
+        clickThroughWindow(field);
         QTest::keyClick(window().windowHandle(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window().windowHandle(), Qt::Key_Delete);
         for (const QChar c : text)
