@@ -82,9 +82,10 @@ MainWindow &DesktopTool::start()
 {
     if (window_)
         return *window_;
-    window_ = std::make_unique<MainWindow>(ToolParts{
-        environment_.clock, *show_, document_, history_, editing_, image_, editor_, environment_.settings,
-        link_, download_, preview_, environment_.messages, environment_.fileDialogs});
+    window_ = std::make_unique<MainWindow>(ToolParts{environment_.clock, *show_, document_, history_,
+                                                     editing_, image_, editor_, environment_.settings, link_,
+                                                     download_, preview_, recent_, fileActions_, venue_,
+                                                     environment_.messages, environment_.fileDialogs});
     if (desktop_)
         desktop_->attach(*window_);
 

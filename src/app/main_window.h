@@ -7,13 +7,10 @@
 
 #include "app/close_sequence.h"
 #include "app/menu_gate.h"
-#include "app/show_file_actions.h"
 #include "app/tool_parts.h"
-#include "app/venue_model.h"
 #include "download/download_feedback.h"
 #include "download/show_download.h"
 #include "scenes/widgets/scene_window.h"
-#include "settings/recent_files.h"
 
 #include <QMainWindow>
 #include <map>
@@ -116,7 +113,6 @@ public:
     RunWindow &runWindow();
     // Form场馆; its rooms are read from rooms.csv beside set.ini when it is first made.
     VenueWindow &venueWindow();
-    VenueModel &venue() { return venue_; }
     QWidget &closingWindow();
     // The guide, created on first use.
     HelpWindow &helpWindow();
@@ -131,7 +127,6 @@ public:
     QAction *action(const QString &name) const;
     const MenuGate &gate() const { return gate_; }
     const CloseSequence &closeSequence() const { return close_; }
-    const ShowFileActions &fileActions() const { return fileActions_; }
     const DownloadFeedback &downloadFeedback() const { return downloadFeedback_; }
 
 signals:
@@ -165,10 +160,6 @@ private:
     DownloadFeedback downloadFeedback_;
     MenuGate gate_;
     CloseSequence close_;
-    RecentFiles recent_;
-    ShowFileActions fileActions_;
-    // The rooms of the venue and the downloads to them, each over a link of its own.
-    VenueModel venue_;
     QMenu *recentMenu_ = nullptr;
     QString recoveryPath_;
     // The window docked when a close began; a close given up brings it back.
