@@ -89,11 +89,13 @@ MainWindow &DesktopTool::start()
     if (desktop_)
         desktop_->attach(*window_);
 
-    // The file dialogs open in the folder used last, in this run and the next.
+    // The file dialogs open in the folder used last, in this run and the next; set.ini is read
+    // for it when a dialog first opens.
     const QString settingsPath = environment_.settings.settingsPath();
-    if (const QString folder = RecentFiles(settingsPath).lastFolder();
-        !folder.isEmpty() && QFileInfo(folder).isDir())
-        environment_.fileDialogs.setStartFolder(folder);
+    environment_.fileDialogs.setStartFolderSource([settingsPath] {
+        const QString folder = RecentFiles(settingsPath).lastFolder();
+        return QFileInfo(folder).isDir() ? folder : QString();
+    });
     environment_.fileDialogs.setFolderListener(
         [settingsPath](const QString &folder) { RecentFiles(settingsPath).setLastFolder(folder); });
 
