@@ -159,6 +159,7 @@ public:
     ShowDownload &download = desktop.download();
     Scheduler &scheduler = desktop.scheduler();
     PreviewCycle &preview = desktop.preview();
+    VenueModel &venue = desktop.venue();
     MainWindow *window = nullptr;
 };
 

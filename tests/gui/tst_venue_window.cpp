@@ -38,7 +38,7 @@ struct VenueRig {
     }
     MainWindow &window() const { return *tool.window; }
     VenueWindow &venue() const { return tool.window->venueWindow(); }
-    VenueModel &model() const { return tool.desktop.venue(); }
+    VenueModel &model() const { return tool.venue; }
     template <typename T> T *get(const char16_t *name) const
     {
         return control<T>(venue(), QString::fromUtf16(name));
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(tool.download.isRunning());
 
         tool.action(QStringLiteral("CD场馆"))->trigger();
-        VenueModel &model = tool.desktop.venue();
+        VenueModel &model = tool.venue;
         QCOMPARE(model.addRoom(QStringLiteral("Stage"), QStringLiteral("127.0.0.1:%1").arg(sim.port())),
                  QString());
         QCOMPARE(model.startDownload({0}, QByteArray(3401, '\0'), QStringLiteral("x.TZ58")),
