@@ -49,9 +49,12 @@ public:
 
 // The work one input may ask for is bounded, so that a long campaign keeps its pace: longer
 // inputs add no new paths (one op that receives its chunk many times over fills the receive
-// buffer past its capacity), and the queue is filled past its capacity a few times at most.
-constexpr std::size_t MaxInputSize = 4096;
+// buffer past its capacity, and an input may have two of them), and the queue is filled past its
+// capacity a few times at most.
+constexpr std::size_t MaxInputSize = 1024;
 constexpr int RepeatedReceives = 1024;
+// Each such arrival is scanned in full; two are enough to overflow the buffer twice.
+constexpr int RepeatedReceiveBudget = 2;
 constexpr int RepeatedQueues = CommandQueue::Capacity + 8;
 constexpr int QueueBudget = 4 * RepeatedQueues;
 
@@ -85,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     });
 
     int queueBudget = QueueBudget;
+    int repeatedReceiveBudget = RepeatedReceiveBudget;
     std::size_t at = 0;
     while (at < size) {
         const std::uint8_t op = data[at++];
@@ -97,8 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             at += length;
             break;
         case 2:
-            // The chunk many times over in one arrival, or once.
-            protocol.receiveBytes((op & 0x80) ? chunk.repeated(RepeatedReceives) : chunk);
+            // The chunk many times over in one arrival (while the input's budget allows), or once.
+            if ((op & 0x80) && repeatedReceiveBudget > 0) {
+                --repeatedReceiveBudget;
+                protocol.receiveBytes(chunk.repeated(RepeatedReceives));
+            } else {
+                protocol.receiveBytes(chunk);
+            }
             at += length;
             break;
         case 3:
