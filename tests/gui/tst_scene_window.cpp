@@ -298,7 +298,7 @@ private slots:
         QFETCH(int, n);
         QFETCH(int, program);
         Rig rig;
-        QTest::mouseDClick(rig.handle(), Qt::LeftButton, {}, rig.at(rig.button(array, n)));
+        QTest::mouseDClick(rig.handle(), Qt::LeftButton, {}, inWindow(rig.button(array, n)));
         QCOMPARE(rig.opened.size(), std::size_t(1));
         QCOMPARE(rig.opened[0].program, program);
         rig.waitOver();
@@ -409,7 +409,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, program);
         Rig rig;
-        const QPoint place = rig.at(rig.button(array, n));
+        const QPoint place = inWindow(rig.button(array, n));
         QTest::mousePress(rig.handle(), Qt::MouseButton(mouse), {}, place);
         QVERIFY(rig.opened.empty());
         QTest::mouseRelease(rig.handle(), Qt::MouseButton(mouse), {}, place);
@@ -463,7 +463,7 @@ private slots:
 
         // A right press opens; its release, and a double click at the same place right after,
         // reach nothing.
-        QTest::mousePress(rig.handle(), Qt::RightButton, {}, rig.at(b));
+        QTest::mousePress(rig.handle(), Qt::RightButton, {}, inWindow(b));
         QCOMPARE(rig.opened.size(), std::size_t(1));
         QTest::mouseRelease(editorWindow, Qt::RightButton, {}, there);
         rig.clock.advance(100);
