@@ -147,10 +147,7 @@ class TestSimLink : public QObject
 {
     Q_OBJECT
 private slots:
-    void connects_data()
-    {
-        onBothLines();
-    }
+    void connects_data() { onBothLines(); }
     void connects()
     {
         QFETCH(bool, serial);
@@ -206,10 +203,7 @@ private slots:
                  serial ? QStringLiteral("正在连接串口 7\r\n") : QStringLiteral("正在连接设备 \r\n"));
     }
 
-    void downloadsTheEmptyShow_data()
-    {
-        onBothLines();
-    }
+    void downloadsTheEmptyShow_data() { onBothLines(); }
     void downloadsTheEmptyShow()
     {
         QFETCH(bool, serial);
