@@ -82,17 +82,20 @@ MainWindow &DesktopTool::start()
 {
     if (window_)
         return *window_;
-    window_ = std::make_unique<MainWindow>(ToolParts{
-        environment_.clock, *show_, document_, history_, editing_, image_, editor_, environment_.settings,
-        link_, download_, preview_, environment_.messages, environment_.fileDialogs});
+    window_ = std::make_unique<MainWindow>(ToolParts{environment_.clock, *show_, document_, history_,
+                                                     editing_, image_, editor_, environment_.settings, link_,
+                                                     download_, preview_, recent_, fileActions_, venue_,
+                                                     environment_.messages, environment_.fileDialogs});
     if (desktop_)
         desktop_->attach(*window_);
 
-    // The file dialogs open in the folder used last, in this run and the next.
+    // The file dialogs open in the folder used last, in this run and the next; set.ini is read
+    // for it when a dialog first opens.
     const QString settingsPath = environment_.settings.settingsPath();
-    if (const QString folder = RecentFiles(settingsPath).lastFolder();
-        !folder.isEmpty() && QFileInfo(folder).isDir())
-        environment_.fileDialogs.setStartFolder(folder);
+    environment_.fileDialogs.setStartFolderSource([settingsPath] {
+        const QString folder = RecentFiles(settingsPath).lastFolder();
+        return QFileInfo(folder).isDir() ? folder : QString();
+    });
     environment_.fileDialogs.setFolderListener(
         [settingsPath](const QString &folder) { RecentFiles(settingsPath).setLastFolder(folder); });
 

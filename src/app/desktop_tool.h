@@ -1,16 +1,20 @@
 // DesktopTool, the composition root of the desktop tool: it owns the show, the editing context,
 // the editor state, the image coder, the controller link with its download, the scheduler, the
-// preview cycle and the main window, and hands references down. Nothing else in the tool holds
-// process-wide state. The program builds it with the desktop's clock, settings folder, message
-// boxes and file dialogs; the GUI tests and the benchmarks hand in their own.
+// preview cycle, the show-file actions, the venue and the main window, and hands references
+// down. Nothing else in the tool holds process-wide state. The program builds it with the
+// desktop's clock, settings folder, message boxes and file dialogs; the GUI tests and the
+// benchmarks hand in their own.
 #pragma once
 
+#include "app/show_file_actions.h"
+#include "app/venue_model.h"
 #include "common/scheduler.h"
 #include "download/show_download.h"
 #include "editor/editor_state.h"
 #include "link/link.h"
 #include "preview/editor_mode_access.h"
 #include "preview/preview_cycle.h"
+#include "settings/recent_files.h"
 #include "settings/settings_location.h"
 #include "show/device_image.h"
 #include "show/editing_context.h"
@@ -18,6 +22,7 @@
 #include "show/show_document.h"
 #include "show/show_history.h"
 
+#include <QDir>
 #include <memory>
 
 namespace tz58
@@ -77,8 +82,14 @@ public:
     ShowDownload &download() { return download_; }
     Scheduler &scheduler() { return scheduler_; }
     PreviewCycle &preview() { return preview_; }
+    // Opening and saving the show file, and the recent files.
+    ShowFileActions &fileActions() { return fileActions_; }
+    // The rooms of the venue and the downloads to them.
+    VenueModel &venue() { return venue_; }
     // The autosave; start() must have run.
     ShowAutosave &autosave() { return *autosave_; }
+    // What tells the history where user actions end; start() must have run.
+    const UserActionWatch &actionWatch() const { return *actionWatch_; }
 
 private:
     class DesktopServices;
@@ -109,6 +120,12 @@ private:
     PreviewCycle preview_{*show_, editing_, editorMode_,
                           [this](const QString &command) { link_.protocol().Fun_QueueCommand(command); },
                           *this};
+    RecentFiles recent_{environment_.settings.settingsPath()};
+    ShowFileActions fileActions_{*show_, document_, image_, environment_.fileDialogs, environment_.messages,
+                                 recent_};
+    // The rooms of the venue and the downloads to them, each over a link of its own.
+    VenueModel venue_{QDir(environment_.settings.folder()).filePath(QString::fromLatin1(RoomList::FileName)),
+                      environment_.clock, link_.serialPort().directory(), link_, download_};
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<ShowAutosave> autosave_;
     // Tells the history where each user action ends; made with the main window.

@@ -7,14 +7,11 @@
 
 #include "app/close_sequence.h"
 #include "app/menu_gate.h"
-#include "app/show_file_actions.h"
 #include "app/tool_parts.h"
-#include "app/venue_model.h"
 #include "download/download_feedback.h"
 #include "download/show_download.h"
 #include "effects/effects_model.h"
 #include "scenes/widgets/scene_window.h"
-#include "settings/recent_files.h"
 
 #include <QMainWindow>
 #include <map>
@@ -127,7 +124,6 @@ public:
     RunWindow &runWindow();
     // Form场馆; its rooms are read from rooms.csv beside set.ini when it is first made.
     VenueWindow &venueWindow();
-    VenueModel &venue() { return venue_; }
     QWidget &closingWindow();
     // The guide, created on first use.
     HelpWindow &helpWindow();
@@ -142,7 +138,6 @@ public:
     QAction *action(const QString &name) const;
     const MenuGate &gate() const { return gate_; }
     const CloseSequence &closeSequence() const { return close_; }
-    const ShowFileActions &fileActions() const { return fileActions_; }
     const DownloadFeedback &downloadFeedback() const { return downloadFeedback_; }
 
 signals:
@@ -182,10 +177,6 @@ private:
     DownloadFeedback downloadFeedback_;
     MenuGate gate_;
     CloseSequence close_;
-    RecentFiles recent_;
-    ShowFileActions fileActions_;
-    // The rooms of the venue and the downloads to them, each over a link of its own.
-    VenueModel venue_;
     QMenu *recentMenu_ = nullptr;
     QString recoveryPath_;
     // Where the tool last put the window (its frame's corner); a window elsewhere was moved by

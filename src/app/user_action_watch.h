@@ -30,6 +30,8 @@ public:
     // The key sequences of the history's two entries.
     static bool isUndoKey(const QKeyEvent &key);
     static bool isRedoKey(const QKeyEvent &key);
+    // An input has been handled and the history is yet to be told that its action ended.
+    bool actionEnding() const { return ending_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -55,6 +55,9 @@ struct ListedTables {
     Table<Long, FanCount> f4, f5, f6, f7;
     Long g1, g2, g3;
     Table<Long, AirConChannelMax> g4, g5, g6, g7;
+    // The reserved settings bytes are not listed below: only reading an image writes them, never
+    // an edit.
+    ShowData::ReservedSettings h1;
 };
 static_assert(sizeof(ShowData) == sizeof(ListedTables), "a table of ShowData is missing from ShowCells");
 

@@ -103,6 +103,11 @@ public:
     Table<Long, AirConChannelMax> AirConLowLevels{};
     Table<Long, AirConChannelMax> AirConMidLevels{};
     Table<Long, AirConChannelMax> AirConHighLevels{};
+    // The settings bytes that the tool keeps for the controller without using them: those of the
+    // last image read (zero before any), written unchanged into every image built.
+    static constexpr int ReservedSettingsCount = 63;
+    using ReservedSettings = std::array<std::uint8_t, ReservedSettingsCount>;
+    ReservedSettings reservedSettings{};
 
     // True when fixture f has both a start address and a channel count above 0.
     bool isPatched(int f) const { return FixtureStartAddress[f] > 0 && FixtureChannelCount[f] > 0; }

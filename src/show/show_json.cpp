@@ -346,10 +346,10 @@ qsizetype expectedSize(const ShowData &s)
 
 } // namespace
 
-QByteArray ShowJson::exportShow(const ShowData &show, const DeviceImage::ReservedSettings &reserved)
+QByteArray ShowJson::exportShow(const ShowData &show)
 {
     JsonOut out(expectedSize(show));
-    JsonWriter(out, show, reserved).writeObject(0, showjson::RootMembers{});
+    JsonWriter(out, show, show.reservedSettings).writeObject(0, showjson::RootMembers{});
     out.raw("\n");
     return out.take();
 }
@@ -376,7 +376,7 @@ ShowJsonImport ShowJson::importShow(const QByteArray &json)
     if (!result.ok())
         return result;
     auto show = std::make_unique<ShowData>();
-    result.error = ShowJsonReader(show.get(), result.reserved).read(doc);
+    result.error = ShowJsonReader(show.get(), show->reservedSettings).read(doc);
     if (result.ok())
         result.show = std::move(show);
     return result;
@@ -387,9 +387,7 @@ ImageBuildResult ShowJson::buildImage(const QByteArray &json)
     ShowJsonImport imported = importShow(json);
     if (!imported.ok())
         return {QByteArray(), imported.error};
-    DeviceImage image;
-    image.setReservedSettings(imported.reserved);
-    return image.Fun_BuildImage(*imported.show);
+    return DeviceImage().Fun_BuildImage(*imported.show);
 }
 
 } // namespace tz58

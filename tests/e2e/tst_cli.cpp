@@ -96,7 +96,7 @@ QByteArray expectedExport(const QString &showPath)
     DeviceImage image;
     if (!Fun_LoadShowFile(showPath, *show, image).isEmpty())
         return QByteArray();
-    return ShowJson::exportShow(*show, image.reservedSettings());
+    return ShowJson::exportShow(*show);
 }
 
 } // namespace
@@ -117,11 +117,10 @@ private slots:
         QVERIFY(QFile::exists(QStringLiteral(TZ58_BIN_DIR "/tz58-cli")));
         show_ = path("small.TZ58");
         DeviceImage image;
-        DeviceImage::ReservedSettings reserved{};
-        reserved[0] = 7;
-        reserved[62] = 200;
-        image.setReservedSettings(reserved);
-        QCOMPARE(Fun_SaveShowFile(show_, *smallShow(), image), QString());
+        const auto show = smallShow();
+        show->reservedSettings[0] = 7;
+        show->reservedSettings[62] = 200;
+        QCOMPARE(Fun_SaveShowFile(show_, *show, image), QString());
         QVERIFY(writeFile(path("notashow.TZ58"), "hello"));
         // A partial JSON show: everything it leaves out is 0.
         QVERIFY(writeFile(path("partial.json"), R"({"format": "tz58-show", "version": 1,

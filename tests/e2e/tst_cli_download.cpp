@@ -142,9 +142,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
+        // A download command that lost its usage line is a fault of the command, never a reason
+        // to skip the suite.
         const CliRun help = runCli({"download", "--help"});
-        if (help.exitCode != 0 || !help.out.startsWith(QStringLiteral("Usage: tz58-cli download SHOW")))
-            QSKIP("tz58-cli has no download command registered");
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY2(help.out.startsWith(QStringLiteral("Usage: tz58-cli download SHOW")), qPrintable(help.out));
         showFile_ = dir_.filePath(QStringLiteral("small.TZ58"));
         image_ = saveShow(showFile_, *patchedShow(4, 1, 10));
         QVERIFY(!image_.isEmpty());
@@ -383,8 +385,7 @@ private slots:
 
     void serialTargetByDevicePath()
     {
-        if (!SocatPair::available())
-            QSKIP("socat is not installed");
+        TZ58_NEED_SOCAT();
         SocatPair pty;
         QVERIFY(pty.start());
         SimProcess sim;

@@ -5,6 +5,7 @@
 // template applied), and the run window's row of sent colours.
 #include "../support/editor_fakes.h"
 #include "../support/editor_fixture.h"
+#include "../support/window_input.h"
 #include "editor/widgets/fixture_panel.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor_window_rig.h"
@@ -24,6 +25,7 @@
 #include <memory>
 
 using namespace tz58;
+using namespace tz58::test;
 using testing::patchFixture;
 
 Q_DECLARE_METATYPE(tz58::RgbColour)
@@ -66,12 +68,6 @@ struct Rig : test::EditorWindowRig {
     QScrollArea *stripArea() const { return find<QScrollArea>(QStringLiteral("Scroll步骤条")); }
     FixturePanel *panel() const { return find<FixturePanel>(QStringLiteral("FixturePanel")); }
 
-    // A click through the window at `at` of widget w.
-    void clickInWindow(const QWidget *w, QPoint at) const
-    {
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window.get(), at));
-    }
-    void clickInWindow(const QWidget *w) const { clickInWindow(w, w->rect().center()); }
     // Scrolls the strip so that step s's column is in view, as a user drags the scroll bar.
     void scrollStripTo(int s) const
     {
@@ -147,7 +143,7 @@ private slots:
         rig.scrollStripTo(clicked);
         const QRect column = rig.columnOf(clicked);
         QVERIFY(!column.isEmpty());
-        rig.clickInWindow(&rig.strip(), column.center());
+        clickThroughWindow(&rig.strip(), Qt::LeftButton, column.center());
         QTRY_COMPARE(int(rig.context.CurrentStep), clicked);
         QCOMPARE(rig.find<QComboBox>(QStringLiteral("Combo当前步"))->currentText(), QString::number(clicked));
         QCOMPARE(rig.strip().currentStep(), clicked);
@@ -160,8 +156,9 @@ private slots:
     {
         Rig rig(3);
         QVERIFY(rig.ready());
-        rig.clickInWindow(rig.stripArea()->viewport(), QPoint(rig.stripArea()->viewport()->width() - 5, 60));
-        rig.clickInWindow(&rig.strip(), rig.columnOf(2).center());
+        clickThroughWindow(rig.stripArea()->viewport(), Qt::LeftButton,
+                           QPoint(rig.stripArea()->viewport()->width() - 5, 60));
+        clickThroughWindow(&rig.strip(), Qt::LeftButton, rig.columnOf(2).center());
         QTRY_COMPARE(int(rig.context.CurrentStep), 2);
         QCOMPARE(rig.strip().currentStep(), 2);
     }
@@ -172,7 +169,7 @@ private slots:
         QVERIFY(rig.ready());
         auto *next = rig.find<QPushButton>(QStringLiteral("Command下一步"));
         for (int i = 0; i < 120; ++i)
-            rig.clickInWindow(next);
+            clickThroughWindow(next);
         QTRY_COMPARE(int(rig.context.CurrentStep), 121);
         QCOMPARE(rig.strip().currentStep(), 121);
         const QRect column = rig.columnOf(121);
@@ -229,12 +226,12 @@ private slots:
         QCOMPARE(rig.stripCell(1, 2), QColor(0, 0, 255));
 
         // Fixture 1 with fixture 2 linked: a level typed for red goes to both.
-        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_1")));
+        clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_1")));
         QTest::mouseClick(
             rig.window->windowHandle(), Qt::RightButton, {},
             rig.find<QPushButton>(QStringLiteral("Command灯具_2"))->mapTo(rig.window.get(), QPoint(20, 10)));
         QLineEdit *red = rig.find<QLineEdit>(QStringLiteral("Text数值_1"));
-        rig.clickInWindow(red);
+        clickThroughWindow(red);
         red->selectAll();
         for (const char key : {'2', '0', '0'})
             QTest::keyClick(rig.window->windowHandle(), key);
@@ -245,7 +242,7 @@ private slots:
         QCOMPARE(rig.stripCell(2, 0), QColor(2, 0, 0));
 
         // Another step shows that step's colours.
-        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command下一步")));
+        clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command下一步")));
         QTRY_COMPARE(rig.panel()->swatch(1), std::optional(RgbColour{2, 0, 0}));
         QCOMPARE(rig.panel()->swatch(2), std::optional(RgbColour{0, 255, 0}));
     }
@@ -258,7 +255,7 @@ private slots:
         rig.window->applyView();
         auto *templates = rig.find<QComboBox>(QStringLiteral("Combo通道模板"));
         QVERIFY(!templates->isEnabled());
-        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
+        clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
         QTRY_VERIFY(templates->isEnabled());
         templates->setFocus();
         // Down picks the next entry: the first template, "RGB"; again, "RGBW".

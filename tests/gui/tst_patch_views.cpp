@@ -4,6 +4,7 @@
 // the live frame with the fan and air-conditioner channels marked and sent as 0, and fits a
 // small screen below the menu bar, scrolling to its last channel.
 #include "../support/editor_fixture.h"
+#include "../support/window_input.h"
 #include "app/dock_area_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "pictures/widgets/address_map_widget.h"
@@ -60,11 +61,11 @@ struct Tool {
     ProgramEditorWindow &editor() { return window.programEditorWindow(); }
     // A click through the main window; a control of the docked window is scrolled into view
     // first, as a user would.
-    void click(QWidget *w, QPoint at)
+    void click(QWidget *w, std::optional<QPoint> at = std::nullopt)
     {
         if (w->window() == &window)
             window.dockArea().ensureWidgetVisible(w);
-        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), at));
+        clickThroughWindow(w, Qt::LeftButton, at);
     }
 };
 } // namespace
@@ -111,7 +112,7 @@ private slots:
         // The editor's button docks the overview.
         auto *button = t.editor().findChild<QPushButton *>(QStringLiteral("Command配接总览"));
         QVERIFY(button);
-        t.click(button, button->rect().center());
+        t.click(button);
         PatchOverviewWindow &overview = t.window.patchOverviewWindow();
         QTRY_COMPARE_WITH_TIMEOUT(t.window.dockedWindow(), &overview, 10000);
         QCOMPARE(t.tool.editor.EditorMode, Integer(EditorModeOther));
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         auto *button = t.editor().findChild<QPushButton *>(QStringLiteral("CommandDMX监视"));
         QVERIFY(button);
-        t.click(button, button->rect().center());
+        t.click(button);
         DmxMonitorWindow &monitor = t.window.dmxMonitorWindow();
         QTRY_VERIFY_WITH_TIMEOUT(monitor.isVisible(), 10000);
         QVERIFY(monitor.isWindow());

@@ -2,6 +2,8 @@
 // one step, undoing it gives back the show's image byte for byte and the window shows the
 // restored state (the live frame too), redoing it gives the action's image again; typed keys
 // join; the 编辑 menu and the caption follow the history; a load starts a new history.
+#include "../support/window_input.h"
+#include "app/user_action_watch.h"
 #include "editor/widgets/fader_track_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "scenes/widgets/global_settings_window.h"
@@ -61,21 +63,16 @@ struct Rig {
             tool.show->ChannelValue(Program, 1, s, 2) = std::int16_t(100 + s);
         }
         window->Fun_进入程序编辑({QStringLiteral("快拍程序 7"), Program, false});
-        click(find<QPushButton>(QStringLiteral("Command灯具_1")));
+        clickThroughWindow(find<QPushButton>(QStringLiteral("Command灯具_1")));
     }
 
     // Input through the main window, as a user gives it.
-    QPoint at(QWidget *w, QPoint point = {}) const
-    {
-        return w->mapTo(window, point.isNull() ? w->rect().center() : point);
-    }
-    void click(QWidget *w) const { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at(w)); }
     void drag(QWidget *w, QPoint from, QPoint to) const
     {
-        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(w, from));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, inWindow(w, from));
         for (int step = 1; step <= 4; ++step)
-            QTest::mouseMove(window->windowHandle(), at(w, from + (to - from) * step / 4));
-        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(w, to));
+            QTest::mouseMove(window->windowHandle(), inWindow(w, from + (to - from) * step / 4));
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, inWindow(w, to));
     }
     void key(int key, Qt::KeyboardModifiers modifiers = {}) const
     {
@@ -86,7 +83,7 @@ struct Rig {
     {
         for (const QChar c : text) {
             QTest::keyClick(window->windowHandle(), c.toLatin1());
-            QTest::qWait(10);
+            QTRY_VERIFY(!tool.desktop.actionWatch().actionEnding());
         }
     }
 
@@ -137,7 +134,7 @@ private slots:
         }) << fader << false;
 
         QTest::newRow("typed level") << Step([](Rig &rig) { rig.openProgram(2); }) << Step([](Rig &rig) {
-            rig.click(rig.find<QLineEdit>(QStringLiteral("Text数值_2")));
+            clickThroughWindow(rig.find<QLineEdit>(QStringLiteral("Text数值_2")));
             // Backspace is no key of a value box; typing replaces the selection.
             rig.key(Qt::Key_End);
             rig.key(Qt::Key_Home, Qt::ShiftModifier);
@@ -156,30 +153,32 @@ private slots:
         QTest::newRow("paste of 30 steps") << Step([](Rig &rig) {
             rig.openProgram(30);
             rig.find<ChoiceBoxWidget>(QStringLiteral("Combo复制步数"))->setCurrentIndex(30);
-            rig.click(rig.find<QPushButton>(QStringLiteral("Command复制步")));
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command复制步")));
             rig.tool.show->ChannelValue(Program, 1, 30, 1) = 77;
             rig.editor().editor().steps().stepPicked(30);
             rig.editor().applyView();
-        }) << Step([](Rig &rig) { rig.click(rig.find<QPushButton>(QStringLiteral("Command粘贴步"))); })
-                                           << stepList << false;
+        }) << Step([](Rig &rig) {
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command粘贴步")));
+        }) << stepList << false;
 
         QTest::newRow("step insert") << Step([](Rig &rig) {
             rig.openProgram(3);
-            rig.click(rig.find<QPushButton>(QStringLiteral("Command下一步")));
-        }) << Step([](Rig &rig) { rig.click(rig.find<QPushButton>(QStringLiteral("Command加一步"))); })
-                                     << stepList << true;
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command下一步")));
+        }) << Step([](Rig &rig) {
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command加一步")));
+        }) << stepList << true;
 
         QTest::newRow("patch change") << Step([](Rig &rig) {
             rig.openProgram(1);
-            rig.click(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
             for (const char16_t *field : {u"Combo起始地址", u"Combo通道数"}) {
-                rig.click(rig.find<QWidget>(QString::fromUtf16(field)));
+                clickThroughWindow(rig.find<QWidget>(QString::fromUtf16(field)));
                 rig.key(Qt::Key_End);
                 rig.key(Qt::Key_Backspace);
                 rig.type(QStringLiteral("6"));
             }
         }) << Step([](Rig &rig) {
-            rig.click(rig.find<QPushButton>(QStringLiteral("Command设定地址")));
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command设定地址")));
         }) << Shown([](Rig &rig) { return colourOf(rig.find<QPushButton>(QStringLiteral("Command灯具_5"))); })
                                       << false;
 
@@ -188,7 +187,7 @@ private slots:
         };
         QTest::newRow("scene toggle")
             << Step([](Rig &rig) { rig.tool.action(QStringLiteral("CD场景编辑"))->trigger(); })
-            << Step([sceneButton](Rig &rig) { rig.click(sceneButton(rig)); })
+            << Step([sceneButton](Rig &rig) { clickThroughWindow(sceneButton(rig)); })
             << Shown([sceneButton](Rig &rig) { return colourOf(sceneButton(rig)); }) << true;
 
         QTest::newRow("global setting") << Step([](Rig &rig) {

@@ -4,6 +4,7 @@
 // is using refused; the room problems told to the user, every bad line of an import; ticks and
 // the edited room that follow their rooms; and a close while downloads run.
 #include "../support/sim_process.h"
+#include "../support/window_input.h"
 #include "app/download_window.h"
 #include "app/venue_model.h"
 #include "app/venue_window.h"
@@ -41,23 +42,17 @@ struct VenueRig {
     }
     MainWindow &window() const { return *tool.window; }
     VenueWindow &venue() const { return tool.window->venueWindow(); }
-    VenueModel &model() const { return tool.window->venue(); }
+    VenueModel &model() const { return tool.venue; }
     template <typename T> T *get(const char16_t *name) const
     {
         return control<T>(venue(), QString::fromUtf16(name));
     }
-    void click(const char16_t *buttonName) const
-    {
-        QWidget *b = get<QPushButton>(buttonName);
-        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
-                          b->mapTo(&window(), b->rect().center()));
-    }
+    void click(const char16_t *buttonName) const { clickThroughWindow(get<QPushButton>(buttonName)); }
     // Clicks into the field, selects what it holds and types `text` over it.
     void type(const char16_t *fieldName, const QString &text) const
     {
         QWidget *field = get<QLineEdit>(fieldName);
-        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
-                          field->mapTo(&window(), field->rect().center()));
+        clickThroughWindow(field);
         QTest::keyClick(window().windowHandle(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window().windowHandle(), Qt::Key_Delete);
         for (const QChar c : text)
@@ -236,7 +231,7 @@ private slots:
         QVERIFY(tool.download.isRunning());
 
         tool.action(QStringLiteral("CD场馆"))->trigger();
-        VenueModel &model = tool.window->venue();
+        VenueModel &model = tool.venue;
         QCOMPARE(
             model.addRoom(QStringLiteral("Stage"), QStringLiteral("%1:%2").arg(roomHost).arg(sim.port())),
             QString());

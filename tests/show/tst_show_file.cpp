@@ -145,7 +145,7 @@ private slots:
             } else {
                 RandomShow random(seed);
                 random.fill(*src);
-                writer.setReservedSettings(random.reserved());
+                src->reservedSettings = random.reserved();
             }
             QCOMPARE(Fun_SaveShowFile(first, *src, writer), QString());
         }
@@ -276,13 +276,12 @@ private slots:
         auto show = newShow();
         markShow(*show);
         DeviceImage image;
-        DeviceImage::ReservedSettings reserved{};
-        reserved[5] = 0x55;
-        image.setReservedSettings(reserved);
+        show->reservedSettings[5] = 0x55;
+        const ShowData::ReservedSettings reserved = show->reservedSettings;
         const QString error = Fun_LoadShowFile(path, *show, image);
         QVERIFY2(error.contains(problem), qPrintable(error));
         verifyMarks(*show);
-        QVERIFY(image.reservedSettings() == reserved);
+        QVERIFY(show->reservedSettings == reserved);
     }
 };
 

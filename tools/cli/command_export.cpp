@@ -49,7 +49,7 @@ int runExport(const QStringList &args, CliIo &io)
     } else if (const QString error = Fun_LoadShowFile(path, *show, image); !error.isEmpty()) {
         return reportFailure(io, path, error);
     }
-    const QByteArray json = ShowJson::exportShow(*show, image.reservedSettings());
+    const QByteArray json = ShowJson::exportShow(*show);
 
     if (parsed->output.isEmpty() || isStdStream(parsed->output)) {
         if (io.out.write(json) != json.size())

@@ -1,7 +1,7 @@
 // ProgramEditorWindow: the program editor window Form程序调试. It lays out the step controls, the
-// step list buttons, the program-file buttons, the fixture panel, the fader bank, the XY pad and
-// the colour palette, hands every user action to the ProgramEditor it owns, and after each one
-// shows what the editor's view, knobs and fixture marks say. It holds no rules of its own.
+// program-file buttons, the fixture panel, the fader bank, the XY pad and the colour palette, hands every
+// user action to the ProgramEditor it owns, and after each one shows what the editor's view, knobs and
+// fixture marks say. It holds no rules of its own.
 //
 // The composition root creates it once, on first use. The scene window docks it and then calls
 // openProgram(); "返回" and "运行" run the actions the root sets, since the scene window and
@@ -35,6 +35,7 @@ class FileDialogs;
 class FixturePanel;
 class FixtureButtonFonts;
 class MessageService;
+class StepControls;
 class StepStripWidget;
 class WheelHook;
 class XYPadWidget;
@@ -97,8 +98,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildStepControls();
-    void buildStepListButtons();
+    // "运行", "返回" and the program-file buttons.
+    void buildWindowButtons();
     void buildAids();
     void buildStepStrip();
     void buildPictureButtons();
@@ -106,7 +107,6 @@ private:
     // Ctrl and the wheel over the strip at x.
     void zoomStrip(int notches, int x);
     void hookKeysAndWheel();
-    void applyStepView();
     // Runs one user action on the logic, then shows the result.
     template <typename F> void act(F &&call)
     {
@@ -115,10 +115,8 @@ private:
     }
     void showMessage(const QString &text);
 
-    void Command总步数归零_Click();
     void Command保存程序到电脑_Click();
     void Command读取电脑文件_Click();
-    bool durationBoxKey(QEvent *event);
     void padMoved(double x, double y);
 
     ProgramEditor editor_;
@@ -133,23 +131,7 @@ private:
     std::function<void()> monitorAction_;
     std::function<void()> effectsAction_;
 
-    QLabel *title_ = nullptr;
-    QFrame *micShakeFrame_ = nullptr;
-    QCheckBox *micShakeStay_ = nullptr;
-    QCheckBox *micShakeOverlay_ = nullptr;
-    QLabel *stepCount_ = nullptr;
-    ChoiceBoxWidget *currentStep_ = nullptr;
-    ChoiceBoxWidget *runMode_ = nullptr;
-    ChoiceBoxWidget *trigger_ = nullptr;
-    QLineEdit *duration_ = nullptr;
-    QScrollBar *durationBar_ = nullptr;
-    QLabel *durationSeconds_ = nullptr;
-    ChoiceBoxWidget *repeatToStep_ = nullptr;
-    ChoiceBoxWidget *repeatCount_ = nullptr;
-    QLabel *bassLabel_ = nullptr;
-    ChoiceBoxWidget *bassMode_ = nullptr;
-    ChoiceBoxWidget *bassOverlay_ = nullptr;
-    ChoiceBoxWidget *copyCount_ = nullptr;
+    StepControls *steps_ = nullptr;
     FixturePanel *fixtures_ = nullptr;
     FaderBankPanel *faders_ = nullptr;
     QFrame *padFrame_ = nullptr;
@@ -158,11 +140,6 @@ private:
     QScrollArea *stripArea_ = nullptr;
     StepStripWidget *stripWidget_ = nullptr;
     WheelHook *wheelHook_ = nullptr;
-
-    // The items last put into the lists that the refresh rebuilds.
-    QStringList shownStepItems_;
-    QStringList shownRepeatStepItems_;
-    QStringList shownBassOverlayItems_;
 };
 
 } // namespace tz58
