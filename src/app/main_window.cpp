@@ -9,6 +9,7 @@
 #include "app/help_texts.h"
 #include "app/help_window.h"
 #include "app/screen_fit.h"
+#include "app/venue_model.h"
 #include "app/serial_connect_dialog.h"
 #include "app/show_file_actions.h"
 #include "app/venue_window.h"
