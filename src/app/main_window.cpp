@@ -10,18 +10,18 @@
 #include "app/venue_window.h"
 #include "app/wifi_connect_dialog.h"
 #include "common/product.h"
-#include "editor/editor_state.h"
-#include "preview/preview_cycle.h"
-#include "show/show_history.h"
-#include "editor/widgets/program_editor_window.h"
-#include "preview/widgets/run_window.h"
-#include "link/link.h"
 #include "download/show_download.h"
+#include "editor/editor_state.h"
+#include "editor/widgets/program_editor_window.h"
+#include "link/link.h"
+#include "preview/preview_cycle.h"
+#include "preview/widgets/run_window.h"
 #include "scenes/widgets/global_settings_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 #include "show/show_document.h"
 #include "show/show_edit.h"
+#include "show/show_history.h"
 #include "ui/message_service.h"
 #include "ui/twips.h"
 #include "ui/widget_kit.h"
@@ -393,6 +393,12 @@ void MainWindow::CD保存_Click()
 void MainWindow::openRecentFile(const QString &path)
 {
     if (fileActions_.loadRecentFile(path))
+        CD场景编辑_Click();
+}
+
+void MainWindow::openShowFile(const QString &path)
+{
+    if (fileActions_.loadGivenFile(path))
         CD场景编辑_Click();
 }
 
