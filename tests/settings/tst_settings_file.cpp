@@ -262,7 +262,7 @@ private slots:
         QTemporaryDir dir;
         const QByteArray before = "a=1\r\nb=2\r\n";
         QVERIFY(writeAll(path(dir), before));
-        {
+        if (HasFileSizeLimit) {
             FileSizeLimit limit(4);
             QVERIFY(limit.ok());
             QVERIFY(!Fun_WriteSetting(path(dir), QStringLiteral("a"), QStringLiteral("a long value")));
@@ -431,10 +431,16 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("shared");
+#ifdef Q_OS_WIN
+        const QString windows = qEnvironmentVariable("SystemRoot");
+        QTest::newRow("Windows folder") << windows << true;
+        QTest::newRow("a folder below it") << windows + QStringLiteral("/system32") << true;
+#else
         QTest::newRow("/usr/bin") << QStringLiteral("/usr/bin") << true;
         QTest::newRow("/usr/bin/") << QStringLiteral("/usr/bin/") << true;
         QTest::newRow("/usr/local/bin") << QStringLiteral("/usr/local/bin") << true;
         QTest::newRow("/usr/lib") << QStringLiteral("/usr/lib") << false;
+#endif
         QTest::newRow("temporary folder") << QString() << false;
         QTest::newRow("missing folder") << QStringLiteral("/no/such/folder") << false;
     }
