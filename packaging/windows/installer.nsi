@@ -83,7 +83,6 @@ Section "!${APPNAME}" SecMain
   CreateShortcut "$SMPROGRAMS\${APPNAME}.lnk" "$INSTDIR\tz58-config.exe" "" "$INSTDIR\tz58-config.exe" 0
 
   !insertmacro FILE_TYPE ".TZ58" "tz58-config.show" "TZ-58 show"
-  !insertmacro FILE_TYPE ".TZ58_CX" "tz58-config.program" "TZ-58 program"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
   WriteRegStr SHCTX "${UNINSTKEY}" "DisplayName" "${APPNAME}"
@@ -112,12 +111,7 @@ Section "Uninstall"
   ${If} $0 == "tz58-config.show"
     DeleteRegKey SHCTX "Software\Classes\.TZ58"
   ${EndIf}
-  ReadRegStr $0 SHCTX "Software\Classes\.TZ58_CX" ""
-  ${If} $0 == "tz58-config.program"
-    DeleteRegKey SHCTX "Software\Classes\.TZ58_CX"
-  ${EndIf}
   DeleteRegKey SHCTX "Software\Classes\tz58-config.show"
-  DeleteRegKey SHCTX "Software\Classes\tz58-config.program"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
   DeleteRegKey SHCTX "${UNINSTKEY}"
   ; The installed files only (the list scripts/package-windows made): settings in

@@ -11,4 +11,6 @@ bool standardErrorIsTerminal()
     return ::isatty(STDERR_FILENO) == 1;
 }
 
+void useBinaryStandardStreams() {}
+
 } // namespace tz58::platform
