@@ -22,6 +22,9 @@ public:
 
     // False when the system has no GB18030 converter; decode() and encode() then give nothing.
     bool isValid() const;
+    // False where only GBK and GB18030's rules for the other planes are at hand (Wine): the
+    // first plane's characters outside GBK are then written as "?".
+    bool coversAllCharacters() const;
     // Each call stands alone: a sequence cut off at the end is an error, replaced by U+FFFD.
     QString decode(QByteArrayView bytes) const;
     QByteArray encode(QStringView text) const;

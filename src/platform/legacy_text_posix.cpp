@@ -23,6 +23,11 @@ bool Gb18030Codec::isValid() const
     return converters_ && converters_->decoder.isValid() && converters_->encoder.isValid();
 }
 
+bool Gb18030Codec::coversAllCharacters() const
+{
+    return isValid();
+}
+
 QString Gb18030Codec::decode(QByteArrayView bytes) const
 {
     if (!isValid())

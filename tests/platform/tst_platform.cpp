@@ -30,21 +30,26 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("ascii") << QStringLiteral("IP=192.168.1.219") << QByteArray("IP=192.168.1.219");
-        QTest::newRow("GBK") << QStringLiteral("串口=7") << QByteArray::fromHex("b4aebfda3d37");
+        QTest::addColumn<bool>("needsTable"); // a four-byte form of the first plane
+        QTest::newRow("ascii") << QStringLiteral("IP=192.168.1.219") << QByteArray("IP=192.168.1.219")
+                               << false;
+        QTest::newRow("GBK") << QStringLiteral("串口=7") << QByteArray::fromHex("b4aebfda3d37") << false;
         QTest::newRow("scene remark name")
-            << QStringLiteral("场景备注") << QByteArray::fromHex("b3a1beb0b1b8d7a2");
-        QTest::newRow("euro, two bytes") << QStringLiteral("€") << QByteArray::fromHex("a2e3");
-        QTest::newRow("latin, four bytes") << QStringLiteral("ÿ") << QByteArray::fromHex("81308b37");
-        QTest::newRow("beyond the BMP") << QStringLiteral("😀") << QByteArray::fromHex("9439fc36");
-        QTest::newRow("empty") << QString() << QByteArray();
+            << QStringLiteral("场景备注") << QByteArray::fromHex("b3a1beb0b1b8d7a2") << false;
+        QTest::newRow("euro, two bytes") << QStringLiteral("€") << QByteArray::fromHex("a2e3") << false;
+        QTest::newRow("latin, four bytes") << QStringLiteral("ÿ") << QByteArray::fromHex("81308b37") << true;
+        QTest::newRow("beyond the BMP") << QStringLiteral("😀") << QByteArray::fromHex("9439fc36") << false;
+        QTest::newRow("empty") << QString() << QByteArray() << false;
     }
     void gb18030()
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, needsTable);
         const platform::Gb18030Codec codec;
         QVERIFY(codec.isValid());
+        if (needsTable && !codec.coversAllCharacters())
+            QSKIP("this system has GBK but no GB18030 table (Wine)");
         QCOMPARE(codec.encode(text).toHex(' '), bytes.toHex(' '));
         QCOMPARE(codec.decode(bytes), text);
     }
