@@ -5,6 +5,7 @@
 // outside GBK need GB18030's table: that fallback writes "?" for them and reads them as U+FFFD.
 #include "platform/legacy_text.h"
 
+#include <QList>
 #include <cstdint>
 #include <limits>
 #include <windows.h>
@@ -66,7 +67,8 @@ QByteArray encodeFallback(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
-    for (const char32_t cp : text.toUcs4()) {
+    const QList<uint> codePoints = text.toUcs4();
+    for (const uint cp : codePoints) {
         if (cp < 0x80) {
             bytes += char(cp);
         } else if (cp == Euro) {
