@@ -3,7 +3,8 @@
 ; It installs for the current user without administrator rights (in %LOCALAPPDATA%\Programs),
 ; or for all users (in Program Files) when it runs as an administrator. "/S" installs silently;
 ; the uninstaller takes "/S" too.
-Unicode true
+; A 64-bit setup, as the programs are: it also runs where only 64-bit Windows programs can.
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
