@@ -249,6 +249,12 @@ void MainWindow::openRecentFile(const QString &path)
         CD场景编辑_Click();
 }
 
+void MainWindow::openShowFile(const QString &path)
+{
+    if (fileActions_.loadGivenFile(path))
+        CD场景编辑_Click();
+}
+
 void MainWindow::CD使用说明_Click()
 {
     HelpWindow &window = helpWindow();

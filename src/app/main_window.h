@@ -86,6 +86,9 @@ public:
     void CD保存_Click();
     // 文件 → 最近文件 → a show.
     void openRecentFile(const QString &path);
+    // A show named on the command line (a double click on a .TZ58 file): loaded as 读取电脑文件
+    // loads the file picked in its dialog, asking first when the open show is modified.
+    void openShowFile(const QString &path);
     // 帮助 → 使用说明 (F1) and 关于.
     void CD使用说明_Click();
     void CD关于_Click();

@@ -67,6 +67,17 @@ bool ShowFileActions::loadRecentFile(const QString &path)
     return loadFrom(path);
 }
 
+bool ShowFileActions::loadGivenFile(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        messages_.information(missingFileText(path));
+        return false;
+    }
+    if (!settleUnsavedChanges())
+        return false;
+    return loadFrom(QFileInfo(path).absoluteFilePath());
+}
+
 bool ShowFileActions::loadFrom(const QString &path)
 {
     if (const QString error = tz58::Fun_LoadShowFile(path, show_, image_); !error.isEmpty()) {

@@ -23,6 +23,7 @@ class ShowFileActions
 public:
     static QString SavedText() { return QStringLiteral("保存完成!!!"); }
     static QString UnsavedQuestion() { return QStringLiteral("演出已修改，是否保存？"); }
+    static QString missingFileText(const QString &path) { return QStringLiteral("文件不存在：%1").arg(path); }
     static QString missingRecentText(const QString &path)
     {
         return QStringLiteral("文件不存在：%1\n已从最近文件中删去。").arg(path);
@@ -44,6 +45,10 @@ public:
     // Loads a show of the recent list. A file that is no longer there is taken off the list,
     // with a message.
     bool loadRecentFile(const QString &path);
+    // Loads a show named from outside the tool (its command line), as Fun_LoadShowFile() loads
+    // the file picked in the dialog: asks first when the open show is modified. A missing file
+    // is told with a message and changes nothing.
+    bool loadGivenFile(const QString &path);
 
     // Before something replaces or ends a modified show: asks "演出已修改，是否保存？". True to go
     // on: nothing was modified, 不保存, or 保存 and the save worked. 取消, or a save that was

@@ -1,11 +1,11 @@
 // Whole-file reads and atomic whole-file writes, with writing in place as the fallback.
 #include "common/file_io.h"
 
+#include "platform/file_sync.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <csignal>
-#include <unistd.h>
 
 namespace tz58
 {
@@ -42,7 +42,8 @@ FileWriteStatus writeInPlace(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return FileWriteStatus::CannotCreate;
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+    const bool written =
+        file.write(bytes) == bytes.size() && file.flush() && platform::syncToDisk(file.handle());
     file.close();
     return written && file.error() == QFileDevice::NoError ? FileWriteStatus::Written
                                                            : FileWriteStatus::WriteFailed;
@@ -89,9 +90,7 @@ QString fileWriteProblem(const QString &path)
 
 void ignoreFileSizeLimitSignal()
 {
-#ifdef SIGXFSZ
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    platform::ignoreFileSizeLimitSignal();
 }
 
 } // namespace tz58

@@ -1,6 +1,8 @@
 // Reading and writing the text form of a download endpoint.
 #include "download/download_endpoint.h"
 
+#include <QRegularExpression>
+
 namespace tz58
 {
 
@@ -14,13 +16,22 @@ std::optional<int> numberIn(const QString &text, int low, int high)
     return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
 }
 
+// "COMn" (any case), the name Windows gives port n: the digits after COM, or the text as it is.
+QString withoutComPrefix(const QString &port)
+{
+    static const QRegularExpression comName(QStringLiteral("^COM(\\d+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = comName.match(port);
+    return match.hasMatch() ? match.captured(1) : port;
+}
+
 bool isSerialText(const QString &text)
 {
     const QString port = text.section(QLatin1Char('@'), 0, 0);
     if (port.contains(QLatin1Char('/')))
         return true;
     bool number = false;
-    (void)port.toInt(&number);
+    (void)withoutComPrefix(port).toInt(&number);
     return number;
 }
 
@@ -85,7 +96,7 @@ std::optional<DownloadEndpoint> DownloadEndpoint::serial(const QString &text)
         t.devicePath = port;
         return t;
     }
-    const auto number = numberIn(port, 1, MaxSerialPort);
+    const auto number = numberIn(withoutComPrefix(port), 1, MaxSerialPort);
     if (!number)
         return std::nullopt;
     t.portNumber = *number;

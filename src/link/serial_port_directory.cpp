@@ -2,24 +2,14 @@
 #include "link/serial_port_directory.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <algorithm>
-#include <unistd.h>
 
 namespace tz58
 {
 
 DeviceAccess deviceAccess(const QString &path)
 {
-    if (path.isEmpty())
-        return DeviceAccess::Missing;
-    const QByteArray native = QFile::encodeName(path);
-    if (::access(native.constData(), F_OK) != 0)
-        return DeviceAccess::Missing;
-    return ::access(native.constData(), R_OK | W_OK) == 0 ? DeviceAccess::Allowed
-                                                          : DeviceAccess::NoPermission;
+    return platform::serialDeviceAccess(path);
 }
 
 SerialPortDirectory::SerialPortDirectory(QStringList portsFolders, QString deviceFolder)
@@ -47,29 +37,12 @@ QString SerialPortDirectory::devicePath(int n) const
                 return link.symLinkTarget();
         }
     }
-    const QStringList devices = existingDevices();
-    return n <= devices.size() ? devices[n - 1] : QString();
+    return platform::serialDeviceForPort(n, deviceFolder_);
 }
 
 QStringList SerialPortDirectory::existingDevices() const
 {
-    const QDir dir(deviceFolder_);
-    QStringList out;
-    for (const char *prefix : {"ttyS", "ttyUSB", "ttyACM"}) {
-        const QRegularExpression pattern(QStringLiteral("^%1(\\d{1,6})$").arg(QLatin1String(prefix)));
-        QList<std::pair<int, QString>> found;
-        const QStringList names = dir.entryList({QLatin1String(prefix) + QLatin1Char('*')},
-                                                QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString &name : names) {
-            const auto match = pattern.match(name);
-            if (match.hasMatch())
-                found.append({match.captured(1).toInt(), dir.filePath(name)});
-        }
-        std::sort(found.begin(), found.end());
-        for (const auto &entry : found)
-            out.append(entry.second);
-    }
-    return out;
+    return platform::serialDevices(deviceFolder_);
 }
 
 } // namespace tz58

@@ -1,8 +1,10 @@
 // Which serial device a port number stands for. Port n is the device that a link named COMn
 // (or comn) in a ports folder points at, as in wine's dosdevices, the first folder that has one
-// deciding; without such a link it is the n-th existing device in wine's order: /dev/ttyS*, then
-// /dev/ttyUSB*, then /dev/ttyACM*.
+// deciding; without such a link it is the system's port n: on Linux the n-th existing device in
+// wine's order (/dev/ttyS*, then /dev/ttyUSB*, then /dev/ttyACM*), on Windows COMn.
 #pragma once
+
+#include "platform/serial_devices.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,6 @@ namespace tz58
 {
 
 // Whether the user may open a device for reading and writing.
-enum class DeviceAccess { Missing, NoPermission, Allowed };
 DeviceAccess deviceAccess(const QString &path);
 
 class SerialPortDirectory
@@ -27,7 +28,8 @@ public:
     // The device path for port n, or an empty text when there is none. A COMn link that
     // points at nothing still decides: its target is returned, and opening it fails.
     QString devicePath(int n) const;
-    // The existing tty devices in wine's order, with their numbers compared as numbers.
+    // The existing serial devices in port order (ttys in wine's order, with their numbers
+    // compared as numbers; COM names on Windows).
     QStringList existingDevices() const;
 
     const QStringList &portsFolders() const { return portsFolders_; }

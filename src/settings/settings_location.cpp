@@ -2,12 +2,12 @@
 #include "settings/settings_location.h"
 
 #include "common/file_io.h"
+#include "platform/program_folders.h"
 #include "settings/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QtDebug>
 
 namespace tz58
@@ -37,16 +37,7 @@ bool SettingsLocation::isWritableFolder(const QString &folder)
 
 bool SettingsLocation::isSharedProgramFolder(const QString &folder)
 {
-    static constexpr const char *shared[] = {"/bin",           "/sbin",           "/usr/bin",  "/usr/sbin",
-                                             "/usr/local/bin", "/usr/local/sbin", "/usr/games"};
-    const QString path = QFileInfo(folder).canonicalFilePath();
-    if (path.isEmpty())
-        return false;
-    for (const char *candidate : shared) {
-        if (path == QFileInfo(QString::fromLatin1(candidate)).canonicalFilePath())
-            return true;
-    }
-    return false;
+    return platform::isSystemProgramFolder(folder);
 }
 
 bool SettingsLocation::isOwnWritableFolder(const QString &folder)
@@ -79,8 +70,7 @@ SettingsLocation::SettingsLocation(const QString &executableFolder, const QStrin
 
 SettingsLocation SettingsLocation::forApplication()
 {
-    return SettingsLocation(QCoreApplication::applicationDirPath(),
-                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+    return SettingsLocation(QCoreApplication::applicationDirPath(), platform::userSettingsFolder(),
                             isOwnWritableFolder);
 }
 

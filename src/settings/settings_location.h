@@ -23,9 +23,10 @@ public:
     // The check of the running program: an existing folder that this user may write to.
     static bool isWritableFolder(const QString &folder);
     // Tells whether a folder is one the system keeps the programs of all packages in (/usr/bin
-    // and the like). A program installed there shares the folder with everything else, so its
-    // settings go to the user's configuration folder even when the folder is writable (as it is
-    // for root).
+    // and the like; on Windows the Program Files folders and what lies below them). A program
+    // installed there shares the folder with everything else, so its settings go to the user's
+    // configuration folder even when the folder is writable (as it is for root or an
+    // administrator).
     static bool isSharedProgramFolder(const QString &folder);
     // The check forApplication() uses: writable and not a shared program folder.
     static bool isOwnWritableFolder(const QString &folder);
@@ -39,9 +40,9 @@ public:
     SettingsLocation(const QString &executableFolder, const QString &configFolder,
                      const FolderCheck &writable = isWritableFolder);
 
-    // The folders of the running program: QCoreApplication::applicationDirPath() and
-    // QStandardPaths::AppConfigLocation, with isOwnWritableFolder() as the check. Needs a
-    // QCoreApplication.
+    // The folders of the running program: QCoreApplication::applicationDirPath() and the user's
+    // settings folder of the system (~/.config/tz58-config, %APPDATA%\tz58-config), with
+    // isOwnWritableFolder() as the check. Needs a QCoreApplication.
     static SettingsLocation forApplication();
 
     // The folder that holds the set.ini in use.

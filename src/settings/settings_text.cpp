@@ -2,7 +2,6 @@
 #include "settings/settings_text.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 
 namespace tz58
@@ -10,10 +9,6 @@ namespace tz58
 
 namespace
 {
-// GB18030 comes from ICU inside QtCore. Without it (a Qt built without ICU) the files fall back
-// to UTF-8, which still reads and writes every character, only not in the old tool's bytes.
-constexpr const char *LegacyEncoding = "GB18030";
-
 constexpr QByteArrayView Utf8ByteOrderMark("\xEF\xBB\xBF");
 
 // The same test that decodeSettingBytes() makes, so that reading and rewriting agree.
@@ -67,7 +62,9 @@ QString decodeSettingBytes(const QByteArray &bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder legacy(LegacyEncoding, QStringDecoder::Flag::Stateless);
+    // Without a GB18030 converter the files fall back to UTF-8, which still reads and writes every
+    // character, only not in the old tool's bytes.
+    const platform::Gb18030Codec legacy;
     if (!legacy.isValid())
         return text;
     return legacy.decode(bytes);
@@ -75,7 +72,7 @@ QString decodeSettingBytes(const QByteArray &bytes)
 
 QByteArray encodeSettingText(const QString &text)
 {
-    QStringEncoder legacy(LegacyEncoding, QStringEncoder::Flag::Stateless);
+    const platform::Gb18030Codec legacy;
     if (!legacy.isValid())
         return text.toUtf8();
     return legacy.encode(text);
@@ -85,8 +82,7 @@ SettingFileLines::SettingFileLines(QByteArrayView bytes)
     // A byte-order mark is taken off the file's start only; one that begins a later line is a
     // character of that line, as it is for decodeSettingBytes().
     : utf8Decoder_(QStringDecoder::Utf8,
-                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom),
-      legacy_(LegacyEncoding, QStringDecoder::Flag::Stateless)
+                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
 {
     // The same choice as decodeSettingBytes() makes for the whole file, except that a file of
     // plain ASCII gets GB18030 lines: it reads the same either way, and GBK is the tool's form.
@@ -158,7 +154,9 @@ QString SettingFileLines::decode(const QByteArray &line) const
 
 QByteArray SettingFileLines::encode(const QString &text) const
 {
-    return utf8_ ? text.toUtf8() : encodeSettingText(text);
+    if (utf8_ || !legacy_.isValid())
+        return text.toUtf8();
+    return legacy_.encode(text);
 }
 
 } // namespace tz58

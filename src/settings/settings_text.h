@@ -5,6 +5,8 @@
 // is UTF-8 already.
 #pragma once
 
+#include "platform/legacy_text.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -66,7 +68,7 @@ private:
     bool utf8_ = false;
     // Stateless, so one decoder of each serves every line.
     mutable QStringDecoder utf8Decoder_;
-    mutable QStringDecoder legacy_;
+    platform::Gb18030Codec legacy_;
 };
 
 } // namespace tz58

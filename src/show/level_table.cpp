@@ -1,16 +1,13 @@
-// LevelTable storage: an anonymous mapping, whose zero pages the kernel commits only on first
-// write.
+// LevelTable storage: zeroed pages that the system backs with memory only on first write.
 #include "show/level_table.h"
+
+#include "platform/zeroed_pages.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace tz58
 {
@@ -21,20 +18,10 @@ constexpr std::size_t StorageBytes = LevelTable::CellCount * sizeof(std::int16_t
 
 std::int16_t *allocateZeroed()
 {
-#ifdef __linux__
-    // Mapped directly rather than through calloc (which maps such a size anyway): a sanitizer's
-    // allocator would otherwise poison and unpoison 8 MB of shadow memory on every allocation and
-    // free of a table, which made each new show cost a tenth of a second in the sanitizer builds.
-    void *p = mmap(nullptr, StorageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    return static_cast<std::int16_t *>(p);
-#else
-    auto *p = static_cast<std::int16_t *>(std::calloc(LevelTable::CellCount, sizeof(std::int16_t)));
+    void *p = platform::allocateZeroedPages(StorageBytes);
     if (!p)
         throw std::bad_alloc();
-    return p;
-#endif
+    return static_cast<std::int16_t *>(p);
 }
 } // namespace
 
@@ -58,12 +45,10 @@ void LevelTable::clear()
         reported_.fill(true);
         observer_->programAboutToChange(*this, -1);
     }
-#ifdef __linux__
     // Handing the pages back costs only as much as the pages that were touched, and they read
     // back as zero.
-    if (madvise(cells_.get(), StorageBytes, MADV_DONTNEED) == 0)
+    if (platform::rezeroPages(cells_.get(), StorageBytes))
         return;
-#endif
     // Re-allocating is far cheaper than writing 66 MB of zeros, and it gives the touched pages
     // back to the system too.
     cells_.reset(allocateZeroed());
@@ -87,11 +72,7 @@ void LevelTable::outOfRange(int p, int f, int s, int c)
 
 void LevelTable::Release::operator()(std::int16_t *p) const noexcept
 {
-#ifdef __linux__
-    munmap(p, StorageBytes);
-#else
-    std::free(p);
-#endif
+    platform::releaseZeroedPages(p, StorageBytes);
 }
 
 } // namespace tz58

@@ -139,6 +139,42 @@ private slots:
         QVERIFY(rig.messages.shown.isEmpty());
     }
 
+    // A show named on the command line: the modified show is settled first as for 读取电脑文件
+    // (取消 keeps it and reads nothing), no file dialog opens, and a missing file only says so.
+    void givenFileIsLoadedAfterTheQuestion_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QList<SaveAnswer>>("answers");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("不保存") << true << QList<SaveAnswer>{SaveAnswer::Discard} << true;
+        QTest::newRow("取消") << true << QList<SaveAnswer>{SaveAnswer::Cancel} << false;
+        QTest::newRow("missing file") << false << QList<SaveAnswer>{SaveAnswer::Discard} << false;
+    }
+    void givenFileIsLoadedAfterTheQuestion()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QList<SaveAnswer>, answers);
+        QFETCH(bool, loaded);
+        Rig rig;
+        auto other = std::make_unique<ShowData>();
+        other->PowerOnScene = 9;
+        const QString path = rig.dir.filePath(QStringLiteral("演出 一.TZ58"));
+        if (exists)
+            QVERIFY(tz58::Fun_SaveShowFile(path, *other, rig.image).isEmpty());
+        rig.show->PowerOnScene = 2;
+        rig.document.setModified(true);
+        rig.messages.saveAnswers = answers;
+        QCOMPARE(rig.actions.loadGivenFile(path), loaded);
+        QVERIFY(rig.dialogs.calls.isEmpty());
+        QCOMPARE(rig.messages.questions,
+                 exists ? QStringList{ShowFileActions::UnsavedQuestion()} : QStringList());
+        QCOMPARE(rig.show->PowerOnScene, loaded ? 9 : 2);
+        QCOMPARE(rig.document.isModified(), !loaded);
+        QCOMPARE(rig.document.filePath(), loaded ? path : QString());
+        QCOMPARE(rig.messages.shown,
+                 exists ? QStringList() : QStringList{ShowFileActions::missingFileText(path)});
+    }
+
     void refusedLoadShowsWhyAndKeepsTheShow_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -30,6 +30,10 @@ private slots:
                                        << "7";
         QTest::newRow("serial number with baud") << "3@9600" << true << "serial 3"
                                                  << "3@9600";
+        QTest::newRow("COM name") << "COM7" << true << "serial 7"
+                                  << "7";
+        QTest::newRow("com name with baud") << "com3@9600" << true << "serial 3"
+                                            << "3@9600";
         QTest::newRow("serial path") << "/dev/ttyUSB0" << true << "serial /dev/ttyUSB0"
                                      << "/dev/ttyUSB0";
         QTest::newRow("serial path with baud") << "/dev/ttyS1@57600" << true << "serial /dev/ttyS1"
@@ -52,6 +56,12 @@ private slots:
                                   << "";
         QTest::newRow("serial 31") << "31" << false << ""
                                    << "";
+        QTest::newRow("COM0") << "COM0" << false << ""
+                              << "";
+        QTest::newRow("COM31") << "COM31" << false << ""
+                               << "";
+        QTest::newRow("COM without number") << "COMx" << true << "tcp COMx:3219"
+                                            << "COMx:3219";
         QTest::newRow("baud not a number") << "3@fast" << false << ""
                                            << "";
         QTest::newRow("unclosed bracket") << "[::1:4000" << false << ""

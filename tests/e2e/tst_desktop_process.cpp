@@ -1,4 +1,5 @@
-// Tests of the built programs as processes: "--version" of all three, and the desktop tool
+// Tests of the built programs as processes: "--version" of all three, the desktop tool's
+// "--help", and the desktop tool
 // killed after an edit, whose next start offers the autosaved show back. The tool runs on a
 // private X server (Xvfb), where xdotool gives it keys as a user would.
 #include "common/file_io.h"
@@ -160,6 +161,22 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
                  program + QLatin1Char(' ') + QString::fromLatin1(VersionText) + QLatin1Char('\n'));
+    }
+
+    // The usage, like the version, needs no display.
+    void helpWithoutDisplay()
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(environment);
+        process.start(binary("tz58-config"), {QStringLiteral("--help")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(out.startsWith(QStringLiteral("Usage: tz58-config [SHOW.TZ58]\n")), qPrintable(out));
     }
 
     void killedAfterAnEditOffersTheShowBack()

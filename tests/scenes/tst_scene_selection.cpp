@@ -3,11 +3,11 @@
 // the fixed and effect scenes opening their programs with the trigger reset.
 #include "editor/editor_state.h"
 #include "editor/program_editor.h"
+#include "platform/legacy_text.h"
 #include "scenes/scene_selection.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -114,7 +114,7 @@ private slots:
         QStringList scene7and13 = bare;
         scene7and13[6] = QStringLiteral("7 晚 = 会");
         scene7and13[12] = QStringLiteral("13新");
-        QStringEncoder gbk("GB18030");
+        const platform::Gb18030Codec gbk;
 
         QTest::newRow("no file") << QByteArray() << false << design;
         QTest::newRow("only scene 2") << QByteArray("场景02=包房\r\n") << false << scene2;

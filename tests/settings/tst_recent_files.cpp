@@ -1,11 +1,11 @@
 // Tests of the recent show files kept in set.ini: their order, their limit, taking one out, the
 // last folder, and that the tool's other settings stay as they were, byte for byte.
+#include "platform/legacy_text.h"
 #include "settings/recent_files.h"
 #include "settings/settings_file.h"
 
 #include "../support/file_test_support.h"
 
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,9 +90,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString settings = dir.filePath(QStringLiteral("set.ini"));
-        QStringEncoder gb("GB18030");
-        const QByteArray before = QByteArray(
-            gb.encode(QStringLiteral("版本=20160427\r\n串口=3\r\n直接测试=8\r\n联动是完全同步=1\r\n")));
+        const QByteArray before = QByteArray(platform::Gb18030Codec().encode(
+            QStringLiteral("版本=20160427\r\n串口=3\r\n直接测试=8\r\n联动是完全同步=1\r\n")));
         QVERIFY(writeAll(settings, before));
         RecentFiles recent(settings);
         for (const QString &path : names({"a", "b"}))

@@ -1,5 +1,6 @@
 // Tests of set.ini: the line rules of reading and writing, the start-up defaults, the byte forms
 // (GBK/GB18030 and UTF-8), large and failing files, and where the file lives.
+#include "platform/legacy_text.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 #include "settings/settings_text.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,8 +28,9 @@ const QByteArray GbFullSync("\xC1\xAA\xB6\xAF\xCA\xC7\xCD\xEA\xC8\xAB\xCD\xAC\xB
 
 QByteArray gb(const QString &text)
 {
-    QStringEncoder encoder("GB18030");
-    return encoder.encode(text);
+    // The system's converter; its bytes are pinned by the GBK constants above and by
+    // bytesAsTheOldToolWroteThem().
+    return platform::Gb18030Codec().encode(text);
 }
 
 // A set.ini of the current version as an installer might place it beside the program.
@@ -206,6 +207,35 @@ private slots:
                      gb("波特率=9600\r\nIP=192.168.1.219\r\n端口=3219\r\n直接测试=8\r\n"));
     }
 
+    // The whole file a fresh start and a few stored settings leave, as literal bytes: Linux (ICU)
+    // and Windows (code page 54936, or GBK with GB18030's rules under Wine) must both write
+    // exactly these, GBK for the old tool's characters, GB18030's euro and its four-byte form of
+    // a character beyond the first plane.
+    void bytesAsTheOldToolWroteThem()
+    {
+        QTemporaryDir dir;
+        QVERIFY(fun_检测load文件(path(dir), QString::fromUtf8(SettingsVersion)));
+        QVERIFY(Fun_WriteSetting(path(dir), QStringLiteral("串口"), QStringLiteral("7")));
+        QVERIFY(
+            Fun_WriteSetting(path(dir), QStringLiteral("最近文件1"), QStringLiteral("D:/演出/大厅€😀.TZ58")));
+        const QByteArray expected =
+            QByteArray::fromHex("b0e6b1be3d32303136303432370d0a"       // 版本=20160427
+                                "b4aebfda3d370d0a"                     // 串口=7
+                                "b2a8ccd8c2ca3d393630300d0a"           // 波特率=9600
+                                "49503d3139322e3136382e312e3231390d0a" // IP=192.168.1.219
+                                "b6cbbfda3d333231390d0a"               // 端口=3219
+                                "d6b1bdd3b2e2cad43d380d0a"             // 直接测试=8
+                                "d7eebdfccec4bcfe313d443a2f"           // 最近文件1=D:/
+                                "d1ddb3f62f"                           // 演出/
+                                "b4f3ccfc"                             // 大厅
+                                "a2e3"                                 // €
+                                "9439fc36"                             // 😀
+                                "2e545a35380d0a");                     // .TZ58
+        QCOMPARE(readAll(path(dir)).toHex(' '), expected.toHex(' '));
+        QCOMPARE(Fun_ReadSetting(path(dir), QStringLiteral("最近文件1")),
+                 QStringLiteral("D:/演出/大厅€😀.TZ58"));
+    }
+
     void startupCheckOnOtherVersion()
     {
         QTemporaryDir dir;
@@ -262,7 +292,7 @@ private slots:
         QTemporaryDir dir;
         const QByteArray before = "a=1\r\nb=2\r\n";
         QVERIFY(writeAll(path(dir), before));
-        {
+        if (HasFileSizeLimit) {
             FileSizeLimit limit(4);
             QVERIFY(limit.ok());
             QVERIFY(!Fun_WriteSetting(path(dir), QStringLiteral("a"), QStringLiteral("a long value")));
@@ -381,10 +411,16 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("shared");
+#ifdef Q_OS_WIN
+        const QString windows = qEnvironmentVariable("SystemRoot");
+        QTest::newRow("Windows folder") << windows << true;
+        QTest::newRow("a folder below it") << windows + QStringLiteral("/system32") << true;
+#else
         QTest::newRow("/usr/bin") << QStringLiteral("/usr/bin") << true;
         QTest::newRow("/usr/bin/") << QStringLiteral("/usr/bin/") << true;
         QTest::newRow("/usr/local/bin") << QStringLiteral("/usr/local/bin") << true;
         QTest::newRow("/usr/lib") << QStringLiteral("/usr/lib") << false;
+#endif
         QTest::newRow("temporary folder") << QString() << false;
         QTest::newRow("missing folder") << QStringLiteral("/no/such/folder") << false;
     }

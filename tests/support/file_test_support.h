@@ -1,5 +1,7 @@
 // File helpers shared by the tests of the savers: whole-file reads and writes, a lowered
 // file-size limit that makes writes fail even for root, and read-only folders that bind root too.
+// Windows has neither a per-process file size limit nor a user to switch to: there the limit and
+// the binding report that they do not work, and the tests that need them skip those parts.
 #pragma once
 
 #include <QByteArray>
@@ -7,9 +9,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QtGlobal>
 #include <csignal>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace tz58::testing
 {
@@ -25,6 +30,25 @@ inline bool writeAll(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+#ifdef Q_OS_WIN
+inline constexpr bool HasFileSizeLimit = false;
+
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64) {}
+    bool ok() const { return false; }
+};
+
+class PermissionsBind
+{
+public:
+    explicit PermissionsBind(const QString &) {}
+    bool ok() const { return false; }
+};
+#else
+inline constexpr bool HasFileSizeLimit = true;
 
 // Lowers the file-size limit while it lives, so that longer writes fail even for root, who is not
 // stopped by permissions.
@@ -97,6 +121,8 @@ private:
     bool ok_ = false;
     bool switched_ = false;
 };
+
+#endif
 
 // Takes the write permission of a folder away while it lives (so that a QTemporaryDir can still
 // remove it afterwards). Together with PermissionsBind the folder then refuses new files.

@@ -3,9 +3,9 @@
 
 #include "common/version.h"
 #include "download_command.h"
+#include "platform/terminal.h"
 
 #include <array>
-#include <unistd.h>
 
 namespace tz58::cli
 {
@@ -44,7 +44,7 @@ int usageError(CliIo &io, const QString &problem)
 
 int runDownload(const QStringList &args, CliIo &io)
 {
-    return runDownloadCommand(args, io.out, io.err, isatty(STDERR_FILENO) == 1);
+    return runDownloadCommand(args, io.out, io.err, platform::standardErrorIsTerminal());
 }
 
 std::span<const CliCommand> cliCommands()

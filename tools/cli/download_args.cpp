@@ -74,8 +74,9 @@ QString downloadHelp()
         "  --tcp HOST[:PORT]    a controller reached over Wi-Fi/TCP, e.g. 192.168.1.219 (port 3219\n"
         "                       when none is given) or 192.168.1.219:3220\n"
         "  --serial PORT[@BAUD] a controller on a serial line (8N1, BAUD 115200 when not given).\n"
-        "                       PORT is a port number 1..30 numbered as in the desktop tool (a\n"
-        "                       link ports/COMn beside the program, else the n-th of /dev/ttyS*,\n"
+        "                       PORT is a port number 1..30 or COM1..COM30, numbered as in the\n"
+        "                       desktop tool (on Windows port n is COMn; on Linux a link\n"
+        "                       ports/COMn beside the program, else the n-th of /dev/ttyS*,\n"
         "                       /dev/ttyUSB*, /dev/ttyACM*), or a device path such as /dev/ttyUSB0.\n"
         "  --targets FILE       the rooms of a venue: a UTF-8 CSV file with the columns name and\n"
         "                       link (HOST[:PORT], PORT[@BAUD] or a device path), such as the\n"
@@ -131,10 +132,11 @@ DownloadArgs parseDownloadArgs(const QStringList &args)
             const bool tcp = name == QLatin1String("--tcp");
             const auto endpoint = tcp ? DownloadEndpoint::tcp(value) : DownloadEndpoint::serial(value);
             if (!endpoint) {
-                result.error = tcp ? QStringLiteral("--tcp takes HOST[:PORT], not \"%1\"").arg(value)
-                                   : QStringLiteral("--serial takes PORT[@BAUD] with PORT 1..30 or a device "
-                                                    "path, not \"%1\"")
-                                         .arg(value);
+                result.error =
+                    tcp ? QStringLiteral("--tcp takes HOST[:PORT], not \"%1\"").arg(value)
+                        : QStringLiteral("--serial takes PORT[@BAUD] with PORT 1..30, COM1..COM30 or a "
+                                         "device path, not \"%1\"")
+                              .arg(value);
                 return result;
             }
             if (!addTarget(result, Room{endpoint->label(), *endpoint}))

@@ -5,7 +5,7 @@
 #include "download_command.h"
 
 #include "common/file_io.h"
-#include "common/signal_watcher.h"
+#include "platform/termination_watcher.h"
 #include "download/controller_address.h"
 #include "download/download_report.h"
 #include "download/multi_download.h"
@@ -74,10 +74,10 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
         writeAll(err, QStringLiteral("tz58-cli download: no application object\n"));
         return 1;
     }
-    // SIGINT and SIGTERM are read from a signalfd; blocked before any thread starts (the host
-    // lookups below and the sockets may start some), so that every thread leaves them to it.
-    blockTerminationSignals();
-    SignalWatcher terminationWatcher;
+    // SIGINT and SIGTERM (Ctrl+C and a closed console on Windows) reach the watcher alone: set up
+    // before any thread starts (the host lookups below and the sockets may start some).
+    platform::prepareTerminationWatch();
+    platform::TerminationWatcher terminationWatcher;
 
     // The report is the record of what was written where: a run whose report cannot be kept
     // does not touch any controller.
@@ -147,7 +147,7 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
     // Where each controller stood when the run was stopped from outside (empty: it had ended).
     QStringList stoppedAt(parsed.targets.size());
     int interruptedBy = 0;
-    QObject::connect(&terminationWatcher, &SignalWatcher::terminationRequested, &loop, [&](int signalNumber) {
+    QObject::connect(&terminationWatcher, &platform::TerminationWatcher::terminationRequested, &loop, [&](int signalNumber) {
         if (interruptedBy != 0)
             return;
         interruptedBy = signalNumber;

@@ -3,6 +3,7 @@
 #include "cli_commands.h"
 #include "common/file_io.h"
 #include "common/version.h"
+#include "platform/terminal.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,6 +11,8 @@
 int main(int argc, char *argv[])
 {
     tz58::ignoreFileSizeLimitSignal();
+    // The same bytes on Windows as on Linux: JSON and text end their lines in "\n" alone.
+    tz58::platform::useBinaryStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(tz58::VersionText));
     QFile out;

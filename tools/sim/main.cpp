@@ -1,8 +1,8 @@
 // tz58-sim: a TZ-58 controller simulator on TCP and/or a serial line, for trying the tool and
 // the command line without hardware.
 #include "common/file_io.h"
-#include "common/signal_watcher.h"
 #include "common/version.h"
+#include "platform/termination_watcher.h"
 #include "sim_options.h"
 #include "sim_venue.h"
 
@@ -10,8 +10,6 @@
 #include <cstdio>
 
 using namespace tz58::sim;
-using tz58::blockTerminationSignals;
-using tz58::SignalWatcher;
 
 namespace
 {
@@ -25,8 +23,8 @@ void printLine(std::FILE *stream, const QString &line)
 
 int main(int argc, char *argv[])
 {
-    // Before Qt starts any thread, so that every thread leaves these signals to the signalfd.
-    blockTerminationSignals();
+    // Before Qt starts any thread, so that every thread leaves the stop requests to the watcher.
+    tz58::platform::prepareTerminationWatch();
     tz58::ignoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(tz58::VersionText));
@@ -46,13 +44,14 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    SignalWatcher watcher;
+    tz58::platform::TerminationWatcher watcher;
     SimVenue server(parsed.options, [](const QString &line) { printLine(stdout, line); });
-    QObject::connect(&watcher, &SignalWatcher::terminationRequested, &app, [&](int signalNumber) {
-        printLine(stdout, QStringLiteral("stopping on signal %1").arg(signalNumber));
-        server.stop();
-        QCoreApplication::quit();
-    });
+    QObject::connect(&watcher, &tz58::platform::TerminationWatcher::terminationRequested, &app,
+                     [&](int signalNumber) {
+                         printLine(stdout, QStringLiteral("stopping on signal %1").arg(signalNumber));
+                         server.stop();
+                         QCoreApplication::quit();
+                     });
     if (const QString error = server.start(); !error.isEmpty()) {
         printLine(stderr, QStringLiteral("tz58-sim: ") + error);
         return 1;
