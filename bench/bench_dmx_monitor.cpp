@@ -12,11 +12,11 @@
 // BM_MonitorPaintOneFixture: the repaint of one fixture's cells.
 #include "bench_main.h"
 #include "common/clock.h"
-#include "preview/preview_cycle.h"
+#include "link/frame_protocol.h"
 #include "pictures/widgets/dmx_monitor_widget.h"
 #include "pictures/widgets/dmx_monitor_window.h"
+#include "preview/preview_cycle.h"
 #include "preview/widgets/run_window.h"
-#include "link/frame_protocol.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // and one run cycle of the same patch with every channel fading, each queued into the link's
 // send queue as the scheduler's preview hook does it.
 #include "common/clock.h"
-#include "preview/preview_cycle.h"
 #include "link/frame_protocol.h"
+#include "preview/preview_cycle.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

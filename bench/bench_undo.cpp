@@ -4,8 +4,8 @@
 // end such an action (record it as a step), the time to end a one-level action, and the memory
 // that 100 of the largest actions hold in the history.
 #include "editor/program_editor.h"
-#include "show/show_history.h"
 #include "show/show_document.h"
+#include "show/show_history.h"
 
 #include <benchmark/benchmark.h>
 

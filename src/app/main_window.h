@@ -15,8 +15,8 @@
 
 #include <QMainWindow>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;

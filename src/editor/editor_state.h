@@ -12,7 +12,6 @@
 namespace tz58
 {
 
-
 // WheelTarget: 1..20 is the value box of that fader, this is the duration box.
 inline constexpr Long WheelTargetDuration = 100;
 

@@ -14,7 +14,6 @@ inline constexpr Integer EditorModeOther = 0;   // a window other than the edito
 inline constexpr Integer EditorModeEditing = 1; // the editor is open for a program; live frame on
 inline constexpr Integer EditorModeRunning = 2; // the run display is shown
 
-
 class EditorModeAccess
 {
 public:

@@ -212,9 +212,10 @@ private slots:
         rig.close.run();
 
         const QString question = CloseSequence::StopQuestion(running, QStringLiteral("/x/venue-report.csv"));
-        QCOMPARE(question, QStringLiteral(
-                               "正在下载到 3 个控制器。现在停止，2 个控制器将没有完整的演出，需要重新下载。"
-                               "\n停止后各控制器的下载情况将记在 /x/venue-report.csv。\n要停止下载并关闭程序吗？"));
+        QCOMPARE(question,
+                 QStringLiteral(
+                     "正在下载到 3 个控制器。现在停止，2 个控制器将没有完整的演出，需要重新下载。"
+                     "\n停止后各控制器的下载情况将记在 /x/venue-report.csv。\n要停止下载并关闭程序吗？"));
         QStringList expected{question};
         if (stop)
             expected << QStringLiteral("stop after 0 opens") << CloseSequence::Question();

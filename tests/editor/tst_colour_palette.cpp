@@ -1,7 +1,7 @@
 // Tests of the colour palette: the 15 swatches at their places and colours, the writes of a
 // swatch click, and expanding and collapsing the frame.
-#include "editor/colour_palette.h"
 #include "../support/editor_fakes.h"
+#include "editor/colour_palette.h"
 
 #include <QSet>
 #include <QTest>

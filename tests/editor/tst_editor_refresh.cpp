@@ -2,9 +2,9 @@
 // duration, repeat, bass, mode, trigger and mic-shake controls and the fader columns show for
 // the main cases, the corrections the refresh writes, the duration box and scroll bar, step
 // navigation, and the field pickers.
+#include "../support/editor_fixture.h"
 #include "editor/editor_texts.h"
 #include "editor/number_box_rules.h"
-#include "../support/editor_fixture.h"
 
 #include <QTest>
 

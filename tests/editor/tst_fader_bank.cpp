@@ -2,9 +2,9 @@
 // value boxes (typing, keys, clipboard, double click, wheel), fade ticks, link propagation with
 // and without full sync, the five step buttons, remarks copied to linked fixtures, and the
 // full-sync tick in set.ini.
+#include "../support/editor_fixture.h"
 #include "editor/editor_texts.h"
 #include "editor/number_box_rules.h"
-#include "../support/editor_fixture.h"
 #include "settings/settings_file.h"
 
 #include <QFile>

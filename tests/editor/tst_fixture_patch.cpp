@@ -1,9 +1,9 @@
 // Tests of the fixture buttons and patch fields: marks and their colours, the two caption
 // styles, left click, the right-click link rules in their order, "设置" with its refusals, and
 // the key filter of the patch lists.
+#include "../support/editor_fixture.h"
 #include "editor/editor_texts.h"
 #include "editor/number_box_rules.h"
-#include "../support/editor_fixture.h"
 
 #include <QTest>
 

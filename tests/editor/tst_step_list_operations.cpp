@@ -1,7 +1,7 @@
 // Tests of the step list operations: adding and deleting steps moves whole steps and renumbers
 // the repeat targets, the 200-step limit, deleting all steps, and copying and pasting runs of steps.
-#include "editor/editor_texts.h"
 #include "../support/editor_fixture.h"
+#include "editor/editor_texts.h"
 
 #include <QTest>
 

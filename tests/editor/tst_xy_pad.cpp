@@ -1,7 +1,7 @@
 // Tests of the XY pad: channel lookup by label, geometry in both directions, the drawing as
 // shapes, drags writing the two value boxes, and expanding and collapsing.
-#include "editor/xy_pad.h"
 #include "../support/editor_fakes.h"
+#include "editor/xy_pad.h"
 
 #include <QTest>
 

@@ -5,9 +5,9 @@
 #include "../support/sim_process.h"
 #include "common/command_codes.h"
 #include "editor/widgets/program_editor_window.h"
-#include "preview/widgets/run_window.h"
 #include "link/frame_codec.h"
 #include "link/frame_protocol.h"
+#include "preview/widgets/run_window.h"
 #include "tool_fixture.h"
 
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // Tests of the DMX monitor's cells: they follow each frame the preview cycle queues, show the
 // fan and air-conditioner channels as masked (sent as 0) even where a fixture has a level, carry
 // the fixture numbers and colours, and report only the channels that changed.
-#include "pictures/dmx_monitor.h"
-#include "preview/preview_cycle.h"
 #include "../support/editor_fakes.h"
 #include "../support/editor_fixture.h"
+#include "pictures/dmx_monitor.h"
+#include "preview/preview_cycle.h"
 
 #include <QTest>
 

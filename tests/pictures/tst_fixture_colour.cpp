@@ -1,7 +1,7 @@
 // Tests of the fixture colours: channel remarks and levels mixed into one colour, and the
 // colours of a show's fixtures in a step and in a sent frame.
-#include "pictures/fixture_colour.h"
 #include "../support/editor_fixture.h"
+#include "pictures/fixture_colour.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // Tests of the address map of the patch: which fixtures use an address, and the warnings for
 // overlapping fixtures, fixtures past 512 and channels shared with the fans or the air
 // conditioner.
+#include "../support/editor_fixture.h"
 #include "pictures/patch_map.h"
 #include "pictures/patch_overview.h"
-#include "../support/editor_fixture.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // Tests of the live frame: the levels of the edited step on their DMX channels, the masking of
 // the room channels, the encoding of command 51, the bold fixture buttons, and the preview
 // cycle choosing by EditorMode between the run frame and the live frame.
-#include "preview/preview_cycle.h"
 #include "../support/editor_fakes.h"
 #include "link/frame_protocol.h"
+#include "preview/preview_cycle.h"
 
 #include <QTest>
 

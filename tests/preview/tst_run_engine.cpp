@@ -1,7 +1,7 @@
 // Tests of the run display's engine: faded levels, step timing, repeats, the jump to the next
 // step, start and stop, the level listing, and programs damaged by loaded data.
-#include "preview/run_engine.h"
 #include "../support/editor_fakes.h"
+#include "preview/run_engine.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/hex_text.h"
-#include "preview/editor_mode_access.h"
 #include "editor/fader_box_texts.h"
+#include "preview/editor_mode_access.h"
 #include "preview/live_frame.h"
 #include "preview/run_engine.h"
 

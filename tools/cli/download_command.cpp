@@ -5,12 +5,12 @@
 #include "download_command.h"
 
 #include "common/file_io.h"
-#include "platform/termination_watcher.h"
 #include "download/controller_address.h"
 #include "download/download_report.h"
 #include "download/multi_download.h"
 #include "download_args.h"
 #include "download_progress_view.h"
+#include "platform/termination_watcher.h"
 #include "show/show_file.h"
 
 #include <QCoreApplication>
@@ -147,21 +147,22 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
     // Where each controller stood when the run was stopped from outside (empty: it had ended).
     QStringList stoppedAt(parsed.targets.size());
     int interruptedBy = 0;
-    QObject::connect(&terminationWatcher, &platform::TerminationWatcher::terminationRequested, &loop, [&](int signalNumber) {
-        if (interruptedBy != 0)
-            return;
-        interruptedBy = signalNumber;
-        // The targets' ends that the stop brings about are not reported as failures.
-        QObject::disconnect(&download, nullptr, &loop, nullptr);
-        const QDateTime now = QDateTime::currentDateTime();
-        for (int i = 0; i < download.size(); ++i) {
-            stoppedAt[i] = download.target(i).stopPoint();
-            if (!stoppedAt.at(i).isEmpty())
-                endTimes[i] = now;
-        }
-        download.cancel();
-        loop.quit();
-    });
+    QObject::connect(&terminationWatcher, &platform::TerminationWatcher::terminationRequested, &loop,
+                     [&](int signalNumber) {
+                         if (interruptedBy != 0)
+                             return;
+                         interruptedBy = signalNumber;
+                         // The targets' ends that the stop brings about are not reported as failures.
+                         QObject::disconnect(&download, nullptr, &loop, nullptr);
+                         const QDateTime now = QDateTime::currentDateTime();
+                         for (int i = 0; i < download.size(); ++i) {
+                             stoppedAt[i] = download.target(i).stopPoint();
+                             if (!stoppedAt.at(i).isEmpty())
+                                 endTimes[i] = now;
+                         }
+                         download.cancel();
+                         loop.quit();
+                     });
     progress.update(true);
     download.start(endpoints, image);
     if (download.isRunning())
