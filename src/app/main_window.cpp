@@ -251,7 +251,7 @@ void MainWindow::openRecentFile(const QString &path)
 
 void MainWindow::openShowFile(const QString &path)
 {
-    if (fileActions_.loadGivenFile(path))
+    if (parts_.fileActions.loadGivenFile(path))
         CD场景编辑_Click();
 }
 
