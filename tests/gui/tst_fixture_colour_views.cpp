@@ -273,15 +273,15 @@ private slots:
         QCOMPARE(rig.panel()->swatch(5), std::optional(RgbColour{0, 90, 0}));
 
         // Another fixture: the box offers the templates again.
-        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_1")));
+        clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_1")));
         QTRY_COMPARE(templates->currentIndex(), -1);
         // Back on fixture 5, a remark typed over the template's takes its name away too.
-        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
+        clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
         templates->setFocus();
         QTest::keyClick(rig.window->windowHandle(), Qt::Key_Down);
         QTRY_COMPARE(templates->currentText(), QStringLiteral("RGB"));
         QLineEdit *green = rig.find<QLineEdit>(QStringLiteral("Text通道备注_2"));
-        rig.clickInWindow(green);
+        clickThroughWindow(green);
         QTest::keyClick(rig.window->windowHandle(), 'x');
         QTRY_COMPARE(templates->currentIndex(), -1);
     }

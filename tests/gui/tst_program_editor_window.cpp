@@ -500,11 +500,11 @@ void TestProgramEditorWindow::aValueBoxShowsWhatItStores()
     };
 
     // A click on "0", then 2, 5, 5: the number typed, not 2550.
-    rig.clickInWindow(box);
+    clickThroughWindow(box);
     rig.typeInWindow(QStringLiteral("255"));
     QVERIFY2(shownIsStored(QStringLiteral("255")), qPrintable(box->text()));
     // Another click selects it again.
-    rig.clickInWindow(box);
+    clickThroughWindow(box);
     rig.typeInWindow(QStringLiteral("7"));
     QVERIFY2(shownIsStored(QStringLiteral("7")), qPrintable(box->text()));
     // With the cursor placed by the keys, a digit past 255 is discarded, one that fits is taken.
@@ -518,7 +518,7 @@ void TestProgramEditorWindow::aValueBoxShowsWhatItStores()
     rig.typeInWindow(QStringLiteral("9"));
     QVERIFY2(shownIsStored(QStringLiteral("170")), qPrintable(box->text()));
     // A leading zero goes: 0 then 8 is 8.
-    rig.clickInWindow(box);
+    clickThroughWindow(box);
     rig.typeInWindow(QStringLiteral("08"));
     QVERIFY2(shownIsStored(QStringLiteral("8")), qPrintable(box->text()));
 

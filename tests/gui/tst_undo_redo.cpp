@@ -315,7 +315,7 @@ private slots:
             rig.tool.messages.answers = {boxes.askYesNoCancel(text) == MessageAnswer::Yes};
         };
         const QByteArray before = rig.image();
-        rig.click(rig.find<QPushButton>(QStringLiteral("Command总步数归零")));
+        clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command总步数归零")));
         QCOMPARE(rig.tool.show->ProgramStepCount[Program], Integer(0));
         QTRY_COMPARE_WITH_TIMEOUT(rig.history().steps(), 1, 10000);
         QTRY_VERIFY(rig.window->windowTitle().endsWith(QStringLiteral(" *")));
@@ -325,7 +325,7 @@ private slots:
         QVERIFY(rig.ready());
 
         // The next action is one of its own.
-        rig.click(rig.find<QPushButton>(QStringLiteral("Command加一步")));
+        clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command加一步")));
         QTRY_COMPARE_WITH_TIMEOUT(rig.history().steps(), 2, 10000);
         rig.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rig.image(), deleted);
@@ -342,13 +342,13 @@ private slots:
         rig.openProgram(1);
         rig.settle();
         // An earlier edit of the show: a level typed.
-        rig.click(rig.find<QLineEdit>(QStringLiteral("Text数值_2")));
+        clickThroughWindow(rig.find<QLineEdit>(QStringLiteral("Text数值_2")));
         rig.type(QStringLiteral("200"));
         QTRY_COMPARE(rig.history().steps(), 1);
         const QByteArray typedLevel = rig.image();
 
         auto *remark = rig.find<QLineEdit>(QStringLiteral("Text灯具备注"));
-        rig.click(remark);
+        clickThroughWindow(remark);
         rig.type(QStringLiteral("abc"));
         QCOMPARE(remark->text(), QStringLiteral("abc"));
         rig.key(Qt::Key_Z, Qt::ControlModifier);
@@ -360,11 +360,11 @@ private slots:
         QCOMPARE(rig.tool.show->ChannelValue(Program, 1, 1, 2), std::int16_t(101));
 
         // Typing stored with "设置" is an edit of the show like any other.
-        rig.click(remark);
+        clickThroughWindow(remark);
         rig.type(QStringLiteral("xy"));
-        rig.click(rig.find<QPushButton>(QStringLiteral("Command设定地址")));
+        clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command设定地址")));
         QTRY_COMPARE(rig.tool.show->FixtureRemark[1], QStringLiteral("xy"));
-        rig.click(remark);
+        clickThroughWindow(remark);
         rig.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rig.tool.show->FixtureRemark[1], QString());
         QCOMPARE(remark->text(), QString());
@@ -381,7 +381,7 @@ private slots:
         QVERIFY(!rig.tool.desktop.document().isModified());
         auto *box = rig.find<QLineEdit>(QStringLiteral("Text数值_1"));
         QVERIFY(box->isVisible());
-        rig.click(box);
+        clickThroughWindow(box);
         rig.type(QStringLiteral("200"));
         QCOMPARE(box->text(), QStringLiteral("200"));
         // Asking ends the action under way first.

@@ -220,7 +220,8 @@ private:
 };
 
 // Compares `got` (cleared, then read from the image of `src`) with `src` for everything the
-// image carries. Labels come back cut to 10 units, the three clamped settings as 0, and a fade
+// image carries. Labels come back cut to 10 units (channel remarks the image does not carry
+// empty), the three clamped settings as 0, and a fade
 // cell of channels 1..16 as 1 only where it was 1. Tables the image does not carry are compared
 // with `before`, the reading show's state before it was cleared. Reports through QCOMPARE.
 inline void compareCarried(const ShowData &src, const ShowData &got, const ShowData &before)
@@ -232,7 +233,8 @@ inline void compareCarried(const ShowData &src, const ShowData &got, const ShowD
         for (int c = 1; c <= ChannelsPerFixture; ++c) {
             const QString &label = src.ChannelRemark[f][c];
             const bool carried = src.isPatched(f) && c <= src.FixtureChannelCount[f] && !label.isEmpty();
-            QCOMPARE(got.ChannelRemark[f][c], carried ? label.left(10) : before.ChannelRemark[f][c]);
+            // The clear empties every channel remark, so one the image does not carry stays empty.
+            QCOMPARE(got.ChannelRemark[f][c], carried ? label.left(10) : QString());
         }
     }
     for (int p = 1; p <= ProgramCount; ++p) {
