@@ -133,6 +133,17 @@ std::optional<QString> windowOf(const QString &display, qint64 pid, const QStrin
     return std::nullopt;
 }
 
+// The environment a copy of the tool runs in on the X server `x`: a real display (xcb), and no
+// leak report at a kill.
+QProcessEnvironment onDisplay(const XServer &x)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), x.display());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    return environment;
+}
+
 } // namespace
 
 class TestDesktopProcess : public QObject
@@ -193,10 +204,7 @@ private slots:
                                  QStringLiteral("1")));
         const QString recovery = tool.path(QStringLiteral("自动保存.TZ58"));
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        const QProcessEnvironment environment = onDisplay(x);
         const QString title = QStringLiteral("[未连接]TZ-58S A10");
 
         QByteArray saved;
@@ -257,10 +265,7 @@ private slots:
                                  QStringLiteral("1")));
         const QString firstFile = tool.path(QStringLiteral("自动保存.TZ58"));
         const QString secondFile = tool.path(QStringLiteral("自动保存-2.TZ58"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        const QProcessEnvironment environment = onDisplay(x);
         const QString title = QStringLiteral("[未连接]TZ-58S A10");
         // Starts a copy and makes an edit in it: Tab to the first field of the global settings,
         // then Down. The caption's mark shows that the keys reached the main window, which a
