@@ -174,12 +174,6 @@ int VenueWindow::currentRoom() const
     return Grid房间->currentRow();
 }
 
-void VenueWindow::setRoomChecked(int room, bool checked)
-{
-    if (QTableWidgetItem *item = Grid房间->item(room, ColumnName))
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
 void VenueWindow::Command添加_Click()
 {
     const QString problem = model_.addRoom(Text名称->text(), Text连接->text());

@@ -48,9 +48,6 @@ public:
     void Command取消_Click();
     void Command保存报告_Click();
 
-    // Ticks the room's box (what a click on it does).
-    void setRoomChecked(int room, bool checked);
-
 private:
     void showRooms();
     void showRoom(int room);
