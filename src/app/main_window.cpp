@@ -7,21 +7,22 @@
 #include "app/help_window.h"
 #include "app/screen_fit.h"
 #include "app/serial_connect_dialog.h"
+#include "app/tool_texts.h"
 #include "app/venue_window.h"
 #include "app/wifi_connect_dialog.h"
 #include "common/product.h"
-#include "editor/editor_state.h"
-#include "preview/preview_cycle.h"
-#include "show/show_history.h"
-#include "editor/widgets/program_editor_window.h"
-#include "preview/widgets/run_window.h"
-#include "link/link.h"
 #include "download/show_download.h"
+#include "editor/editor_state.h"
+#include "editor/widgets/program_editor_window.h"
+#include "link/link.h"
+#include "preview/preview_cycle.h"
+#include "preview/widgets/run_window.h"
 #include "scenes/widgets/global_settings_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 #include "show/show_document.h"
 #include "show/show_edit.h"
+#include "show/show_history.h"
 #include "ui/message_service.h"
 #include "ui/twips.h"
 #include "ui/widget_kit.h"
@@ -499,7 +500,7 @@ VenueWindow &MainWindow::venueWindow()
                 const QString file = parts_.document.filePath().isEmpty()
                                          ? QStringLiteral("（未保存）")
                                          : QFileInfo(parts_.document.filePath()).fileName();
-                return VenueWindow::ShowImage{built.image, file, built.error};
+                return VenueWindow::ShowImage{built.image, file, showProblemText(built.problem)};
             },
             dockArea_->surface()));
         if (const QString problem = venue_.load(); !problem.isEmpty())

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "app/close_sequence.h"
+#include "app/download_feedback.h"
 #include "app/menu_gate.h"
 #include "app/show_file_actions.h"
 #include "app/tool_parts.h"
 #include "app/venue_model.h"
-#include "download/download_feedback.h"
 #include "download/show_download.h"
 #include "scenes/widgets/scene_window.h"
 #include "settings/recent_files.h"
@@ -131,7 +131,6 @@ public:
     QAction *action(const QString &name) const;
     const MenuGate &gate() const { return gate_; }
     const CloseSequence &closeSequence() const { return close_; }
-    const ShowFileActions &fileActions() const { return fileActions_; }
     const DownloadFeedback &downloadFeedback() const { return downloadFeedback_; }
 
 signals:

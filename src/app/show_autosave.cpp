@@ -1,6 +1,7 @@
 // The autosave.
 #include "app/show_autosave.h"
 
+#include "app/tool_texts.h"
 #include "common/clock.h"
 #include "settings/settings_file.h"
 #include "show/show_document.h"
@@ -54,9 +55,9 @@ void ShowAutosave::tick()
     const std::optional<quint64> revision = revision_ ? std::optional(revision_()) : std::nullopt;
     if (revision && revision == writtenRevision_ && QFileInfo::exists(path_))
         return;
-    if (const QString error = Fun_SaveShowFile(path_, show_, image_); !error.isEmpty()) {
+    if (const ShowProblem problem = Fun_SaveShowFile(path_, show_, image_); problem.failed()) {
         writtenRevision_.reset();
-        emit writeFailed(error);
+        emit writeFailed(showProblemText(problem));
         return;
     }
     writtenRevision_ = revision;
@@ -76,7 +77,7 @@ bool ShowAutosave::hasRecovery() const
 
 QString ShowAutosave::restore(ShowData &show, DeviceImage &image) const
 {
-    return Fun_LoadShowFile(path_, show, image);
+    return showProblemText(Fun_LoadShowFile(path_, show, image));
 }
 
 } // namespace tz58

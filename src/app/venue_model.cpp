@@ -1,9 +1,10 @@
 // The rooms of a venue and the downloads to them.
 #include "app/venue_model.h"
 
+#include "app/tool_texts.h"
 #include "common/file_io.h"
-#include "link/link.h"
 #include "download/show_download.h"
+#include "link/link.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ QString VenueModel::load()
 {
     const RoomListRead read = RoomList::readFile(roomsPath_);
     if (!read.ok())
-        return RoomList::userText(read.problem);
+        return roomListProblemText(read.problem);
     rooms_ = read.rooms;
     states_.assign(std::size_t(rooms_.size()), RoomState{});
     emit roomsChanged();
@@ -57,7 +58,7 @@ QString VenueModel::roomProblem(const QString &name, const QString &link, int ex
     QList<Room> others = rooms_;
     if (except >= 0)
         others.removeAt(except);
-    return RoomList::userText(RoomList::check(room, others));
+    return roomListProblemText(RoomList::check(room, others));
 }
 
 QString VenueModel::addRoom(const QString &name, const QString &link)
@@ -115,7 +116,7 @@ QString VenueModel::importFile(const QString &path)
         return runningText();
     const RoomListRead read = RoomList::readFile(path);
     if (!read.ok())
-        return RoomList::userText(read.problem);
+        return roomListProblemText(read.problem);
     if (read.rooms.isEmpty())
         return QStringLiteral("文件里没有房间！");
     if (QString problem = store(read.rooms); !problem.isEmpty())
@@ -211,11 +212,11 @@ void VenueModel::targetChanged(int index)
         return;
     const DownloadTarget &t = download_.target(index);
     RoomState &s = states_[std::size_t(room)];
-    s.step = t.userStepText();
+    s.step = targetStepText(t);
     s.percent = t.percent();
     if (t.finished() && s.result == RoomState::Result::Running) {
         s.result = t.succeeded() ? RoomState::Result::Succeeded : RoomState::Result::Failed;
-        s.text = t.succeeded() ? QStringLiteral("下载成功！") : t.userFailureText();
+        s.text = t.succeeded() ? downloadSucceededText() : targetFailureText(t.failure());
         s.time = QDateTime::currentDateTime();
     }
     emit roomChanged(room);

@@ -64,11 +64,6 @@ public:
     // Writes through a temporary file; false when the file could not be written.
     static bool writeFile(const QString &path, const QList<Room> &rooms);
 
-    // The problem in English ("line 3: the link "x" is neither HOST[:PORT] nor a serial port")
-    // and for the user of the desktop tool ("第 3 行：……").
-    static QString englishText(const RoomListProblem &problem);
-    static QString userText(const RoomListProblem &problem);
-
     // Checks one room against the others (name and link given, unique, name short enough);
     // the line of the problem is 0.
     static RoomListProblem check(const Room &room, const QList<Room> &others);

@@ -9,7 +9,8 @@
 // The blocks are paced by the controller: each leaves ahead of the send queue as soon as the
 // reply to the one before has been parsed, so only one block is ever unacknowledged. The
 // other commands (erase, erase check, finish) go through the queue and the link cycle.
-// Every failure names its step and its cause; cancel() ends a running download at once.
+// Every failure names its step and its cause as values, which the windows and the command line
+// put into words of their own; cancel() ends a running download at once.
 #pragma once
 
 #include "common/clock.h"
@@ -61,9 +62,9 @@ public:
         Step step = Step::Idle;
         int block = 0;      // 1-based number of the unanswered block (WriteBlocks only)
         int blockCount = 0; // blocks of the image, once it is built
-        QString message; // the headline: "下载失败！", "下载已取消" or why the image was not built
         Cause cause = Cause::None;
-        qint64 limitMs = 0; // the limit of the wait that ran out (NoAnswer)
+        qint64 limitMs = 0;       // the limit of the wait that ran out (NoAnswer)
+        ShowProblem imageProblem; // why the image was not built (ImageNotBuilt)
     };
 
     static constexpr qint64 PrepareMs = 1000;
@@ -74,22 +75,10 @@ public:
     // How often the running download looks at its clock.
     static constexpr int TickIntervalMs = 5;
 
-    // The text of every failed wait.
+    // The status line's text of a failed download ("下载失败！0%").
     static QString failureText() { return QStringLiteral("下载失败！"); }
-    static QString cancelledText() { return QStringLiteral("下载已取消"); }
-    // The step in the user's words, e.g. "开始擦除" or "第 3 块（共 18 块）".
-    static QString stepText(const Failure &failure);
-    // The cause in the user's words, e.g. "控制器 4 秒内没有应答".
-    static QString causeText(const Failure &failure);
-    // What the user is told at the end: the headline, then the step and the cause.
-    static QString userMessage(const Failure &failure);
-    // The step and the cause in English for command-line output, e.g.
-    // "block 3 of 18: no answer within 2 s".
-    static QString englishDescription(const Failure &failure);
     // The wait texts that DownloadWaitState takes; a reply appends "OK".
     static QString waitText(Step step);
-    // A short English name of a step for command-line output.
-    static QString stepName(Step step);
 
     using ImageBuilder = std::function<ImageBuildResult()>;
 
@@ -109,7 +98,7 @@ public:
         return start([&show, &coder] { return coder.Fun_BuildImage(show); });
     }
     bool isRunning() const;
-    // Ends a running download as failed with "下载已取消": nothing more of it is sent (its
+    // Ends a running download as failed with the cause Cancelled: nothing more of it is sent (its
     // commands still queued are dropped) and the controller waits for a new download, which
     // starts with the erase as always. Nothing happens when none runs.
     void cancel();
@@ -158,7 +147,7 @@ private:
     void waitCompleted();
     void queueNextBlock();
     void succeed();
-    void fail(Step step, Cause cause, const QString &message);
+    void fail(Step step, Cause cause, const ShowProblem &imageProblem = {});
     void failWait(Cause cause);
 
     FrameProtocol &protocol_;

@@ -381,14 +381,15 @@ ShowJsonImport ShowJson::importShow(const QByteArray &json)
     return result;
 }
 
-ImageBuildResult ShowJson::buildImage(const QByteArray &json)
+ShowJsonBuild ShowJson::buildImage(const QByteArray &json)
 {
     ShowJsonImport imported = importShow(json);
     if (!imported.ok())
-        return {QByteArray(), imported.error};
+        return {QByteArray(), imported.error, {}};
     DeviceImage image;
     image.setReservedSettings(imported.reserved);
-    return image.Fun_BuildImage(*imported.show);
+    ImageBuildResult built = image.Fun_BuildImage(*imported.show);
+    return {std::move(built.image), QString(), built.problem};
 }
 
 } // namespace tz58

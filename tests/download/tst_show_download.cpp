@@ -1,12 +1,14 @@
 // Tests of the download sequence on a manual clock: frames, status texts, progress, the time
 // limits of every wait, replies outside a wait, a show that does not fit and a second start.
+#include "../support/fake_transport.h"
+#include "app/tool_texts.h"
+#include "cli/english_texts.h"
 #include "common/clock.h"
 #include "common/hex_text.h"
-#include "../support/fake_transport.h"
 #include "download/download_progress.h"
+#include "download/show_download.h"
 #include "link/frame_codec.h"
 #include "link/frame_protocol.h"
-#include "download/show_download.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -70,7 +72,7 @@ public:
         return download.start([this] {
             ++builds;
             queueAtBuild = protocol.SendQueue();
-            return ImageBuildResult{image, buildError};
+            return ImageBuildResult{image, buildProblem};
         });
     }
 
@@ -113,7 +115,7 @@ public:
     void reply(quint8 code) { protocol.receiveBytes(Fun_BuildFrame(QByteArray(1, char(code)))); }
 
     QByteArray image;
-    QString buildError;
+    ShowProblem buildProblem;
     ManualClock clock;
     FrameProtocol protocol;
     FakeTransport transport;
@@ -335,7 +337,7 @@ private slots:
         QCOMPARE(rig.failures.size(), 1);
         QCOMPARE(rig.failures.first().step, step);
         QCOMPARE(rig.failures.first().block, block);
-        QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
+        QVERIFY(downloadFailureMessage(rig.failures.first()).startsWith(QStringLiteral("下载失败！\n")));
         QCOMPARE(rig.successes, 0);
         // The tick runs every 5 ms: the failure comes on the first tick after the limit.
         QVERIFY2(rig.failedAt > queuedAt + limit && rig.failedAt <= queuedAt + limit + 5,
@@ -488,7 +490,7 @@ private slots:
         QCOMPARE(rig.failures.size(), 1);
         QCOMPARE(rig.failures.first().step, resetIn);
         QCOMPARE(rig.failures.first().block, resetIn == Step::WriteBlocks ? blocksAcknowledged + 1 : 0);
-        QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
+        QVERIFY(downloadFailureMessage(rig.failures.first()).startsWith(QStringLiteral("下载失败！\n")));
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
         QVERIFY(!rig.download.isRunning());
         QVERIFY(rig.protocol.queue().isEmpty());
@@ -517,13 +519,15 @@ private slots:
     void showThatDoesNotFitFailsWithItsMessage()
     {
         Rig rig;
-        rig.buildError = QStringLiteral("步数据超出设备容量！");
+        rig.buildProblem = {ShowProblem::StepDataTooLarge, 0, 0, DeviceImage::MaxStepDataLength};
         rig.start();
         rig.runToEnd();
         QCOMPARE(rig.builds, 1);
         QCOMPARE(rig.failures.size(), 1);
         QCOMPARE(rig.failures.first().step, Step::BuildImage);
-        QCOMPARE(rig.failures.first().message, rig.buildError);
+        QCOMPARE(rig.failures.first().cause, ShowDownload::Cause::ImageNotBuilt);
+        QCOMPARE(rig.failures.first().imageProblem.kind, ShowProblem::StepDataTooLarge);
+        QCOMPARE(rig.failures.first().imageProblem.limit, DeviceImage::MaxStepDataLength);
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
         rig.run(3000);
         // "91 00" had been queued before the build and still goes; no block follows.
@@ -633,8 +637,7 @@ private slots:
         QCOMPARE(rig.failures.size(), 1);
         QCOMPARE(rig.failures.first().step, cancelIn);
         QCOMPARE(rig.failures.first().cause, ShowDownload::Cause::Cancelled);
-        QCOMPARE(rig.failures.first().message, QStringLiteral("下载已取消"));
-        QCOMPARE(ShowDownload::userMessage(rig.failures.first()), QStringLiteral("下载已取消"));
+        QCOMPARE(downloadFailureMessage(rig.failures.first()), QStringLiteral("下载已取消"));
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
         QVERIFY(!rig.download.isRunning());
         QVERIFY(rig.protocol.queue().isEmpty());
@@ -705,7 +708,7 @@ private slots:
             << all << "build" << Step::Idle << 0 << C::ImageNotBuilt
             << "下载失败！\n生成设备数据：步数据超过6097000字节的上限，请减少步数或灯具！"
             << "image build: the show does not fit into the controller's image "
-               "(步数据超过6097000字节的上限，请减少步数或灯具！)";
+               "(the step data exceeds the limit of 6097000 bytes; use fewer steps or fixtures)";
         QTest::newRow("cancelled at block 1")
             << all << "cancel" << Step::WriteBlocks << 0 << C::Cancelled << "下载已取消"
             << "block 1 of 18: cancelled";
@@ -724,7 +727,7 @@ private slots:
         rig.answerFrames = answered;
         rig.transport.open = event != u"closed";
         if (event == u"build")
-            rig.buildError = QStringLiteral("步数据超过6097000字节的上限，请减少步数或灯具！");
+            rig.buildProblem = {ShowProblem::StepDataTooLarge, 0, 0, DeviceImage::MaxStepDataLength};
         rig.start();
         if (at != Step::Idle) {
             for (int i = 0;
@@ -744,8 +747,8 @@ private slots:
         QCOMPARE(rig.failures.size(), 1);
         const ShowDownload::Failure &failure = rig.failures.first();
         QCOMPARE(failure.cause, cause);
-        QCOMPARE(ShowDownload::userMessage(failure), message);
-        QCOMPARE(ShowDownload::englishDescription(failure), english);
+        QCOMPARE(downloadFailureMessage(failure), message);
+        QCOMPARE(english::downloadFailureText(failure), english);
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
     }
 

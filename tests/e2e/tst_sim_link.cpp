@@ -4,9 +4,9 @@
 // and every fault the simulator injects.
 #include "common/clock.h"
 #include "common/scheduler.h"
+#include "download/show_download.h"
 #include "e2e_support.h"
 #include "link/link.h"
-#include "download/show_download.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -322,7 +322,7 @@ private slots:
         rig.connectSerial();
         QCOMPARE(rig.failures.size(), 1);
         QCOMPARE(rig.failures.first().step, Step::WriteBlocks);
-        QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
+        QCOMPARE(rig.failures.first().cause, ShowDownload::Cause::LinkReset);
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
         QVERIFY(!rig.download->isRunning());
 
@@ -466,7 +466,6 @@ private slots:
             QVERIFY2(rig.failures.size() == 1, name);
             QVERIFY2(rig.failures.first().step == c.failStep, name);
             QCOMPARE(rig.failures.first().block, c.failBlock);
-            QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
             QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
             QCOMPARE(rig.statuses.at(rig.statuses.size() - 2), c.statusBefore);
             QVERIFY2(rig.failures.first().cause == c.cause, name);

@@ -2,12 +2,12 @@
 // percentages, the green bar, the button, the menu entry and the connects held off while a
 // download runs, "下载成功！" at 100%, and a failure told in a message box before "下载失败！0%".
 #include "../support/sim_process.h"
+#include "app/download_feedback.h"
 #include "app/download_window.h"
 #include "app/serial_connect_dialog.h"
 #include "app/wifi_connect_dialog.h"
-#include "download/download_feedback.h"
-#include "link/frame_protocol.h"
 #include "download/show_download.h"
+#include "link/frame_protocol.h"
 #include "tool_fixture.h"
 
 #include <QLabel>

@@ -785,7 +785,7 @@ void TestProgramEditorWindow::remarkBoxesHoldWhatTheShowKeeps()
     // What the boxes show is what a saved show brings back.
     DeviceImage image;
     const ImageBuildResult built = image.Fun_BuildImage(*rig.show);
-    QVERIFY2(built.ok(), qPrintable(built.error));
+    QVERIFY2(built.ok(), qPrintable(QString::number(built.problem.kind)));
     QCOMPARE(DeviceImage::checkImage(built.image), QString());
     auto reloaded = std::make_unique<ShowData>();
     image.Fun_ParseImage(built.image, *reloaded);
@@ -978,7 +978,7 @@ void TestProgramEditorWindow::programFileSaveAndLoad()
     file.close();
     rig.dialogs.openPath = wrong;
     Rig::click(rig.button(QStringLiteral("Command读取电脑文件")));
-    QCOMPARE(rig.messages.shown, QStringList{QString::fromUtf8(ProgramFileText::WrongVersion)});
+    QCOMPARE(rig.messages.shown, QStringList{QStringLiteral("版本信息不对！")});
     QCOMPARE(rig.show->ProgramStepCount[20], Integer(3));
     rig.dialogs.openPath.clear();
     Rig::click(rig.button(QStringLiteral("Command读取电脑文件")));

@@ -496,8 +496,9 @@ private slots:
         const ShowJsonImport imported = ShowJson::importShow(json);
         QCOMPARE(imported.error, error);
         QVERIFY(!imported.show);
-        const ImageBuildResult built = ShowJson::buildImage(json);
+        const ShowJsonBuild built = ShowJson::buildImage(json);
         QCOMPARE(built.error, error);
+        QCOMPARE(built.problem.kind, ShowProblem::None);
         QVERIFY(built.image.isEmpty());
     }
 
@@ -509,12 +510,12 @@ private slots:
         const QString rebuilt = dir.filePath("rebuilt.TZ58");
         DeviceImage image;
         image.setReservedSettings(richReserved());
-        QCOMPARE(Fun_SaveShowFile(original, *richShow(), image), QString());
+        QCOMPARE(Fun_SaveShowFile(original, *richShow(), image).kind, ShowProblem::None);
 
         // export(file)
         auto loaded = std::make_unique<ShowData>();
         DeviceImage loadedImage;
-        QCOMPARE(Fun_LoadShowFile(original, *loaded, loadedImage), QString());
+        QCOMPARE(Fun_LoadShowFile(original, *loaded, loadedImage).kind, ShowProblem::None);
         const QByteArray exported = ShowJson::exportShow(*loaded, loadedImage.reservedSettings());
         QVERIFY(exported.contains("\"remark\": \"这是一个很长的灯具备\""));
 
@@ -523,7 +524,7 @@ private slots:
         QVERIFY2(imported.ok(), qPrintable(imported.error));
         DeviceImage importedImage;
         importedImage.setReservedSettings(imported.reserved);
-        QCOMPARE(Fun_SaveShowFile(rebuilt, *imported.show, importedImage), QString());
+        QCOMPARE(Fun_SaveShowFile(rebuilt, *imported.show, importedImage).kind, ShowProblem::None);
         QFile a(original);
         QFile b(rebuilt);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
@@ -534,7 +535,7 @@ private slots:
         // export(import(export(file))) == export(file)
         auto reloaded = std::make_unique<ShowData>();
         DeviceImage reloadedImage;
-        QCOMPARE(Fun_LoadShowFile(rebuilt, *reloaded, reloadedImage), QString());
+        QCOMPARE(Fun_LoadShowFile(rebuilt, *reloaded, reloadedImage).kind, ShowProblem::None);
         QCOMPARE(ShowJson::exportShow(*reloaded, reloadedImage.reservedSettings()), exported);
     }
 
@@ -553,11 +554,12 @@ private slots:
                     ", \"steps\": [" + QByteArray("{}, ").repeated(199) + "{}]}";
         json += "]}";
         QVERIFY(ShowJson::importShow(json).ok());
-        const ImageBuildResult built = ShowJson::buildImage(json);
+        const ShowJsonBuild built = ShowJson::buildImage(json);
         QVERIFY(built.image.isEmpty());
-        QVERIFY2(built.error.startsWith(QStringLiteral("演出数据共")) &&
-                     built.error.endsWith(QStringLiteral("超过2097001字节的上限，请减少步数或灯具！")),
-                 qPrintable(built.error));
+        QCOMPARE(built.error, QString());
+        QCOMPARE(built.problem.kind, ShowProblem::ImageTooLarge);
+        QVERIFY2(built.problem.count > 2097001, qPrintable(QString::number(built.problem.count)));
+        QCOMPARE(built.problem.limit, qint64(2097001));
     }
 
     void oversizedInputIsRefusedBeforeParsing()

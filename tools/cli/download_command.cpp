@@ -3,10 +3,11 @@
 #include "download_command.h"
 
 #include "common/file_io.h"
-#include "download_args.h"
-#include "download_progress_view.h"
 #include "download/download_report.h"
 #include "download/multi_download.h"
+#include "download_args.h"
+#include "download_progress_view.h"
+#include "english_texts.h"
 #include "show/show_file.h"
 
 #include <QCoreApplication>
@@ -64,13 +65,16 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
     {
         const auto show = std::make_unique<ShowData>();
         DeviceImage coder;
-        if (const QString problem = Fun_LoadShowFile(parsed.showFile, *show, coder); !problem.isEmpty()) {
-            writeAll(err, QStringLiteral("tz58-cli: %1: %2\n").arg(parsed.showFile, problem));
+        if (const ShowProblem problem = Fun_LoadShowFile(parsed.showFile, *show, coder); problem.failed()) {
+            writeAll(
+                err,
+                QStringLiteral("tz58-cli: %1: %2\n").arg(parsed.showFile, english::showProblemText(problem)));
             return 1;
         }
         const ImageBuildResult built = coder.Fun_BuildImage(*show);
         if (!built.ok()) {
-            writeAll(err, QStringLiteral("tz58-cli: %1: %2\n").arg(parsed.showFile, built.error));
+            writeAll(err, QStringLiteral("tz58-cli: %1: %2\n")
+                              .arg(parsed.showFile, english::showProblemText(built.problem)));
             return 1;
         }
         image = built.image;
@@ -104,17 +108,19 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
     QList<DownloadReportRow> rows;
     for (int i = 0; i < download.size(); ++i) {
         const DownloadTarget &t = download.target(i);
-        rows << DownloadReportRow{
-            names.at(i),
-            t.endpoint().text(),
-            endTimes.at(i),
-            QFileInfo(parsed.showFile).fileName(),
-            image.size(),
-            imageCrc32(image),
-            t.succeeded(),
-            t.succeeded() ? QStringLiteral("succeeded") : QStringLiteral("failed at ") + t.failureText()};
+        rows << DownloadReportRow{names.at(i),
+                                  t.endpoint().text(),
+                                  endTimes.at(i),
+                                  QFileInfo(parsed.showFile).fileName(),
+                                  image.size(),
+                                  imageCrc32(image),
+                                  t.succeeded(),
+                                  t.succeeded() ? QStringLiteral("succeeded")
+                                                : QStringLiteral("failed at ") +
+                                                      english::targetFailureText(t.failure())};
         if (!t.succeeded())
-            writeAll(err, QStringLiteral("tz58-cli: %1: failed at %2\n").arg(names.at(i), t.failureText()));
+            writeAll(err, QStringLiteral("tz58-cli: %1: failed at %2\n")
+                              .arg(names.at(i), english::targetFailureText(t.failure())));
     }
     writeAll(err,
              DownloadProgressView::summary(download.succeededCount(), download.size(), download.elapsedMs()) +
