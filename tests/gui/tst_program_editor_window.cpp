@@ -786,7 +786,7 @@ void TestProgramEditorWindow::remarkBoxesHoldWhatTheShowKeeps()
     DeviceImage image;
     const ImageBuildResult built = image.Fun_BuildImage(*rig.show);
     QVERIFY2(built.ok(), qPrintable(QString::number(built.problem.kind)));
-    QCOMPARE(DeviceImage::checkImage(built.image), QString());
+    QCOMPARE(DeviceImage::checkImage(built.image).kind, ShowProblem::None);
     auto reloaded = std::make_unique<ShowData>();
     image.Fun_ParseImage(built.image, *reloaded);
     QCOMPARE(reloaded->ChannelRemark[3][1], rig.remarkBox(1)->text());
@@ -1006,7 +1006,7 @@ void TestProgramEditorWindow::programFileReadAsksAboutAChangedProgram()
     QVERIFY(rig.ready());
     buildProgram(*rig.show, 20, 5);
     const QString other = rig.dir.filePath(QStringLiteral("five.TZ58_CX"));
-    QVERIFY(saveProgramFile(other, *rig.show, 20).isEmpty());
+    QCOMPARE(saveProgramFile(other, *rig.show, 20), ProgramFileProblem::None);
     buildProgram(*rig.show, Program, 3);
     rig.open();
 
@@ -1033,8 +1033,8 @@ void TestProgramEditorWindow::programFileReadAsksAboutAChangedProgram()
         auto saved = std::make_unique<ShowData>();
         EditingContext context;
         context.CurrentProgram = 30;
-        QVERIFY(loadProgramFile(rig.dir.filePath(saveName + QStringLiteral(".TZ58_CX")), *saved, context)
-                    .isEmpty());
+        QCOMPARE(loadProgramFile(rig.dir.filePath(saveName + QStringLiteral(".TZ58_CX")), *saved, context),
+                 ProgramFileProblem::None);
         QCOMPARE(saved->ProgramStepCount[30], Integer(2));
     }
 }

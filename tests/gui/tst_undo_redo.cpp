@@ -2,11 +2,11 @@
 // one step, undoing it gives back the show's image byte for byte and the window shows the
 // restored state (the live frame too), redoing it gives the action's image again; typed keys
 // join; the 编辑 menu and the caption follow the history; a load starts a new history.
-#include "show/show_history.h"
 #include "editor/widgets/fader_track_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "scenes/widgets/global_settings_window.h"
 #include "show/show_file.h"
+#include "show/show_history.h"
 #include "tool_fixture.h"
 #include "ui/choice_box_widget.h"
 #include "ui/twips.h"
@@ -283,7 +283,7 @@ private slots:
         auto other = std::make_unique<ShowData>();
         other->PowerOnScene = 6;
         rig.tool.dialogs.openPath = rig.tool.dir.filePath(QStringLiteral("other.TZ58"));
-        QVERIFY(Fun_SaveShowFile(rig.tool.dialogs.openPath, *other, rig.tool.image).isEmpty());
+        QVERIFY(!Fun_SaveShowFile(rig.tool.dialogs.openPath, *other, rig.tool.image).failed());
 
         rig.window->globalSettingsWindow().comboBox(QStringLiteral("Combo开机场景"))->setFocus();
         rig.key(Qt::Key_Down);
