@@ -105,8 +105,8 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
 
     connect(&gate_, &MenuGate::changed, this, &MainWindow::applyGate);
     LinkManager &manager = parts_.link.manager();
-    connect(&manager, &LinkManager::captionChanged, this, [this](const QString &caption) {
-        linkCaption_ = caption;
+    connect(&manager, &LinkManager::captionChanged, this, [this](LinkCaption caption) {
+        linkCaption_ = linkCaptionText(caption);
         showCaption();
     });
     connect(&parts_.document, &ShowDocument::changed, this, &MainWindow::showCaption);

@@ -1,6 +1,7 @@
 // The serial connect dialog.
 #include "app/serial_connect_dialog.h"
 
+#include "app/tool_texts.h"
 #include "link/link.h"
 #include "ui/choice_box_widget.h"
 #include "ui/log_text.h"
@@ -83,9 +84,11 @@ SerialConnectDialog::SerialConnectDialog(const QString &settingsPath, Link &link
     connect(Combo串口, &QComboBox::activated, this, [this] { Combo串口_Click(); });
     connect(Command串口连接, &QPushButton::clicked, this, [this] { Command串口连接_Click(); });
     LinkManager &manager = link.manager();
-    connect(&manager, &LinkManager::serialLogChanged, Text串口显示,
-            [this](const QString &text) { Text串口显示->setPlainText(logBoxText(text)); });
-    Text串口显示->setPlainText(logBoxText(manager.serialLog()));
+    const auto showLog = [this, &manager] {
+        Text串口显示->setPlainText(logBoxText(connectLogText(manager.serialLog())));
+    };
+    connect(&manager, &LinkManager::serialLogChanged, Text串口显示, showLog);
+    showLog();
 
     Form_Load();
 }

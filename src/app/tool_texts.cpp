@@ -1,6 +1,8 @@
 // The Chinese table of the tool's words.
 #include "app/tool_texts.h"
 
+#include "common/product.h"
+
 #include <QDir>
 
 namespace tz58
@@ -55,6 +57,99 @@ QString showProblemText(const ShowProblem &p)
         return QStringLiteral("写入文件 %1 失败！").arg(path);
     }
     return {};
+}
+
+namespace
+{
+QString logLineText(const LinkLogLine &line)
+{
+    switch (line.kind) {
+    case LinkLogLine::BadSerialSettings:
+        return QStringLiteral("串口号或波特率不正确！");
+    case LinkLogLine::SerialConnecting:
+        return QStringLiteral("正在连接串口 ") + line.text + QStringLiteral("\r\n");
+    case LinkLogLine::WifiConnecting:
+        return QStringLiteral("正在连接设备 \r\n");
+    case LinkLogLine::Connected:
+        return QStringLiteral("连接成功！");
+    default:
+        break;
+    }
+    QString cause;
+    switch (line.kind) {
+    case LinkLogLine::NoSerialDevice:
+        cause = QStringLiteral("串口%1没有对应的设备。").arg(line.number);
+        break;
+    case LinkLogLine::DeviceMissing:
+        cause = QStringLiteral("设备 %1 不存在，请检查连线。").arg(line.text);
+        break;
+    case LinkLogLine::PermissionDenied:
+        cause = QStringLiteral("没有权限打开 %1：请把当前用户加入 dialout 组"
+                               "（sudo usermod -aG dialout $USER），重新登录后再试。")
+                    .arg(line.text);
+        break;
+    case LinkLogLine::OpenFailed:
+        cause = QStringLiteral("无法打开 %1：%2").arg(line.text, line.detail);
+        break;
+    case LinkLogLine::PortClosed:
+        cause = QStringLiteral("串口已关闭：设备被拔出或不可用。");
+        break;
+    case LinkLogLine::NoAnswerAtFallbackBaud:
+        cause = QStringLiteral("设备在 %1 波特率下没有应答。").arg(line.detail);
+        break;
+    case LinkLogLine::NoAnswerAtEitherBaud:
+        cause = QStringLiteral("设备在 %1 和 %2 波特率下都没有应答。").arg(line.text, line.detail);
+        break;
+    case LinkLogLine::BadAddress:
+        cause = QStringLiteral("地址或端口不正确：%1").arg(line.text);
+        break;
+    case LinkLogLine::Refused:
+        cause = QStringLiteral("连接被拒绝：%1 上没有设备在等待连接。").arg(line.text);
+        break;
+    case LinkLogLine::HostNotFound:
+        cause = QStringLiteral("找不到主机 %1。").arg(line.text);
+        break;
+    case LinkLogLine::Unreachable:
+        cause = QStringLiteral("主机 %1 不可达，请检查网络。").arg(line.text);
+        break;
+    case LinkLogLine::TimedOut:
+        cause = QStringLiteral("连接超时：%1 没有响应。").arg(line.text);
+        break;
+    case LinkLogLine::ClosedByPeer:
+        cause = QStringLiteral("连接被设备关闭。");
+        break;
+    case LinkLogLine::SocketError:
+        cause = QStringLiteral("连接失败：%1").arg(line.detail);
+        break;
+    case LinkLogLine::SilentController:
+        cause = QStringLiteral("已连接到 %1，但设备没有应答。").arg(line.text);
+        break;
+    default:
+        break;
+    }
+    return cause + QStringLiteral("\r\n");
+}
+} // namespace
+
+QString connectLogText(const QList<LinkLogLine> &lines)
+{
+    QString text;
+    for (const LinkLogLine &line : lines)
+        text += logLineText(line);
+    return text;
+}
+
+QString linkCaptionText(LinkCaption caption)
+{
+    switch (caption) {
+    case LinkCaption::SerialConnected:
+        return QStringLiteral("[已连接-串口]") + ModelText();
+    case LinkCaption::WifiConnected:
+        return QStringLiteral("[已连接-Wifi]") + ModelText();
+    case LinkCaption::NotConnected:
+        break;
+    }
+    return NotConnectedText() + ModelText();
 }
 
 QString downloadCancelledText()

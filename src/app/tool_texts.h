@@ -6,6 +6,7 @@
 #include "download/download_target.h"
 #include "download/room_list.h"
 #include "download/show_download.h"
+#include "link/link_manager.h"
 #include "show/show_problem.h"
 
 #include <QString>
@@ -15,6 +16,11 @@ namespace tz58
 
 // "文件不是有效的演出文件！", "无法创建文件 PATH！", …
 QString showProblemText(const ShowProblem &problem);
+
+// The text of a connect dialog's log box, e.g. "正在连接串口 7\r\n连接成功！".
+QString connectLogText(const QList<LinkLogLine> &lines);
+// The main window's caption as the link sets it, e.g. "[已连接-串口]TZ-58S A10".
+QString linkCaptionText(LinkCaption caption);
 
 // A download that was cancelled.
 QString downloadCancelledText();

@@ -1,6 +1,7 @@
 // The Wi-Fi connect dialog.
 #include "app/wifi_connect_dialog.h"
 
+#include "app/tool_texts.h"
 #include "link/link.h"
 #include "ui/log_text.h"
 #include "ui/widget_kit.h"
@@ -47,9 +48,11 @@ WifiConnectDialog::WifiConnectDialog(const QString &settingsPath, Link &link, QW
     LinkManager &manager = link_.manager();
     manager.setWifiEndpoint(endpoint_.host, endpoint_.port);
     connect(Commandtcp连接, &QPushButton::clicked, this, [this] { Commandtcp连接_Click(); });
-    connect(&manager, &LinkManager::wifiLogChanged, Text串口显示,
-            [this](const QString &text) { Text串口显示->setPlainText(logBoxText(text)); });
-    Text串口显示->setPlainText(logBoxText(manager.wifiLog()));
+    const auto showLog = [this, &manager] {
+        Text串口显示->setPlainText(logBoxText(connectLogText(manager.wifiLog())));
+    };
+    connect(&manager, &LinkManager::wifiLogChanged, Text串口显示, showLog);
+    showLog();
 }
 
 void WifiConnectDialog::setConnectEnabled(bool enabled)

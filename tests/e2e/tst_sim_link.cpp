@@ -2,6 +2,7 @@
 // pseudo-terminal pair, on the steady clock: connect, no controller, the download of the empty
 // show and of a larger one, stale commands, a connect during a download, a false frame header,
 // and every fault the simulator injects.
+#include "app/tool_texts.h"
 #include "common/clock.h"
 #include "common/scheduler.h"
 #include "download/show_download.h"
@@ -136,17 +137,18 @@ private slots:
         LinkRig rig(serial ? pty.endA() : QString());
         QSignalSpy unlocked(&rig.manager(), &LinkManager::menusUnlocked);
         serial ? rig.connectSerial() : rig.connectTcp(sim.port());
-        QCOMPARE(rig.manager().caption(), "[未连接]" + Model);
+        QCOMPARE(linkCaptionText(rig.manager().caption()), "[未连接]" + Model);
 
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 30000);
         QVERIFY(rig.waitConnectFinished());
         QCOMPARE(unlocked.size(), 1);
         if (serial) {
-            QCOMPARE(rig.manager().serialLog(), QStringLiteral("正在连接串口 7\r\n连接成功！"));
-            QCOMPARE(rig.manager().caption(), "[已连接-串口]" + Model);
+            QCOMPARE(connectLogText(rig.manager().serialLog()),
+                     QStringLiteral("正在连接串口 7\r\n连接成功！"));
+            QCOMPARE(linkCaptionText(rig.manager().caption()), "[已连接-串口]" + Model);
         } else {
-            QCOMPARE(rig.manager().wifiLog(), QStringLiteral("正在连接设备 \r\n连接成功！"));
-            QCOMPARE(rig.manager().caption(), "[已连接-Wifi]" + Model);
+            QCOMPARE(connectLogText(rig.manager().wifiLog()), QStringLiteral("正在连接设备 \r\n连接成功！"));
+            QCOMPARE(linkCaptionText(rig.manager().caption()), "[已连接-Wifi]" + Model);
             QVERIFY(sim.waitForLine("connected 127.0.0.1:", 30000));
         }
         QCOMPARE(sim.count("handshake"), 1);
@@ -175,8 +177,8 @@ private slots:
         // The connect has given up; nothing of it is left to unlock the menus later.
         QVERIFY(rig.waitConnectFinished());
         QCOMPARE(unlocked.size(), 0);
-        QCOMPARE(rig.manager().caption(), "[未连接]" + Model);
-        QCOMPARE(serial ? rig.manager().serialLog() : rig.manager().wifiLog(),
+        QCOMPARE(linkCaptionText(rig.manager().caption()), "[未连接]" + Model);
+        QCOMPARE(serial ? connectLogText(rig.manager().serialLog()) : connectLogText(rig.manager().wifiLog()),
                  serial ? QStringLiteral("正在连接串口 7\r\n") : QStringLiteral("正在连接设备 \r\n"));
     }
 
@@ -328,7 +330,7 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 30000);
         QVERIFY(rig.waitConnectFinished());
-        QCOMPARE(rig.manager().caption(), "[已连接-串口]" + Model);
+        QCOMPARE(linkCaptionText(rig.manager().caption()), "[已连接-串口]" + Model);
         QVERIFY(rig.link_->protocol().Fun_QueueCommand(Marker));
         QVERIFY(serialSim.waitForLine(MarkerEvent, 5000));
         QCOMPARE(commandEvents(serialSim.lines()), (QStringList{QStringLiteral("handshake"), MarkerEvent}));
@@ -368,7 +370,8 @@ private slots:
         };
         QVERIFY(connect(firstSerial));
         QVERIFY(connect(secondSerial));
-        QCOMPARE(secondSerial ? rig.manager().serialLog() : rig.manager().wifiLog(),
+        QCOMPARE(secondSerial ? connectLogText(rig.manager().serialLog())
+                              : connectLogText(rig.manager().wifiLog()),
                  (secondSerial ? QStringLiteral("正在连接串口 7\r\n") : QStringLiteral("正在连接设备 \r\n")) +
                      QStringLiteral("连接成功！"));
         QVERIFY(sim.count("false header after the handshake reply") >= 2);
