@@ -38,15 +38,15 @@ DownloadWindow::DownloadWindow(ShowDownload &download, const ShowData &show, con
     connect(&download_, &ShowDownload::progressChanged, this, [this](int, qint64 done, qint64 total) {
         Picture进度->drawColumns(track_.advance(Picture进度->width(), total, done));
     });
-    Command取消 = new QPushButton(QStringLiteral("取消"), this);
-    Command取消->setObjectName(QStringLiteral("Command取消"));
-    place(Command取消, 2250, 1620, 1650, 540);
-    Command取消->setEnabled(false);
+    cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton_->setObjectName(QStringLiteral("Command取消"));
+    place(cancelButton_, 2250, 1620, 1650, 540);
+    cancelButton_->setEnabled(false);
 
-    connect(Command取消, &QPushButton::clicked, this, [this] { Command取消_Click(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { onCancelClicked(); });
     connect(&download_, &ShowDownload::stepChanged, this, [this] {
         Command下载->setEnabled(!download_.isRunning());
-        Command取消->setEnabled(download_.isRunning());
+        cancelButton_->setEnabled(download_.isRunning());
     });
 }
 
@@ -56,7 +56,7 @@ void DownloadWindow::Fun_Form下载上传_初始化()
     Picture进度->clearPicture();
 }
 
-void DownloadWindow::Command取消_Click()
+void DownloadWindow::onCancelClicked()
 {
     download_.cancel();
 }

@@ -95,10 +95,11 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     setCentralWidget(dockArea_);
     buildMenus();
 
-    Label下载状态 = label(this, QStringLiteral("Label下载状态"), QString());
+    downloadStatusLabel_ = label(this, QStringLiteral("Label下载状态"), QString());
     statusBar()->setObjectName(QStringLiteral("StatusBar主窗体"));
-    statusBar()->addWidget(Label下载状态, 1);
-    connect(&downloadFeedback_, &DownloadFeedback::statusBarTextChanged, Label下载状态, &QLabel::setText);
+    statusBar()->addWidget(downloadStatusLabel_, 1);
+    connect(&downloadFeedback_, &DownloadFeedback::statusBarTextChanged, downloadStatusLabel_,
+            &QLabel::setText);
     // Told over whatever window is in front; a failure before its status line changes.
     connect(&downloadFeedback_, &DownloadFeedback::ended, this,
             [this](const QString &message) { parts_.messages.information(message); });
@@ -176,7 +177,7 @@ void MainWindow::buildMenus()
             this, &MainWindow::CD重启设备_Click);
     addEntry(device, QStringLiteral("cd阿斯蒂芬"), QString())->setSeparator(true);
     connect(addEntry(device, QStringLiteral("CD离线编辑"), QStringLiteral(" 离线编辑 ")), &QAction::triggered,
-            this, &MainWindow::CD离线编辑_Click);
+            this, &MainWindow::onOfflineEditTriggered);
 
     connect(addTopEntry(bar, QStringLiteral("CD全局设置"), QStringLiteral(" 全局设置 ")), &QAction::triggered,
             this, &MainWindow::CD全局设置_Click);
@@ -202,35 +203,35 @@ void MainWindow::buildMenus()
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction *redo = addEntry(edit, QStringLiteral("CD重做"), QStringLiteral(" 重做 "));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(undo, &QAction::triggered, this, &MainWindow::CD撤销_Click);
-    connect(redo, &QAction::triggered, this, &MainWindow::CD重做_Click);
+    connect(undo, &QAction::triggered, this, &MainWindow::onUndoTriggered);
+    connect(redo, &QAction::triggered, this, &MainWindow::onRedoTriggered);
     // Enabled only while there is something to undo or redo.
     undo->setEnabled(parts_.history.canUndo());
     redo->setEnabled(parts_.history.canRedo());
     connect(&parts_.history, &ShowHistory::canUndoChanged, undo, &QAction::setEnabled);
     connect(&parts_.history, &ShowHistory::canRedoChanged, redo, &QAction::setEnabled);
     connect(addEntry(edit, QStringLiteral("CD配接总览"), QStringLiteral(" 配接总览 ")), &QAction::triggered,
-            this, &MainWindow::CD配接总览_Click);
+            this, &MainWindow::onPatchOverviewTriggered);
     connect(addEntry(edit, QStringLiteral("CDDMX监视"), QStringLiteral(" DMX监视 ")), &QAction::triggered,
-            this, &MainWindow::CDDMX监视_Click);
+            this, &MainWindow::onDmxMonitorTriggered);
 
     QMenu *file = namedMenu(bar->addMenu(QStringLiteral(" 文件 ")), QStringLiteral("CD文件"));
     QAction *save = addEntry(file, QStringLiteral("CD保存"), QStringLiteral(" 保存 "));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, &MainWindow::CD保存_Click);
+    connect(save, &QAction::triggered, this, &MainWindow::onSaveTriggered);
     recentMenu_ = namedMenu(file->addMenu(QStringLiteral(" 最近文件 ")), QStringLiteral("CD最近文件"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     fillRecentMenu();
 
     connect(addTopEntry(bar, QStringLiteral("CD场馆"), QStringLiteral("  场馆  ")), &QAction::triggered, this,
-            &MainWindow::CD场馆_Click);
+            &MainWindow::onVenueTriggered);
 
     QMenu *help = namedMenu(bar->addMenu(QStringLiteral(" 帮助 ")), QStringLiteral("CD帮助"));
     QAction *guide = addEntry(help, QStringLiteral("CD使用说明"), QStringLiteral(" 使用说明 "));
     guide->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(guide, &QAction::triggered, this, &MainWindow::CD使用说明_Click);
+    connect(guide, &QAction::triggered, this, &MainWindow::onGuideTriggered);
     connect(addEntry(help, QStringLiteral("CD关于"), QStringLiteral(" 关于 ")), &QAction::triggered, this,
-            &MainWindow::CD关于_Click);
+            &MainWindow::onAboutTriggered);
 }
 
 void MainWindow::fillRecentMenu()
@@ -380,13 +381,13 @@ void MainWindow::CD保存到电脑_Click()
     fileActions_.Fun_SaveShowFile();
 }
 
-void MainWindow::CD离线编辑_Click()
+void MainWindow::onOfflineEditTriggered()
 {
     bool enable = true;
     fun_开始不能看界面(enable);
 }
 
-void MainWindow::CD保存_Click()
+void MainWindow::onSaveTriggered()
 {
     fileActions_.saveToCurrentFile();
 }
@@ -397,7 +398,7 @@ void MainWindow::openRecentFile(const QString &path)
         CD场景编辑_Click();
 }
 
-void MainWindow::CD使用说明_Click()
+void MainWindow::onGuideTriggered()
 {
     HelpWindow &window = helpWindow();
     window.show();
@@ -405,7 +406,7 @@ void MainWindow::CD使用说明_Click()
     window.activateWindow();
 }
 
-void MainWindow::CD关于_Click()
+void MainWindow::onAboutTriggered()
 {
     parts_.messages.information(aboutText(parts_.settings.settingsPath()));
 }
@@ -417,17 +418,17 @@ HelpWindow &MainWindow::helpWindow()
     return *helpWindow_;
 }
 
-void MainWindow::CD撤销_Click()
+void MainWindow::onUndoTriggered()
 {
     parts_.history.undo();
 }
 
-void MainWindow::CD重做_Click()
+void MainWindow::onRedoTriggered()
 {
     parts_.history.redo();
 }
 
-void MainWindow::CD场馆_Click()
+void MainWindow::onVenueTriggered()
 {
     parts_.editor.EditorMode = EditorModeOther;
     Fun_DockWindow(&venueWindow());
@@ -534,8 +535,8 @@ ProgramEditorWindow &MainWindow::programEditorWindow()
         programEditorWindow_->setReturnAction([this] { CD场景编辑_Click(); });
         programEditorWindow_->setRunAction([this] { parts_.preview.run().Fun_StartRun(); });
         parts_.preview.live().setButtonFonts(&programEditorWindow_->buttonFonts());
-        programEditorWindow_->setPatchOverviewAction([this] { CD配接总览_Click(); });
-        programEditorWindow_->setDmxMonitorAction([this] { CDDMX监视_Click(); });
+        programEditorWindow_->setPatchOverviewAction([this] { onPatchOverviewTriggered(); });
+        programEditorWindow_->setDmxMonitorAction([this] { onDmxMonitorTriggered(); });
     }
     return *programEditorWindow_;
 }

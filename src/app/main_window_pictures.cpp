@@ -4,11 +4,11 @@
 #include "app/dock_area_widget.h"
 #include "app/main_window.h"
 #include "editor/editor_state.h"
-#include "preview/preview_cycle.h"
-#include "show/show_history.h"
+#include "editor/widgets/program_editor_window.h"
 #include "pictures/widgets/dmx_monitor_window.h"
 #include "pictures/widgets/patch_overview_window.h"
-#include "editor/widgets/program_editor_window.h"
+#include "preview/preview_cycle.h"
+#include "show/show_history.h"
 
 #include <QScreen>
 
@@ -42,12 +42,12 @@ DmxMonitorWindow &MainWindow::dmxMonitorWindow()
     return *dmxMonitor_;
 }
 
-void MainWindow::CD配接总览_Click()
+void MainWindow::onPatchOverviewTriggered()
 {
     Fun_DockWindow(&patchOverviewWindow());
 }
 
-void MainWindow::CDDMX监视_Click()
+void MainWindow::onDmxMonitorTriggered()
 {
     DmxMonitorWindow &monitor = dmxMonitorWindow();
     // The menu entry and the editor's button show and hide it.

@@ -21,19 +21,19 @@ WifiConnectDialog::WifiConnectDialog(const QString &settingsPath, Link &link, QW
     setObjectName(QStringLiteral("FormSocket"));
     setFixedSize(twipsToPixels(10500), twipsToPixels(5640));
 
-    Label地址 = label(this, QStringLiteral("Label地址"), QStringLiteral("设备地址"));
-    place(Label地址, 600, 2220, 1080, 300);
-    Text地址 = new QLineEdit(endpoint_.host, this);
-    Text地址->setObjectName(QStringLiteral("Text地址"));
-    place(Text地址, 1680, 2160, 3000, 360);
-    Text地址->setMaxLength(253);
+    addressLabel_ = label(this, QStringLiteral("Label地址"), QStringLiteral("设备地址"));
+    place(addressLabel_, 600, 2220, 1080, 300);
+    addressEdit_ = new QLineEdit(endpoint_.host, this);
+    addressEdit_->setObjectName(QStringLiteral("Text地址"));
+    place(addressEdit_, 1680, 2160, 3000, 360);
+    addressEdit_->setMaxLength(253);
 
-    Label端口 = label(this, QStringLiteral("Label端口"), QStringLiteral("端口"));
-    place(Label端口, 600, 2820, 1080, 300);
-    Text端口 = new QLineEdit(endpoint_.port, this);
-    Text端口->setObjectName(QStringLiteral("Text端口"));
-    place(Text端口, 1680, 2760, 1200, 360);
-    Text端口->setMaxLength(5);
+    portLabel_ = label(this, QStringLiteral("Label端口"), QStringLiteral("端口"));
+    place(portLabel_, 600, 2820, 1080, 300);
+    portEdit_ = new QLineEdit(endpoint_.port, this);
+    portEdit_->setObjectName(QStringLiteral("Text端口"));
+    place(portEdit_, 1680, 2760, 1200, 360);
+    portEdit_->setMaxLength(5);
 
     Commandtcp连接 = new QPushButton(QStringLiteral("Wifi连接"), this);
     Commandtcp连接->setObjectName(QStringLiteral("Commandtcp连接"));
@@ -63,14 +63,14 @@ void WifiConnectDialog::setConnectEnabled(bool enabled)
 void WifiConnectDialog::Commandtcp连接_Click()
 {
     QString error;
-    const auto typed = WifiEndpoint::fromFields(Text地址->text(), Text端口->text(), &error);
+    const auto typed = WifiEndpoint::fromFields(addressEdit_->text(), portEdit_->text(), &error);
     if (!typed) {
         Text串口显示->setPlainText(error);
         return;
     }
     endpoint_ = *typed;
-    Text地址->setText(endpoint_.host);
-    Text端口->setText(endpoint_.port);
+    addressEdit_->setText(endpoint_.host);
+    portEdit_->setText(endpoint_.port);
     const bool stored = endpoint_.store(settingsPath_);
     link_.manager().setWifiEndpoint(endpoint_.host, endpoint_.port);
     link_.manager().startWifiConnect();

@@ -4,11 +4,11 @@
 // the live frame with the fan and air-conditioner channels marked and sent as 0.
 #include "../support/editor_fixture.h"
 #include "app/dock_area_widget.h"
+#include "editor/widgets/program_editor_window.h"
 #include "pictures/widgets/address_map_widget.h"
 #include "pictures/widgets/dmx_monitor_widget.h"
 #include "pictures/widgets/dmx_monitor_window.h"
 #include "pictures/widgets/patch_overview_window.h"
-#include "editor/widgets/program_editor_window.h"
 #include "tool_fixture.h"
 
 #include <QComboBox>
@@ -127,7 +127,7 @@ private slots:
     {
         Tool t;
         t.openProgram();
-        t.window.CD配接总览_Click();
+        t.window.onPatchOverviewTriggered();
         QTableWidget &list = t.window.patchOverviewWindow().fixtureList();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         const QRect row = list.visualItemRect(list.item(1, 0));
@@ -142,7 +142,7 @@ private slots:
     {
         Tool t;
         t.openProgram();
-        t.window.CD配接总览_Click();
+        t.window.onPatchOverviewTriggered();
         QTableWidget &list = t.window.patchOverviewWindow().fixtureList();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         const int lastRow = list.rowCount() - 1;
@@ -162,7 +162,7 @@ private slots:
         t.tool.desktop.history().restart();
         patchFixture(*t.tool.show, 4, 2, 2);
         t.tool.desktop.history().commit();
-        t.window.CD配接总览_Click();
+        t.window.onPatchOverviewTriggered();
         PatchOverviewWindow &overview = t.window.patchOverviewWindow();
         QVERIFY(overview.overview().cell(2).overlapped);
         QCOMPARE(overview.fixtureList().rowCount(), 4);
