@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(model.startDownload({0}, rigImage(tool), QStringLiteral("x.TZ58")), QString());
         QVERIFY(model.isRunning());
         tool.messages.shown.clear();
-        tool.window->downloadWindow().onDownloadClicked();
+        tool.window->downloadWindow().Command下载_Click();
         QVERIFY(!tool.download.isRunning());
         QCOMPARE(tool.messages.shown, QStringList{QStringLiteral("场馆正在下载到房间“Stage”，请等它结束！")});
         QTRY_VERIFY_WITH_TIMEOUT(!model.isRunning(), 60000);
