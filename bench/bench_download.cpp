@@ -7,12 +7,13 @@
 #include "../tests/support/sim_process.h"
 #include "../tests/support/socat_pair.h"
 #include "bench_main.h"
+#include "bench_support.h"
 #include "common/clock.h"
 #include "common/command_codes.h"
 #include "common/scheduler.h"
+#include "download/show_download.h"
 #include "link/frame_codec.h"
 #include "link/link.h"
-#include "download/show_download.h"
 #include "show/device_image.h"
 #include "show/show_data.h"
 
@@ -39,23 +40,6 @@ constexpr double BlockFrameBytes = 210;
 constexpr double BitsPerByte = 10;
 constexpr int SerialBaud = 115200;
 constexpr int FloorExchanges = 300;
-
-// Runs the event loop until `done` holds (looked at every millisecond) or `limitMs` pass.
-template <typename Done> bool spin(Done done, int limitMs)
-{
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    poll.start();
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 std::unique_ptr<ShowData> showOfPrograms(int programs)
 {
@@ -191,7 +175,8 @@ void downloadBench(benchmark::State &state, bool serial, int programs)
     scheduler.setLinkCycle([&link] { link.Fun_LinkCycle(); });
     scheduler.start();
     line.connect(link);
-    if (!spin([&] { return link.manager().isConnected() && !link.manager().connectInProgress(); }, 3000)) {
+    if (!bench::spin([&] { return link.manager().isConnected() && !link.manager().connectInProgress(); },
+                     3000)) {
         state.SkipWithError("no handshake");
         return;
     }
@@ -213,7 +198,7 @@ void downloadBench(benchmark::State &state, bool serial, int programs)
         blocks.invalidate();
         lastAcknowledgedNs = 0;
         download.start(*show, coder);
-        if (!spin([&] { return !download.isRunning(); }, 600000) ||
+        if (!bench::spin([&] { return !download.isRunning(); }, 600000) ||
             download.step() != ShowDownload::Step::Succeeded) {
             state.SkipWithError("download failed");
             return;

@@ -1,6 +1,7 @@
 // Benchmark of the program editor refresh: switching steps with a 20-channel fixture selected,
 // so all 20 fader columns are loaded, in a 200-step program, with and without linked fixtures.
 // Reports the time per refresh.
+#include "bench_support.h"
 #include "editor/program_editor.h"
 
 #include <benchmark/benchmark.h>
@@ -24,23 +25,7 @@ struct Bench {
 
     explicit Bench(int linked)
     {
-        for (int f = 1; f <= FixtureCount; ++f) {
-            show->FixtureStartAddress[f] = Integer(1 + 9 * (f - 1));
-            show->FixtureChannelCount[f] = ChannelsPerFixture;
-            for (int c = 1; c <= ChannelsPerFixture; ++c)
-                show->ChannelRemark[f][c] = QStringLiteral("通道%1").arg(c);
-        }
-        show->ProgramStepCount[Program] = MaxStepsPerProgram;
-        show->ProgramTrigger[Program] = 1; // the bass fields are shown and filled as well
-        for (int s = 1; s <= MaxStepsPerProgram; ++s) {
-            show->StepDuration[Program][s] = Integer(1 + s % 250);
-            show->StepRepeatToStep[Program][s] = Integer(s / 2);
-            for (int f = 1; f <= FixtureCount; ++f)
-                for (int c = 1; c <= ChannelsPerFixture; ++c) {
-                    show->ChannelValue(Program, f, s, c) = std::int16_t((s * 7 + f * 3 + c) % 256);
-                    show->ChannelFade(Program, f, s, c) = std::int16_t((s + c) % 2);
-                }
-        }
+        bench::fillLargestProgram(*show, Program);
         editor =
             std::make_unique<ProgramEditor>(*show, context, state, dir.filePath(QStringLiteral("set.ini")));
         editor->windowLoaded();

@@ -37,7 +37,6 @@ void setStepCount(ShowData &s, int total)
 
 struct LargestShow {
     std::unique_ptr<ShowData> show = std::make_unique<ShowData>();
-    DeviceImage::ReservedSettings reserved{};
     int steps = 0;
     qsizetype imageLength = 0;
 };
@@ -54,7 +53,7 @@ LargestShow makeLargestShow()
             s.ChannelRemark[f][c] = QStringLiteral("通道%1").arg(c);
     }
     for (int i = 0; i < DeviceImage::ReservedSettingsCount; ++i)
-        largest.reserved[i] = std::uint8_t(i + 1);
+        s.reservedSettings[i] = std::uint8_t(i + 1);
 
     // Binary search for the most steps that still build: lo builds, hi does not.
     DeviceImage image;
@@ -110,7 +109,7 @@ void registerShow(const char *name, const LargestShow &show, const QByteArray &j
                 static_cast<long long>(ShowJson::MaxInputSize));
     benchmark::RegisterBenchmark((std::string("Export/") + name).c_str(), [&](benchmark::State &state) {
         for (auto _ : state)
-            benchmark::DoNotOptimize(ShowJson::exportShow(*show.show, show.reserved));
+            benchmark::DoNotOptimize(ShowJson::exportShow(*show.show));
         state.SetBytesProcessed(state.iterations() * json.size());
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("Import/") + name).c_str(), [&](benchmark::State &state) {
@@ -124,10 +123,8 @@ void registerShow(const char *name, const LargestShow &show, const QByteArray &j
     benchmark::RegisterBenchmark((std::string("RoundTrip/") + name).c_str(), [&](benchmark::State &state) {
         // Export, import and build the image again: what `tz58-cli export` then `import` do.
         DeviceImage image;
-        image.setReservedSettings(show.reserved);
         for (auto _ : state) {
-            const ShowJsonImport imported =
-                ShowJson::importShow(ShowJson::exportShow(*show.show, show.reserved));
+            const ShowJsonImport imported = ShowJson::importShow(ShowJson::exportShow(*show.show));
             if (!imported.ok() || image.Fun_BuildImage(*imported.show).image.size() != show.imageLength)
                 state.SkipWithError("round trip changed the show");
         }
@@ -140,10 +137,10 @@ int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     const LargestShow largest = makeLargestShow();
-    const QByteArray largestJson = ShowJson::exportShow(*largest.show, largest.reserved);
+    const QByteArray largestJson = ShowJson::exportShow(*largest.show);
     registerShow("LargestImage", largest, largestJson);
     const LargestShow longest = makeLongestShow();
-    const QByteArray longestJson = ShowJson::exportShow(*longest.show, longest.reserved);
+    const QByteArray longestJson = ShowJson::exportShow(*longest.show);
     registerShow("LargestJson", longest, longestJson);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,14 +4,14 @@
 // as a drag does, for 10 s. Reported from the simulator's own time stamps: the median and the
 // 95th percentile of the intervals between received frames (the tool paces them at 110 to
 // 125 ms), their extremes, and the share of frames that brought a new level.
+#include "../tests/support/service_fakes.h"
 #include "../tests/support/sim_process.h"
 #include "app/desktop_tool.h"
 #include "app/main_window.h"
 #include "bench_main.h"
+#include "bench_support.h"
 #include "common/clock.h"
 #include "editor/widgets/program_editor_window.h"
-#include "ui/file_dialogs.h"
-#include "ui/message_service.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,37 +53,6 @@ std::optional<DmxFrame> dmxFrame(const QString &line)
     return DmxFrame{parts[2].toLongLong(), level};
 }
 
-class SilentMessages final : public MessageService
-{
-public:
-    void information(const QString &) override {}
-    bool askYesNo(const QString &) override { return false; }
-};
-
-class NoFileDialogs final : public FileDialogs
-{
-public:
-    QString Fun_OpenFileDialog(const QString &) override { return {}; }
-    QString Fun_SaveFileDialog(const QString &) override { return {}; }
-};
-
-// Runs the event loop until `done` holds (looked at every millisecond) or `limitMs` pass.
-template <typename Done> bool spin(Done done, int limitMs)
-{
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    poll.start();
-    if (!done())
-        loop.exec();
-    return done();
-}
-
 double percentile(std::vector<double> sorted, double p)
 {
     if (sorted.empty())
@@ -115,8 +84,8 @@ void BM_LiveFrameCadenceWhileDragging(benchmark::State &state)
                     .toUtf8());
     }
     SteadyClock clock;
-    SilentMessages messages;
-    NoFileDialogs dialogs;
+    test::RecordingMessages messages;
+    test::ScriptedFileDialogs dialogs;
     DesktopTool tool(
         DesktopTool::Environment{clock, SettingsLocation(dir.path(), dir.path()),
                                  SerialPortDirectory(QDir(dir.path()).filePath(QStringLiteral("ports")),
@@ -128,7 +97,8 @@ void BM_LiveFrameCadenceWhileDragging(benchmark::State &state)
     Link &link = tool.link();
 
     window.CDWifi连接_Click();
-    if (!spin([&] { return link.manager().isConnected() && !link.manager().connectInProgress(); }, 5000)) {
+    if (!bench::spin([&] { return link.manager().isConnected() && !link.manager().connectInProgress(); },
+                     5000)) {
         state.SkipWithError("no handshake with tz58-sim");
         return;
     }
@@ -158,7 +128,7 @@ void BM_LiveFrameCadenceWhileDragging(benchmark::State &state)
         drag.start();
         const qint64 from = clock.nowMs() + WarmUpMs;
         const qint64 until = from + RunMs;
-        spin([&] { return clock.nowMs() > until + 300; }, RunMs + WarmUpMs + 2000);
+        bench::spin([&] { return clock.nowMs() > until + 300; }, RunMs + WarmUpMs + 2000);
         drag.stop();
         const DmxFrame *previous = nullptr;
         for (const DmxFrame &frame : received) {

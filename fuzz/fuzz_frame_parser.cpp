@@ -9,6 +9,7 @@
 #include "link/frame_receiver.h"
 #include "link/frame_transport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -46,9 +47,16 @@ public:
     int sent = 0;
 };
 
-// Longer inputs add no new paths: this is enough to fill the receive buffer past its capacity,
-// 30,000 bytes in chunks of at most 32.
-constexpr std::size_t MaxInputSize = 40 * 1024;
+// The work one input may ask for is bounded, so that a long campaign keeps its pace: longer
+// inputs add no new paths (one op that receives its chunk many times over fills the receive
+// buffer past its capacity, and an input may have two of them), and the queue is filled past its
+// capacity a few times at most.
+constexpr std::size_t MaxInputSize = 1024;
+constexpr int RepeatedReceives = 1024;
+// Each such arrival is scanned in full; two are enough to overflow the buffer twice.
+constexpr int RepeatedReceiveBudget = 2;
+constexpr int RepeatedQueues = CommandQueue::Capacity + 8;
+constexpr int QueueBudget = 4 * RepeatedQueues;
 
 } // namespace
 
@@ -79,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             protocol.removeReplyHandler(extra);
     });
 
+    int queueBudget = QueueBudget;
+    int repeatedReceiveBudget = RepeatedReceiveBudget;
     std::size_t at = 0;
     while (at < size) {
         const std::uint8_t op = data[at++];
@@ -87,8 +97,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         switch (op & 7) {
         case 0:
         case 1:
-        case 2:
             protocol.receiveBytes(chunk);
+            at += length;
+            break;
+        case 2:
+            // The chunk many times over in one arrival (while the input's budget allows), or once.
+            if ((op & 0x80) && repeatedReceiveBudget > 0) {
+                --repeatedReceiveBudget;
+                protocol.receiveBytes(chunk.repeated(RepeatedReceives));
+            } else {
+                protocol.receiveBytes(chunk);
+            }
             at += length;
             break;
         case 3:
@@ -97,10 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             at += length;
             break;
         case 4: {
-            // Queue the chunk as a command, many times over when the op says so.
-            const int repeat = (op & 0x80) ? 300 : 1;
+            // Queue the chunk as a command, many times over when the op says so and the input's
+            // budget allows.
+            const int repeat = std::min((op & 0x80) ? RepeatedQueues : 1, queueBudget);
+            queueBudget -= repeat;
+            const QString command = bytesToHex(chunk, true);
             for (int i = 0; i < repeat; ++i)
-                protocol.Fun_QueueCommand(bytesToHex(chunk, true));
+                protocol.Fun_QueueCommand(command);
             at += length;
             break;
         }

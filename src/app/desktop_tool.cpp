@@ -82,23 +82,25 @@ MainWindow &DesktopTool::start()
 {
     if (window_)
         return *window_;
-    window_ = std::make_unique<MainWindow>(ToolParts{
-        environment_.clock, *show_, document_, history_, editing_, image_, editor_, environment_.settings,
-        link_, download_, preview_, environment_.messages, environment_.fileDialogs});
+    window_ = std::make_unique<MainWindow>(ToolParts{environment_.clock, *show_, document_, history_,
+                                                     editing_, image_, editor_, environment_.settings, link_,
+                                                     download_, preview_, recent_, fileActions_, venue_,
+                                                     environment_.messages, environment_.fileDialogs});
     if (desktop_)
         desktop_->attach(*window_);
 
-    // The file dialogs open in the folder used last, in this run and the next.
+    // The file dialogs open in the folder used last, in this run and the next; set.ini is read
+    // for it when a dialog first opens.
     const QString settingsPath = environment_.settings.settingsPath();
-    if (const QString folder = RecentFiles(settingsPath).lastFolder();
-        !folder.isEmpty() && QFileInfo(folder).isDir())
-        environment_.fileDialogs.setStartFolder(folder);
+    environment_.fileDialogs.setStartFolderSource([settingsPath] {
+        const QString folder = RecentFiles(settingsPath).lastFolder();
+        return QFileInfo(folder).isDir() ? folder : QString();
+    });
     environment_.fileDialogs.setFolderListener(
         [settingsPath](const QString &folder) { RecentFiles(settingsPath).setLastFolder(folder); });
 
     autosave_ = std::make_unique<ShowAutosave>(
-        *show_, document_, image_, environment_.clock,
-        QDir(environment_.settings.folder()).filePath(ShowAutosave::FileName()),
+        *show_, document_, image_, environment_.clock, environment_.settings.folder(),
         ShowAutosave::periodMsFromSettings(settingsPath), [this] { return history_.revision(); });
     window_->setRecoveryPath(autosave_->recoveryPath());
     // Ending through the close sequence leaves nothing to recover.
@@ -106,9 +108,10 @@ MainWindow &DesktopTool::start()
                      &ShowAutosave::discard);
     QObject::connect(autosave_.get(), &ShowAutosave::writeFailed, autosave_.get(),
                      [](const QString &message) { qWarning("autosave failed: %s", qPrintable(message)); });
-
-    QObject::connect(&download_, &ShowDownload::stepChanged, &document_,
-                     [this](ShowDownload::Step step) { downloadStepChanged(step); });
+    // A failing autosave is told in the caption and the status bar, never in a box that would
+    // stop the user in the middle of an edit.
+    QObject::connect(autosave_.get(), &ShowAutosave::failureChanged, window_.get(),
+                     &MainWindow::setAutosaveNotice);
 
     scheduler_.setLinkCycle([this] { link_.Fun_LinkCycle(); });
     scheduler_.setPreviewCycle([this] {
@@ -126,34 +129,28 @@ MainWindow &DesktopTool::start()
 
 void DesktopTool::offerRecovery()
 {
-    if (!autosave_->hasRecovery())
-        return;
-    if (!environment_.messages.askYesNo(ShowAutosave::RecoveryQuestion())) {
-        autosave_->discard();
-        return;
+    // Only what a copy of the tool that has ended left behind; the files of copies still running
+    // are theirs.
+    for (const QString &path : autosave_->claimOrphans()) {
+        if (!environment_.messages.askYesNo(ShowAutosave::RecoveryQuestion())) {
+            autosave_->dropOrphan(path);
+            continue;
+        }
+        if (const QString error = ShowAutosave::restore(path, *show_, image_); !error.isEmpty()) {
+            environment_.messages.information(error);
+            autosave_->dropOrphan(path);
+            continue;
+        }
+        // The recovered show belongs to no file and is unsaved; its recovery file becomes this
+        // copy's and stays until the show is saved or the tool closes. Other files left behind
+        // are offered at the next start.
+        autosave_->adopt(path);
+        window_->setRecoveryPath(autosave_->recoveryPath());
+        document_.markReplaced(true);
+        window_->CD全局设置_Click();
+        break;
     }
-    if (const QString error = autosave_->restore(*show_, image_); !error.isEmpty()) {
-        environment_.messages.information(error);
-        autosave_->discard();
-        return;
-    }
-    // The recovered show belongs to no file and is unsaved; the recovery file stays until it is
-    // saved or the tool closes.
-    document_.markReplaced(true);
-    window_->CD全局设置_Click();
-}
-
-void DesktopTool::downloadStepChanged(ShowDownload::Step step)
-{
-    // The image is built right after the erase check is asked for.
-    if (step == ShowDownload::Step::EraseCheck) {
-        history_.commit();
-        downloadedRevision_ = history_.revision();
-    } else if (step == ShowDownload::Step::Succeeded) {
-        history_.commit();
-        if (history_.revision() == downloadedRevision_)
-            document_.markDownloaded();
-    }
+    autosave_->releaseOrphans();
 }
 
 void DesktopTool::dockRunWindow()

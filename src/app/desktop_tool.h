@@ -1,23 +1,28 @@
 // DesktopTool, the composition root of the desktop tool: it owns the show, the editing context,
 // the editor state, the image coder, the controller link with its download, the scheduler, the
-// preview cycle and the main window, and hands references down. Nothing else in the tool holds
-// process-wide state. The program builds it with the desktop's clock, settings folder, message
-// boxes and file dialogs; the GUI tests and the benchmarks hand in their own.
+// preview cycle, the show-file actions, the venue and the main window, and hands references
+// down. Nothing else in the tool holds process-wide state. The program builds it with the
+// desktop's clock, settings folder, message boxes and file dialogs; the GUI tests and the
+// benchmarks hand in their own.
 #pragma once
 
+#include "app/show_file_actions.h"
+#include "app/venue_model.h"
 #include "common/scheduler.h"
-#include "preview/editor_mode_access.h"
-#include "editor/editor_state.h"
-#include "preview/preview_cycle.h"
-#include "show/show_history.h"
-#include "link/link.h"
 #include "download/show_download.h"
+#include "editor/editor_state.h"
+#include "link/link.h"
+#include "preview/editor_mode_access.h"
+#include "preview/preview_cycle.h"
+#include "settings/recent_files.h"
 #include "settings/settings_location.h"
 #include "show/device_image.h"
 #include "show/editing_context.h"
 #include "show/show_data.h"
 #include "show/show_document.h"
+#include "show/show_history.h"
 
+#include <QDir>
 #include <memory>
 
 namespace tz58
@@ -56,7 +61,7 @@ public:
 
     // The start-up: builds the main window (which checks set.ini, gates the menus and docks
     // the global settings), starts the scheduler and the undo history, shows the window, and
-    // offers the show that the last run left unsaved in the recovery file. The autosave then
+    // offers the shows that ended copies left unsaved in their recovery files. The autosave then
     // runs on the application tick. Once only.
     MainWindow &start();
 
@@ -77,8 +82,14 @@ public:
     ShowDownload &download() { return download_; }
     Scheduler &scheduler() { return scheduler_; }
     PreviewCycle &preview() { return preview_; }
+    // Opening and saving the show file, and the recent files.
+    ShowFileActions &fileActions() { return fileActions_; }
+    // The rooms of the venue and the downloads to them.
+    VenueModel &venue() { return venue_; }
     // The autosave; start() must have run.
     ShowAutosave &autosave() { return *autosave_; }
+    // What tells the history where user actions end; start() must have run.
+    const UserActionWatch &actionWatch() const { return *actionWatch_; }
 
 private:
     class DesktopServices;
@@ -88,10 +99,9 @@ private:
     void dockEditorWindow() override;
     void showMessage(const QString &text) override;
     void showRunDisplay(const RunDisplay &display) override;
-    // Asks whether to restore the recovery file of the last run, and restores it or removes it.
+    // Offers the recovery files that copies of the tool which have ended left behind, one at a
+    // time: restores one and makes it this copy's, or removes it.
     void offerRecovery();
-    // A download that worked stores the show, unless it changed after its image was built.
-    void downloadStepChanged(ShowDownload::Step step);
 
     // Set only for the desktop: the clock and services that environment_ refers to.
     std::unique_ptr<DesktopServices> desktop_;
@@ -110,12 +120,16 @@ private:
     PreviewCycle preview_{*show_, editing_, editorMode_,
                           [this](const QString &command) { link_.protocol().Fun_QueueCommand(command); },
                           *this};
+    RecentFiles recent_{environment_.settings.settingsPath()};
+    ShowFileActions fileActions_{*show_, document_, image_, environment_.fileDialogs, environment_.messages,
+                                 recent_};
+    // The rooms of the venue and the downloads to them, each over a link of its own.
+    VenueModel venue_{QDir(environment_.settings.folder()).filePath(QString::fromLatin1(RoomList::FileName)),
+                      environment_.clock, link_.serialPort().directory(), link_, download_};
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<ShowAutosave> autosave_;
     // Tells the history where each user action ends; made with the main window.
     std::unique_ptr<UserActionWatch> actionWatch_;
-    // The history's revision when the download built its image.
-    quint64 downloadedRevision_ = 0;
 };
 
 } // namespace tz58

@@ -8,15 +8,15 @@
 #include "app/close_sequence.h"
 #include "app/download_feedback.h"
 #include "app/menu_gate.h"
-#include "app/show_file_actions.h"
 #include "app/tool_parts.h"
-#include "app/venue_model.h"
 #include "download/show_download.h"
+#include "effects/effects_model.h"
 #include "scenes/widgets/scene_window.h"
-#include "settings/recent_files.h"
 
 #include <QMainWindow>
 #include <map>
+#include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -29,6 +29,7 @@ namespace tz58
 class DmxMonitorWindow;
 class DockAreaWidget;
 class DownloadWindow;
+class EffectsWindow;
 class GlobalSettingsWindow;
 class HelpWindow;
 class PatchOverviewWindow;
@@ -90,6 +91,9 @@ public:
     void onAboutTriggered();
     // Where the recovery file is, for the guide; set by the composition root.
     void setRecoveryPath(const QString &path) { recoveryPath_ = path; }
+    // While the autosave fails: its notice in the status bar and a mark in the caption; empty
+    // takes them away.
+    void setAutosaveNotice(const QString &notice);
     // 编辑 → 撤销 and 重做: the show's history.
     void onUndoTriggered();
     void onRedoTriggered();
@@ -101,6 +105,10 @@ public:
     // 编辑 → DMX监视 (also the editor's button): shows the DMX monitor beside the main window, or
     // hides it when shown.
     void onDmxMonitorTriggered();
+    // 编辑 → 效果生成… (also the editor's button): the effect window, beside the main window,
+    // writing into the program open in the editor.
+    void onEffectsTriggered();
+    EffectsWindow &effectsWindow();
     // A fixture chosen in the patch overview: back in the editor, chosen in its patch panel.
     void openFixtureInEditor(int fixture);
 
@@ -116,7 +124,6 @@ public:
     RunWindow &runWindow();
     // Form场馆; its rooms are read from rooms.csv beside set.ini when it is first made.
     VenueWindow &venueWindow();
-    VenueModel &venue() { return venue_; }
     QWidget &closingWindow();
     // The guide, created on first use.
     HelpWindow &helpWindow();
@@ -158,18 +165,25 @@ private:
     void showCaption();
     // After an undo or redo: the windows that show the restored areas show the show anew.
     void showRestoredShow(unsigned areas);
+    // The downloads a close would stop, where their report goes, and the stop itself: the main
+    // download's end is logged in downloads.log beside set.ini, the venue's rooms in its report.
+    CloseSequence::RunningDownloads runningDownloads() const;
+    QString downloadReportPlaces();
+    void stopDownloadsForClose();
+    QString downloadLogPath() const;
 
     ToolParts parts_;
     // The download's step, percentage and end, shown in the status bar whatever is docked.
     DownloadFeedback downloadFeedback_;
     MenuGate gate_;
     CloseSequence close_;
-    RecentFiles recent_;
-    ShowFileActions fileActions_;
-    // The rooms of the venue and the downloads to them, each over a link of its own.
-    VenueModel venue_;
     QMenu *recentMenu_ = nullptr;
     QString recoveryPath_;
+    // Where the tool last put the window (its frame's corner); a window elsewhere was moved by
+    // the user, and the tool leaves it there.
+    std::optional<QPoint> placedAt_;
+    // The close question named the venue's report, which is then written whatever happens.
+    bool venueReportPromised_ = false;
     // The window docked when a close began; a close given up brings it back.
     QWidget *dockedBeforeClose_ = nullptr;
     DockAreaWidget *dockArea_ = nullptr;
@@ -188,7 +202,10 @@ private:
     HelpWindow *helpWindow_ = nullptr;
     PatchOverviewWindow *patchOverview_ = nullptr;
     DmxMonitorWindow *dmxMonitor_ = nullptr;
+    std::unique_ptr<EffectsModel> effects_;
+    EffectsWindow *effectsWindow_ = nullptr;
     QLabel *downloadStatusLabel_ = nullptr;
+    QLabel *autosaveNotice_ = nullptr;
 };
 
 // Ends the application's event loop when `window` asks to quit. It exits rather than quits:

@@ -1,8 +1,9 @@
 // The main window's pictures of the patch and of the frame sent: the patch overview, docked
-// like every child window, and the DMX monitor, a tool window beside the main window that
-// follows the preview cycle.
+// like every child window, and the DMX monitor, a tool window beside the main window (over it,
+// below its menu bar, where the screen has no room beside it) that follows the preview cycle.
 #include "app/dock_area_widget.h"
 #include "app/main_window.h"
+#include "app/screen_fit.h"
 #include "editor/editor_state.h"
 #include "editor/widgets/program_editor_window.h"
 #include "pictures/widgets/dmx_monitor_window.h"
@@ -10,7 +11,10 @@
 #include "preview/preview_cycle.h"
 #include "show/show_history.h"
 
+#include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -55,16 +59,34 @@ void MainWindow::onDmxMonitorTriggered()
         monitor.hide();
         return;
     }
-    // Right of the main window when the screen has room there. Else over the main window's
-    // lower right, where it leaves the menu bar (and so this entry) in view.
-    const QRect frame = frameGeometry();
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    QPoint at(frame.right() + 1, frame.top());
-    if (screen.isValid() && at.x() + monitor.width() > screen.right()) {
-        at.setX(std::max(screen.left(), screen.right() - monitor.width()));
-        at.setY(std::max(frame.top(), screen.bottom() - monitor.frameGeometry().height()));
+    // Beside the main window when the screen has room, moving the main window aside if the
+    // user has not placed it; else over it, below its menu bar, at the size the screen allows.
+    const QScreen *screen = this->screen();
+    if (screen) {
+        // A frame is known once the window has been shown; until then the main window's is the
+        // best guess.
+        const QMargins frame = monitor.windowHandle() && monitor.windowHandle()->isVisible()
+                                   ? monitor.windowHandle()->frameMargins()
+                                   : (windowHandle() ? windowHandle()->frameMargins() : QMargins());
+        const QRect mainFrame = frameGeometry();
+        const bool mainMayMove = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+                                 placedAt_ && *placedAt_ == mainFrame.topLeft();
+        const int menuBottom = menuBar()->mapToGlobal(QPoint(0, menuBar()->height())).y();
+        QSize wanted = monitor.naturalSize().grownBy(frame);
+        BesidePlacement placed =
+            placeBeside(screen->availableGeometry(), mainFrame, wanted, menuBottom, mainMayMove);
+        // Cut in height, it scrolls up and down: room for that scroll bar saves one across.
+        if (placed.tool.height() < wanted.height()) {
+            wanted.rwidth() += monitor.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            placed = placeBeside(screen->availableGeometry(), mainFrame, wanted, menuBottom, mainMayMove);
+        }
+        if (placed.mainPosition != mainFrame.topLeft()) {
+            move(placed.mainPosition);
+            placedAt_ = placed.mainPosition;
+        }
+        monitor.resize(placed.tool.size().shrunkBy(frame));
+        monitor.move(placed.tool.topLeft());
     }
-    monitor.move(at);
     monitor.show();
     monitor.raise();
 }

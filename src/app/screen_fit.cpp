@@ -19,4 +19,36 @@ ScreenFit fitOnScreen(const QRect &available, const QSize &designSize, const QMa
     return fit;
 }
 
+BesidePlacement placeBeside(const QRect &available, const QRect &mainFrame, const QSize &toolSize,
+                            int menuBottom, bool mainMayMove)
+{
+    BesidePlacement placed{mainFrame.topLeft(), {}};
+    const QSize size = toolSize.boundedTo(available.size()).expandedTo(QSize(1, 1));
+    const int screenRight = available.left() + available.width();
+    const int screenBottom = available.top() + available.height();
+    // Level with the main window where the screen lets it.
+    const int top = std::clamp(mainFrame.top(), available.top(), screenBottom - size.height());
+    if (mainFrame.left() + mainFrame.width() + size.width() <= screenRight &&
+        mainFrame.left() + mainFrame.width() >= available.left()) {
+        placed.tool = QRect(QPoint(mainFrame.left() + mainFrame.width(), top), size);
+        return placed;
+    }
+    if (mainFrame.left() - size.width() >= available.left() && mainFrame.left() <= screenRight) {
+        placed.tool = QRect(QPoint(mainFrame.left() - size.width(), top), size);
+        return placed;
+    }
+    if (mainMayMove && mainFrame.width() + size.width() <= available.width()) {
+        const int left = available.left() + (available.width() - mainFrame.width() - size.width()) / 2;
+        placed.mainPosition = QPoint(left, mainFrame.top());
+        placed.tool = QRect(QPoint(left + mainFrame.width(), top), size);
+        return placed;
+    }
+    // Over the main window, at the screen's right edge, below its menu bar.
+    const int below = std::clamp(menuBottom, available.top(), screenBottom - 1);
+    const int height = std::min(size.height(), screenBottom - below);
+    placed.tool =
+        QRect(QPoint(screenRight - size.width(), screenBottom - height), QSize(size.width(), height));
+    return placed;
+}
+
 } // namespace tz58

@@ -4,6 +4,7 @@
 #include "common/product.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace tz58
 {
@@ -247,6 +248,21 @@ QString targetStepText(const DownloadTarget &t)
     return {};
 }
 
+QString serialOpenProblemText(const LinkProblemReport &report, int port)
+{
+    switch (report.problem) {
+    case LinkProblem::NoDevice:
+        return QStringLiteral("串口 %1 没有设备").arg(port);
+    case LinkProblem::DeviceMissing:
+        return QStringLiteral("设备 %1 不存在").arg(report.device);
+    case LinkProblem::PermissionDenied:
+        return QStringLiteral("没有权限打开 %1，请把当前用户加入 dialout 组").arg(report.device);
+    default:
+        break;
+    }
+    return QStringLiteral("无法打开 %1").arg(report.device);
+}
+
 QString targetFailureText(const DownloadTargetFailure &f)
 {
     switch (f.kind) {
@@ -256,10 +272,8 @@ QString targetFailureText(const DownloadTargetFailure &f)
         return QStringLiteral("连接失败");
     case DownloadTargetFailure::SocketError:
         return QStringLiteral("连接失败：") + f.detail;
-    case DownloadTargetFailure::NoSerialDevice:
-        return QStringLiteral("连接失败：串口 %1 没有设备").arg(f.port);
-    case DownloadTargetFailure::CannotOpenDevice:
-        return QStringLiteral("连接失败：无法打开 %1").arg(f.detail);
+    case DownloadTargetFailure::SerialOpenFailed:
+        return QStringLiteral("连接失败：") + serialOpenProblemText(f.serial, f.port);
     case DownloadTargetFailure::NoHandshake:
         return QStringLiteral("连接：控制器 %1 秒内没有应答")
             .arg(double(DownloadTarget::HandshakeLimitMs) / 1000.0);
@@ -314,6 +328,16 @@ QString roomListProblemText(const RoomListProblem &p)
     }
     return p.line > 0 ? QStringLiteral("第 %1 行：").arg(p.line) + text + QStringLiteral("！")
                       : text + QStringLiteral("！");
+}
+
+QString roomListProblemsText(const QList<RoomListProblem> &problems)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < problems.size() && i < RoomList::MaxListedProblems; ++i)
+        lines << roomListProblemText(problems.at(i));
+    if (problems.size() > RoomList::MaxListedProblems)
+        lines << QStringLiteral("还有 %1 行有问题！").arg(problems.size() - RoomList::MaxListedProblems);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace tz58

@@ -37,8 +37,14 @@ QString downloadFailureMessage(const ShowDownload::Failure &failure);
 // where and why it failed ("第 2 块（共 18 块）：控制器 2 秒内没有应答").
 QString targetStepText(const DownloadTarget &target);
 QString targetFailureText(const DownloadTargetFailure &failure);
+// Why a serial port could not be opened: no device for the port number, no such device, no
+// permission (with the dialout hint), or that it cannot be opened.
+QString serialOpenProblemText(const LinkProblemReport &report, int port);
 
 // A problem of the room list, e.g. "第 3 行：连接“x”不是 地址[:端口] 也不是串口号！".
 QString roomListProblemText(const RoomListProblem &problem);
+// Every problem of a read, one line each in the file's order; after RoomList::MaxListedProblems
+// lines, how many more there are.
+QString roomListProblemsText(const QList<RoomListProblem> &problems);
 
 } // namespace tz58

@@ -2,11 +2,14 @@
 #include "app/user_action_watch.h"
 
 #include "show/show_history.h"
+#include "ui/unapplied_typing.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 namespace tz58
 {
@@ -48,9 +51,11 @@ bool UserActionWatch::eventFilter(QObject *watched, QEvent *event)
         endLater(nullptr);
         break;
     case QEvent::KeyPress: {
-        // The keys of the history's entries never reach a line edit's own undo.
+        // The keys of the history's entries never reach a line edit's own undo, unless the box
+        // holds typing the show has not taken yet: that is undone first.
         const auto *key = static_cast<const QKeyEvent *>(event);
-        if ((isUndoKey(*key) || isRedoKey(*key)) && inWindow(watched))
+        if ((isUndoKey(*key) || isRedoKey(*key)) && inWindow(watched) &&
+            !typingTakesUndoKey(watched, isRedoKey(*key)))
             return true;
         endLater(QApplication::focusWidget());
         break;
@@ -63,12 +68,21 @@ bool UserActionWatch::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::ShortcutOverride: {
         // A line edit claims these keys for its own undo; in the watched window they undo the
-        // show instead.
+        // show instead, unless the box holds typing the show has not taken yet.
         const auto *key = static_cast<const QKeyEvent *>(event);
-        if ((isUndoKey(*key) || isRedoKey(*key)) && inWindow(watched))
+        if ((isUndoKey(*key) || isRedoKey(*key)) && inWindow(watched) &&
+            !typingTakesUndoKey(watched, isRedoKey(*key)))
             return true;
         break;
     }
+    case QEvent::WindowUnblocked:
+        // A modal question over the window was answered, by mouse or by key. What the answer
+        // sets off runs once the question's event loop has returned; the action ends after it.
+        if (watched == static_cast<QObject *>(window_.windowHandle())) {
+            modalLevel_ = QThread::currentThread()->loopLevel();
+            endLater(nullptr);
+        }
+        break;
     default:
         break;
     }
@@ -94,6 +108,14 @@ void UserActionWatch::end()
     // A button still held (a drag under way) ends the action at its release.
     if (buttonHeld_ && QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
+    // Still inside the event loop of the question just answered: the answer has not acted yet.
+    // Inside the loop of the next question the action ends when that one is answered.
+    if (modalLevel_ && QThread::currentThread()->loopLevel() >= *modalLevel_) {
+        if (!QGuiApplication::modalWindow())
+            end_.start();
+        return;
+    }
+    modalLevel_.reset();
     buttonHeld_ = false;
     ending_ = false;
     history_.commit(joinKey_);

@@ -1,13 +1,15 @@
 // UserActionWatch: tells the show's history where each user action ends. A mouse action ends
 // with the release of its button (so a drag from press to release is one action), a key press
-// or a wheel notch with itself; the history is told once the event and whatever it set off have
-// run. Keys typed and notches turned on the same control join one step. While a line edit of
-// the watched window has the focus, the undo and redo keys go to the history, not to the line
-// edit's own undo.
+// or a wheel notch with itself, an answer to a modal question once the code that asked has acted
+// on it; the history is told once the event and whatever it set off have run. Keys typed and
+// notches turned on the same control join one step. While a line edit of the watched window has
+// the focus, the undo and redo keys go to the history, not to the line edit's own undo, unless
+// the box holds typing that waits for a button to reach the show (ui/unapplied_typing.h).
 #pragma once
 
 #include <QObject>
 #include <QTimer>
+#include <optional>
 
 class QKeyEvent;
 class QWidget;
@@ -28,6 +30,8 @@ public:
     // The key sequences of the history's two entries.
     static bool isUndoKey(const QKeyEvent &key);
     static bool isRedoKey(const QKeyEvent &key);
+    // An input has been handled and the history is yet to be told that its action ended.
+    bool actionEnding() const { return ending_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,6 +46,8 @@ private:
     QWidget &window_;
     QTimer end_;
     bool buttonHeld_ = false;
+    // The event loop level of a modal question just answered; the action ends below it.
+    std::optional<int> modalLevel_;
     bool ending_ = false;
     const void *joinKey_ = nullptr;
 };

@@ -3,9 +3,12 @@
 
 #include "app/tool_texts.h"
 #include "common/file_io.h"
+#include "download/controller_address.h"
 #include "download/show_download.h"
 #include "link/link.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace tz58
@@ -34,9 +37,13 @@ QString VenueModel::load()
 {
     const RoomListRead read = RoomList::readFile(roomsPath_);
     if (!read.ok())
-        return roomListProblemText(read.problem);
+        return roomListProblemsText(read.problems);
     rooms_ = read.rooms;
     states_.assign(std::size_t(rooms_.size()), RoomState{});
+    marks_.clear();
+    for (qsizetype i = 0; i < rooms_.size(); ++i)
+        marks_.push_back(newMark());
+    currentId_ = 0;
     emit roomsChanged();
     return {};
 }
@@ -73,6 +80,8 @@ QString VenueModel::addRoom(const QString &name, const QString &link)
     if (QString problem = store(rooms_ + QList<Room>{room}); !problem.isEmpty())
         return problem;
     states_.emplace_back();
+    marks_.push_back(newMark());
+    currentId_ = marks_.back().id;
     emit roomsChanged();
     return {};
 }
@@ -106,6 +115,7 @@ QString VenueModel::removeRoom(int index)
     if (QString problem = store(rooms); !problem.isEmpty())
         return problem;
     states_.erase(states_.begin() + index);
+    marks_.erase(marks_.begin() + index);
     emit roomsChanged();
     return {};
 }
@@ -116,14 +126,60 @@ QString VenueModel::importFile(const QString &path)
         return runningText();
     const RoomListRead read = RoomList::readFile(path);
     if (!read.ok())
-        return roomListProblemText(read.problem);
+        return roomListProblemsText(read.problems);
     if (read.rooms.isEmpty())
         return QStringLiteral("文件里没有房间！");
+    const QList<Room> before = rooms_;
     if (QString problem = store(read.rooms); !problem.isEmpty())
         return problem;
+    // A room listed again as it was (same name and controller) stays the same room; every other
+    // one is new.
+    std::vector<Mark> marks;
+    for (const Room &room : rooms_) {
+        const auto same = std::find_if(before.begin(), before.end(), [&room](const Room &old) {
+            return old.name == room.name && old.endpoint.sameLine(room.endpoint);
+        });
+        marks.push_back(same == before.end() ? newMark() : marks_[std::size_t(same - before.begin())]);
+    }
+    marks_ = std::move(marks);
     states_.assign(std::size_t(rooms_.size()), RoomState{});
     emit roomsChanged();
     return {};
+}
+
+bool VenueModel::isTicked(int room) const
+{
+    return room >= 0 && room < int(marks_.size()) && marks_[std::size_t(room)].ticked;
+}
+
+void VenueModel::setTicked(int room, bool ticked)
+{
+    if (room >= 0 && room < int(marks_.size()))
+        marks_[std::size_t(room)].ticked = ticked;
+}
+
+QList<int> VenueModel::tickedRooms() const
+{
+    QList<int> rooms;
+    for (int i = 0; i < int(marks_.size()); ++i)
+        if (marks_[std::size_t(i)].ticked)
+            rooms << i;
+    return rooms;
+}
+
+int VenueModel::currentRoom() const
+{
+    if (currentId_ == 0)
+        return -1;
+    for (int i = 0; i < int(marks_.size()); ++i)
+        if (marks_[std::size_t(i)].id == currentId_)
+            return i;
+    return -1;
+}
+
+void VenueModel::setCurrentRoom(int room)
+{
+    currentId_ = room >= 0 && room < int(marks_.size()) ? marks_[std::size_t(room)].id : 0;
 }
 
 std::optional<DownloadEndpoint> VenueModel::mainLine() const
@@ -145,8 +201,12 @@ std::optional<QString> VenueModel::busyWithMainLine() const
     const auto main = mainLine();
     if (!isRunning() || !main)
         return std::nullopt;
+    // Compared by the controller reached, not by how its address is written.
+    const auto mainAddress = ControllerAddress::of(*main, mainLink_.serialPort().directory());
     for (int i = 0; i < download_.size(); ++i)
-        if (!download_.target(i).finished() && download_.target(i).endpoint().sameLine(*main))
+        if (!download_.target(i).finished() &&
+            ControllerAddress::of(download_.target(i).endpoint(), download_.ports())
+                .sameController(mainAddress))
             return rooms_.value(running_.value(i)).name;
     return std::nullopt;
 }
@@ -159,14 +219,22 @@ QString VenueModel::startDownload(const QList<int> &rooms, const QByteArray &ima
         return QStringLiteral("请先勾选要下载的房间！");
     QList<DownloadEndpoint> endpoints;
     const auto main = mainLine();
+    // Compared by the controller reached, not by how its address is written.
+    const auto mainAddress =
+        main && mainDownload_.isRunning()
+            ? std::optional(ControllerAddress::of(*main, mainLink_.serialPort().directory()))
+            : std::nullopt;
     for (const int room : rooms) {
         if (room < 0 || room >= rooms_.size())
             return QStringLiteral("请先勾选要下载的房间！");
         const Room &r = rooms_.at(room);
-        if (main && mainDownload_.isRunning() && r.endpoint.sameLine(*main))
+        if (mainAddress && ControllerAddress::of(r.endpoint, download_.ports()).sameController(*mainAddress))
             return QStringLiteral("主连接正在下载到房间“%1”，请等它结束！").arg(r.name);
         endpoints << r.endpoint;
     }
+    if (const auto same = findSameController(endpoints, download_.ports()))
+        return QStringLiteral("房间“%1”和“%2”是同一个控制器，请只勾选其中一个！")
+            .arg(rooms_.at(rooms.at(same->first)).name, rooms_.at(rooms.at(same->second)).name);
     running_ = rooms;
     image_ = image;
     showFile_ = showFile;
@@ -249,6 +317,48 @@ QList<DownloadReportRow> VenueModel::reportRows() const
                                   s.text};
     }
     return rows;
+}
+
+VenueModel::Unfinished VenueModel::unfinished() const
+{
+    Unfinished u;
+    if (!isRunning())
+        return u;
+    for (int i = 0; i < download_.size(); ++i) {
+        const DownloadTarget &t = download_.target(i);
+        if (t.finished())
+            continue;
+        ++u.controllers;
+        // The download starts with the erase; before it, the controller still holds its show.
+        if (t.phase() == DownloadTarget::Phase::Downloading || t.phase() == DownloadTarget::Phase::Finishing)
+            ++u.erased;
+    }
+    return u;
+}
+
+QString VenueModel::closeReportPath() const
+{
+    return QFileInfo(roomsPath_).dir().filePath(QStringLiteral("venue-report.csv"));
+}
+
+bool VenueModel::stopForClose()
+{
+    // Where each room was, before the stop turns it into a failure.
+    std::vector<std::pair<int, QString>> stopped;
+    for (int i = 0; i < download_.size(); ++i) {
+        const int room = running_.value(i, -1);
+        if (room >= 0 && room < int(states_.size()) && !download_.target(i).finished())
+            stopped.emplace_back(room, targetStepText(download_.target(i)));
+    }
+    download_.cancel();
+    for (const auto &[room, step] : stopped) {
+        RoomState &s = states_[std::size_t(room)];
+        s.result = RoomState::Result::Failed;
+        s.text = QStringLiteral("程序关闭时停止（%1），请重新下载").arg(step);
+        s.time = QDateTime::currentDateTime();
+        emit roomChanged(room);
+    }
+    return saveReport(closeReportPath());
 }
 
 bool VenueModel::saveReport(const QString &path) const

@@ -3,7 +3,9 @@
 // rooms at once, each over a link of its own (a MultiDownload), with the show's image built
 // once; "retry failed" downloads the same image again to the rooms that failed. The main link
 // is left alone, and a room that the main link's own download is using is refused, as is a
-// main download to a room the venue is downloading to.
+// main download to a room the venue is downloading to. The ticks and the room being edited
+// belong to the rooms themselves: they follow a room when rooms above it go, and an import
+// keeps them only for the rooms it lists again.
 #pragma once
 
 #include "download/download_report.h"
@@ -51,6 +53,14 @@ public:
     const QList<Room> &rooms() const { return rooms_; }
     const RoomState &state(int room) const { return states_.at(std::size_t(room)); }
 
+    // The ticks of the rooms a download goes to; a new room is ticked.
+    bool isTicked(int room) const;
+    void setTicked(int room, bool ticked);
+    QList<int> tickedRooms() const;
+    // The room being edited (selected), or -1.
+    int currentRoom() const;
+    void setCurrentRoom(int room);
+
     // Room edits: each returns the problem for the user (nothing changes then) or an empty text;
     // all are refused while a download runs.
     QString addRoom(const QString &name, const QString &link);
@@ -77,12 +87,32 @@ public:
     // Whether the venue is downloading to the line the main link uses now; the room's name then.
     std::optional<QString> busyWithMainLine() const;
 
+    // The controllers whose download has not finished, and those among them whose show is
+    // already being erased or written: stopped now, these are left without a complete show.
+    struct Unfinished {
+        int controllers = 0;
+        int erased = 0;
+    };
+    Unfinished unfinished() const;
+    // Where the report of a run stopped by the program's close is kept: beside the room file.
+    QString closeReportPath() const;
+    // Stops the running downloads (if any still run) because the program closes, notes in each
+    // stopped room where it stopped, and writes the report of the session's downloads to
+    // closeReportPath(); false when that file could not be written.
+    bool stopForClose();
+
 signals:
     void roomsChanged();
     void roomChanged(int room);
     void runningChanged(bool running);
 
 private:
+    // What belongs to a room besides its name and link: an identity that edits keep, its tick.
+    struct Mark {
+        quint64 id = 0;
+        bool ticked = true;
+    };
+    Mark newMark() { return Mark{++lastId_, true}; }
     QString store(const QList<Room> &rooms);
     QString roomProblem(const QString &name, const QString &link, int except, Room &room) const;
     std::optional<DownloadEndpoint> mainLine() const;
@@ -95,6 +125,9 @@ private:
     MultiDownload download_;
     QList<Room> rooms_;
     std::vector<RoomState> states_;
+    std::vector<Mark> marks_;
+    quint64 lastId_ = 0;
+    quint64 currentId_ = 0;
     // The rooms of the running (or last) download, by target index.
     QList<int> running_;
     QByteArray image_;

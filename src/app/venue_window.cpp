@@ -100,8 +100,12 @@ VenueWindow::VenueWindow(VenueModel &model, MessageService &messages, FileDialog
     connect(roomTable_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row < 0 || row >= model_.rooms().size())
             return;
-        nameEdit_->setText(model_.rooms().at(row).name);
-        linkEdit_->setText(model_.rooms().at(row).endpoint.text());
+        model_.setCurrentRoom(row);
+        showCurrentRoom();
+    });
+    connect(roomTable_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() == ColumnName)
+            model_.setTicked(item->row(), item->checkState() == Qt::Checked);
     });
     connect(&model_, &VenueModel::roomsChanged, this, &VenueWindow::showRooms);
     connect(&model_, &VenueModel::roomChanged, this, &VenueWindow::showRoom);
@@ -120,10 +124,11 @@ void VenueWindow::showRooms()
         if (!name) {
             name = new QTableWidgetItem;
             name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            name->setCheckState(Qt::Checked);
             roomTable_->setItem(row, ColumnName, name);
         }
         name->setText(room.name);
+        // The rows are reused for whatever room is now at their place; the tick is the room's.
+        name->setCheckState(model_.isTicked(row) ? Qt::Checked : Qt::Unchecked);
         for (int column = ColumnLink; column < ColumnCount; ++column)
             if (!roomTable_->item(row, column))
                 roomTable_->setItem(row, column, new QTableWidgetItem);
@@ -135,6 +140,19 @@ void VenueWindow::showRooms()
         }
         showRoom(row);
     }
+    const int current = model_.currentRoom();
+    if (current >= 0)
+        roomTable_->setCurrentCell(current, ColumnName);
+    else
+        roomTable_->setCurrentCell(-1, -1);
+    showCurrentRoom();
+}
+
+void VenueWindow::showCurrentRoom()
+{
+    const int room = model_.currentRoom();
+    nameEdit_->setText(room >= 0 ? model_.rooms().at(room).name : QString());
+    linkEdit_->setText(room >= 0 ? model_.rooms().at(room).endpoint.text() : QString());
 }
 
 void VenueWindow::showRoom(int room)
@@ -172,15 +190,12 @@ void VenueWindow::tell(const QString &problem)
 
 int VenueWindow::currentRoom() const
 {
-    return roomTable_->currentRow();
+    return model_.currentRoom();
 }
 
 void VenueWindow::onAddClicked()
 {
-    const QString problem = model_.addRoom(nameEdit_->text(), linkEdit_->text());
-    tell(problem);
-    if (problem.isEmpty())
-        roomTable_->setCurrentCell(int(model_.rooms().size()) - 1, ColumnName);
+    tell(model_.addRoom(nameEdit_->text(), linkEdit_->text()));
 }
 
 void VenueWindow::onChangeClicked()
@@ -202,10 +217,7 @@ void VenueWindow::onImportClicked()
 
 void VenueWindow::onDownloadClicked()
 {
-    QList<int> rooms;
-    for (int row = 0; row < roomTable_->rowCount(); ++row)
-        if (roomTable_->item(row, ColumnName)->checkState() == Qt::Checked)
-            rooms << row;
+    const QList<int> rooms = model_.tickedRooms();
     if (rooms.isEmpty()) {
         tell(QStringLiteral("请先勾选要下载的房间！"));
         return;

@@ -51,6 +51,8 @@ public:
 private:
     void showRooms();
     void showRoom(int room);
+    // Fills the fields with the room being edited, or empties them.
+    void showCurrentRoom();
     void showRunning(bool running);
     void tell(const QString &problem);
     int currentRoom() const;

@@ -33,7 +33,8 @@ WifiConnectDialog::WifiConnectDialog(const QString &settingsPath, Link &link, QW
     portEdit_ = new QLineEdit(endpoint_.port, this);
     portEdit_->setObjectName(QStringLiteral("Text端口"));
     place(portEdit_, 1680, 2760, 1200, 360);
-    portEdit_->setMaxLength(5);
+    // No length limit: spaces around the number count against one, so a limit would cut the
+    // number itself. The connect checks the trimmed text and refuses anything but 1..65535.
 
     Commandtcp连接 = new QPushButton(QStringLiteral("Wifi连接"), this);
     Commandtcp连接->setObjectName(QStringLiteral("Commandtcp连接"));

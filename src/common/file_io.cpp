@@ -73,6 +73,20 @@ FileWriteStatus writeFileAtomically(const QString &path, const QByteArray &bytes
     return file.commit() ? FileWriteStatus::Written : FileWriteStatus::WriteFailed;
 }
 
+QString fileWriteProblem(const QString &path)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.cancelWriting();
+        return {};
+    }
+    const QFileInfo target(path);
+    if (target.isFile() && target.isWritable() &&
+        !QFileInfo(QFileInfo(target.canonicalFilePath()).absolutePath()).isWritable())
+        return {};
+    return file.errorString();
+}
+
 void ignoreFileSizeLimitSignal()
 {
 #ifdef SIGXFSZ

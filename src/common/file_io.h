@@ -31,6 +31,11 @@ enum class FileWriteStatus { Written, CannotCreate, WriteFailed };
 // but the old content is gone.
 FileWriteStatus writeFileAtomically(const QString &path, const QByteArray &bytes);
 
+// Whether writeFileAtomically() could write the file now, found out the same way without
+// changing anything (a temporary file beside it is made and removed again): empty when it
+// could, otherwise the system's reason.
+QString fileWriteProblem(const QString &path);
+
 // Lets a write past the file-size limit (ulimit -f) fail with an error instead of ending the
 // process with SIGXFSZ, so that the writers report it and the data held in memory survives. Each
 // program calls this once at start-up.

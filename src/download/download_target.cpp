@@ -44,7 +44,7 @@ DownloadTarget::DownloadTarget(DownloadEndpoint endpoint, const Clock &clock,
     });
     connect(&link_->wifiClient(), &WifiClient::socketClosedOnError, this, [this](const QString &error) {
         if (phase_ == Phase::Connecting)
-            fail({DownloadTargetFailure::SocketError, error, 0, {}});
+            fail({DownloadTargetFailure::SocketError, error, 0, {}, {}});
     });
 }
 
@@ -65,16 +65,49 @@ void DownloadTarget::start(const QByteArray &image)
     }
     const QString port = QString::number(endpoint_.devicePath.isEmpty() ? endpoint_.portNumber : 1);
     if (!manager.startSerialConnect(port, QString::number(endpoint_.baud))) {
-        fail({DownloadTargetFailure::BadSerialSettings, {}, 0, {}});
+        fail({DownloadTargetFailure::BadSerialSettings, {}, 0, {}, {}});
         return;
     }
     if (!link_->serialPort().isOpen()) {
-        const QString device = link_->serialPort().directory().devicePath(port.toInt());
-        if (device.isEmpty())
-            fail({DownloadTargetFailure::NoSerialDevice, {}, port.toInt(), {}});
-        else
-            fail({DownloadTargetFailure::CannotOpenDevice, device, 0, {}});
+        LinkProblemReport report = link_->serialPort().openProblem();
+        if (report.problem == LinkProblem::None) {
+            const QString device = link_->serialPort().directory().devicePath(port.toInt());
+            report = {device.isEmpty() ? LinkProblem::NoDevice : LinkProblem::OpenFailed, device, {}};
+        }
+        // A device given by its path is named by it, not by the port number it was given here.
+        const int shownPort = endpoint_.devicePath.isEmpty() ? endpoint_.portNumber : 0;
+        fail({DownloadTargetFailure::SerialOpenFailed, {}, shownPort, {}, report});
     }
+}
+
+DownloadStopPoint DownloadTarget::stopPoint() const
+{
+    using K = DownloadStopPoint;
+    switch (phase_) {
+    case Phase::Idle:
+    case Phase::Connecting:
+        return {K::NotStarted, ShowDownload::Step::Idle, 0, 0};
+    case Phase::Downloading:
+        switch (download_->step()) {
+        case ShowDownload::Step::Idle:
+        case ShowDownload::Step::ClearingLink:
+        case ShowDownload::Step::Preparing:
+            return {K::NotStarted, ShowDownload::Step::Idle, 0, 0};
+        case ShowDownload::Step::WriteBlocks:
+            return {K::AtBlock, ShowDownload::Step::WriteBlocks, download_->blocksDone() + 1,
+                    download_->blockCount()};
+        case ShowDownload::Step::Succeeded:
+            return {K::AtFinish, ShowDownload::Step::Idle, 0, 0};
+        default:
+            return {K::AtStep, download_->step(), 0, 0};
+        }
+    case Phase::Finishing:
+        return {K::AtFinish, ShowDownload::Step::Idle, 0, 0};
+    case Phase::Succeeded:
+    case Phase::Failed:
+        break;
+    }
+    return {};
 }
 
 void DownloadTarget::linkCycle()
@@ -91,7 +124,7 @@ void DownloadTarget::linkCycle()
             download_->start([image] { return ImageBuildResult{image, {}}; });
             setPhase(Phase::Downloading);
         } else if (elapsed > HandshakeLimitMs) {
-            fail({DownloadTargetFailure::NoHandshake, {}, 0, {}});
+            fail({DownloadTargetFailure::NoHandshake, {}, 0, {}, {}});
         }
         return;
     case Phase::Finishing: {
@@ -100,7 +133,7 @@ void DownloadTarget::linkCycle()
             setPhase(Phase::Succeeded);
             emit done();
         } else if (elapsed > FinishLimitMs) {
-            fail({DownloadTargetFailure::FinishNotSent, {}, 0, {}});
+            fail({DownloadTargetFailure::FinishNotSent, {}, 0, {}, {}});
         }
         return;
     }
@@ -117,7 +150,7 @@ void DownloadTarget::cancel()
         download_->cancel();
         return;
     }
-    fail({DownloadTargetFailure::Cancelled, {}, 0, {}});
+    fail({DownloadTargetFailure::Cancelled, {}, 0, {}, {}});
 }
 
 int DownloadTarget::percent() const
@@ -145,7 +178,7 @@ void DownloadTarget::fail(DownloadTargetFailure failure)
 
 void DownloadTarget::onDownloadFailed(const ShowDownload::Failure &failure)
 {
-    failure_ = {DownloadTargetFailure::DownloadFailed, {}, 0, failure};
+    failure_ = {DownloadTargetFailure::DownloadFailed, {}, 0, failure, {}};
     setPhase(Phase::Failed);
     // The download's own status line ("下载失败！0%") follows this signal; the end is told after it.
     QTimer::singleShot(0, this, &DownloadTarget::done);

@@ -21,8 +21,8 @@ struct DownloadTargetFailure {
         None,
         BadSerialSettings, // the port or the baud rate is not a positive number
         SocketError,       // the connect failed: `detail` is the socket's error text
-        NoSerialDevice,    // no device stands for serial port `port`
-        CannotOpenDevice,  // the device `detail` could not be opened
+        SerialOpenFailed,  // the serial port could not be opened: see `serial`; `port` names it
+                           // (0 for a device given by its path)
         NoHandshake,       // no answer to the handshake within HandshakeLimitMs
         FinishNotSent,     // the finish command did not leave within FinishLimitMs
         Cancelled,         // cancelled before its download started
@@ -32,6 +32,22 @@ struct DownloadTargetFailure {
     QString detail;
     int port = 0;
     ShowDownload::Failure download;
+    LinkProblemReport serial;
+};
+
+// Where a target stood when a run was stopped from outside.
+struct DownloadStopPoint {
+    enum Kind {
+        Finished,   // it had finished: nothing was stopped
+        NotStarted, // the controller's flash was untouched
+        AtStep,     // at the download's `step`
+        AtBlock,    // at `block` (1-based) of `blockCount`
+        AtFinish,   // the image was written; the finish command had not left
+    };
+    Kind kind = Finished;
+    ShowDownload::Step step = ShowDownload::Step::Idle;
+    int block = 0;
+    int blockCount = 0;
 };
 
 class DownloadTarget : public QObject
@@ -75,6 +91,10 @@ public:
     int percent() const;
     // Where and why it failed (kind None unless the phase is Failed).
     const DownloadTargetFailure &failure() const { return failure_; }
+    // Where a target that has not finished stands, for a run that is stopped from outside: not
+    // started while the controller's flash is untouched (connecting, clearing the link,
+    // preparing), else at a step, at a block or at the finish. Finished once it has finished.
+    DownloadStopPoint stopPoint() const;
 
 signals:
     // The download's status line changed (its percentage, or its step).

@@ -35,6 +35,8 @@ public:
     int size() const { return int(targets_.size()); }
     const DownloadTarget &target(int index) const { return *targets_.at(std::size_t(index)); }
     const QByteArray &image() const { return image_; }
+    // Which device each port number of a target stands for.
+    const SerialPortDirectory &ports() const { return ports_; }
     int succeededCount() const;
     // From the start to the end of the last target (or to now while running).
     qint64 elapsedMs() const;

@@ -122,51 +122,57 @@ RoomListRead RoomList::parse(const QByteArray &bytes)
     RoomListRead result;
     if (bytes.size() > MaxFileBytes) {
         result.problem = {RoomListProblem::TooLarge, 0, {}};
+        result.problems << result.problem;
         return result;
     }
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         result.problem = {RoomListProblem::NotUtf8, 0, {}};
+        result.problems << result.problem;
         return result;
     }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     QList<CsvRecord> records;
     int openQuote = 0;
-    if (!splitCsv(text, records, openQuote)) {
-        result.problem = {RoomListProblem::OpenQuote, openQuote, {}};
-        return result;
-    }
+    // The lines before a quote that never ends are still looked at.
+    const bool closed = splitCsv(text, records, openQuote);
     if (!records.isEmpty() && isHeader(records.first()))
         records.removeFirst();
+    QList<RoomListProblem> &problems = result.problems;
     for (const CsvRecord &record : records) {
         if (result.rooms.size() >= MaxRooms) {
-            result.problem = {RoomListProblem::TooManyRooms, record.line, {}};
+            problems << RoomListProblem{RoomListProblem::TooManyRooms, record.line, {}};
             break;
         }
         const QString name = record.fields.first().trimmed();
         const QString link = record.fields.size() > 1 ? record.fields.at(1).trimmed() : QString();
         if (link.isEmpty()) {
-            result.problem = {RoomListProblem::NoLink, record.line, name};
-            break;
+            problems << RoomListProblem{RoomListProblem::NoLink, record.line, name};
+            continue;
         }
         const auto endpoint = DownloadEndpoint::parse(link);
         if (!endpoint) {
-            result.problem = {RoomListProblem::BadLink, record.line, link};
-            break;
+            problems << RoomListProblem{RoomListProblem::BadLink, record.line, link};
+            continue;
         }
         const Room room{name, *endpoint};
+        // A bad line is checked against the good lines above it only.
         RoomListProblem problem = check(room, result.rooms);
         if (problem.kind != RoomListProblem::None) {
             problem.line = record.line;
-            result.problem = problem;
-            break;
+            problems << problem;
+            continue;
         }
         result.rooms << room;
     }
-    if (!result.ok())
+    if (!closed)
+        problems << RoomListProblem{RoomListProblem::OpenQuote, openQuote, {}};
+    if (!problems.isEmpty()) {
+        result.problem = problems.first();
         result.rooms.clear();
+    }
     return result;
 }
 
@@ -178,10 +184,14 @@ RoomListRead RoomList::readFile(const QString &path)
         return parse(file.bytes);
     case FileReadResult::Missing:
         return {};
-    case FileReadResult::TooLarge:
-        return {{}, {RoomListProblem::TooLarge, 0, {}}};
-    default:
-        return {{}, {RoomListProblem::Unreadable, 0, path}};
+    case FileReadResult::TooLarge: {
+        const RoomListProblem problem{RoomListProblem::TooLarge, 0, {}};
+        return {{}, problem, {problem}};
+    }
+    default: {
+        const RoomListProblem problem{RoomListProblem::Unreadable, 0, path};
+        return {{}, problem, {problem}};
+    }
     }
 }
 

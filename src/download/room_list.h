@@ -40,7 +40,9 @@ struct RoomListProblem {
 
 struct RoomListRead {
     QList<Room> rooms;
+    // The first problem, and every problem in the order of the file's lines.
     RoomListProblem problem;
+    QList<RoomListProblem> problems;
     bool ok() const { return problem.kind == RoomListProblem::None; }
 };
 
@@ -55,7 +57,8 @@ public:
     // Reads CSV text: a UTF-8 byte-order mark is skipped, lines end in LF or CRLF, fields are
     // separated by commas and may be quoted ("" inside stands for one quote). The first line is
     // a header when its first field is "name", "room", "名称" or "房间". Empty lines are skipped;
-    // columns after the second are ignored.
+    // columns after the second are ignored. Every bad line is named, so that one look at the
+    // message is enough to mend the file; a quote that never ends hides the lines after it.
     static RoomListRead parse(const QByteArray &bytes);
     // Reads a file; a missing file is an empty list.
     static RoomListRead readFile(const QString &path);
@@ -63,6 +66,9 @@ public:
     static QByteArray toCsv(const QList<Room> &rooms);
     // Writes through a temporary file; false when the file could not be written.
     static bool writeFile(const QString &path, const QList<Room> &rooms);
+
+    // How many problems of a read a message lists one by one; the rest are counted.
+    static constexpr int MaxListedProblems = 10;
 
     // Checks one room against the others (name and link given, unique, name short enough);
     // the line of the problem is 0.

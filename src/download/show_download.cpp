@@ -3,13 +3,18 @@
 
 #include "common/command_codes.h"
 #include "download/download_progress.h"
+#include "link/frame_codec.h"
 #include "link/frame_protocol.h"
+
+#include <QLoggingCategory>
 
 namespace tz58
 {
 
 namespace
 {
+Q_LOGGING_CATEGORY(downloadLog, "tz58.download")
+
 // The replies that end a wait: those of the erase start, the erase check and a block.
 bool isAcknowledgement(const QString &code)
 {
@@ -41,15 +46,20 @@ ShowDownload::ShowDownload(FrameProtocol &protocol, const Clock &clock, QObject 
         });
     // A download belongs to the link it started on: a connect in the meantime (to this
     // controller or another one) ends it as failed, so its blocks never go on over another link.
+    // A reply still expected from an earlier download cannot come over the new link either.
     connect(&protocol_, &FrameProtocol::linkReset, this, [this] {
         if (isRunning())
             fail(step_, Cause::LinkReset);
+        lateReplyDueMs_ = -1;
     });
     // No reply can come over a link that is gone: the download ends at once.
     connect(&protocol_, &FrameProtocol::linkLost, this, [this] {
         if (isRunning())
             fail(step_, Cause::ConnectionClosed);
+        lateReplyDueMs_ = -1;
     });
+    connect(&protocol_, &FrameProtocol::sendingFrame, this, &ShowDownload::onFrameSent);
+    connect(&protocol_, &FrameProtocol::deliveryHandled, this, &ShowDownload::onDeliveryHandled);
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(TickIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &ShowDownload::tick);
@@ -88,11 +98,33 @@ bool ShowDownload::start(ImageBuilder buildImage)
     position_ = 0;
     sent_ = 0;
     blocksDone_ = 0;
+    blocksSent_ = 0;
+    droppedReplies_ = 0;
+    inFlight_ = false;
+    answerPending_ = false;
+    awaitedCode_ = 0;
     failure_ = {};
-    protocol_.Fun_ClearLink();
+    clearStarted_ = false;
+    beginClear();
     timer_.start();
     setStep(Step::ClearingLink);
     return true;
+}
+
+bool ShowDownload::lateReplyOutstanding() const
+{
+    return lateReplyDueMs_ >= 0 && clock_.nowMs() <= lateReplyDueMs_;
+}
+
+void ShowDownload::beginClear()
+{
+    // The reply to a command of the last download could otherwise complete this one's first
+    // wait: nothing is sent until it has come or can no longer come.
+    if (lateReplyOutstanding())
+        return;
+    lateReplyDueMs_ = -1;
+    protocol_.Fun_ClearLink();
+    clearStarted_ = true;
 }
 
 void ShowDownload::tick()
@@ -100,6 +132,10 @@ void ShowDownload::tick()
     const qint64 now = clock_.nowMs();
     switch (step_) {
     case Step::ClearingLink:
+        if (!clearStarted_) {
+            beginClear();
+            return;
+        }
         // The link cycle may not run (no link kind yet), so the clear is finished from here too.
         protocol_.poll();
         if (protocol_.clearing())
@@ -139,20 +175,73 @@ void ShowDownload::cancel()
 void ShowDownload::fun_Form下载上传_state(const QString &code, const QString &data)
 {
     Q_UNUSED(data);
-    if (waitState_.isEmpty() || !isAcknowledgement(code))
+    if (!isAcknowledgement(code))
         return;
-    waitState_ += QStringLiteral("OK");
-    // Outside a wait the appended "OK" only marks the stale state text and changes nothing.
-    if (step_ != Step::EraseStart && step_ != Step::EraseCheck && step_ != Step::WriteBlocks)
+    if (!inWait()) {
+        // The reply that an ended download left outstanding has come.
+        if (lateReplyOutstanding()) {
+            lateReplyDueMs_ = -1;
+        } else if (isRunning()) {
+            dropReply(code);
+            return;
+        }
+        // Outside a download the appended "OK" only marks the stale state text.
+        if (!isRunning() && !waitState_.isEmpty())
+            waitState_ += QStringLiteral("OK");
         return;
-    if (waitState_ != waitText(step_) + QStringLiteral("OK"))
+    }
+    // Only the one reply to the command in flight counts; one that came before the command
+    // left, or after its reply, answers nothing this download sent.
+    if (!inFlight_ || answerPending_) {
+        dropReply(code);
         return;
+    }
     // The time is looked at before the reply, so a reply that comes after the limit is too late.
     if (waitExpired()) {
         failWait(Cause::NoAnswer);
         return;
     }
+    inFlight_ = false;
+    waitState_ += QStringLiteral("OK");
+    // The next command waits until every reply of this delivery has been seen, so that a
+    // doubled reply finds nothing in flight and is dropped instead of answering the next one.
+    if (protocol_.handlingDelivery()) {
+        answerPending_ = true;
+        return;
+    }
     waitCompleted();
+}
+
+bool ShowDownload::inWait() const
+{
+    return step_ == Step::EraseStart || step_ == Step::EraseCheck || step_ == Step::WriteBlocks;
+}
+
+void ShowDownload::onFrameSent(const QByteArray &frame)
+{
+    if (!inWait() || inFlight_ || answerPending_ || frame.size() <= FrameHeaderSize + 2)
+        return;
+    if (static_cast<quint8>(frame.at(FrameHeaderSize + 2)) == awaitedCode_)
+        inFlight_ = true;
+}
+
+void ShowDownload::onDeliveryHandled()
+{
+    if (!answerPending_)
+        return;
+    answerPending_ = false;
+    if (inWait())
+        waitCompleted();
+}
+
+void ShowDownload::dropReply(const QString &code)
+{
+    ++droppedReplies_;
+    // One line for the first; the total follows when the download ends.
+    if (droppedReplies_ == 1)
+        qCInfo(downloadLog, "reply %s dropped: no command of the download was waiting for it",
+               qPrintable(code));
+    emit replyDropped(code);
 }
 
 void ShowDownload::setStep(Step step)
@@ -179,6 +268,11 @@ void ShowDownload::beginWait(Step step, qint64 limitMs)
     waitState_ = waitText(step);
     stepStartMs_ = clock_.nowMs();
     waitLimitMs_ = limitMs;
+    inFlight_ = false;
+    answerPending_ = false;
+    awaitedCode_ = step == Step::EraseStart   ? EraseStartCode
+                   : step == Step::EraseCheck ? EraseCheckCode
+                                              : WriteBlockCode;
     setStep(step);
 }
 
@@ -234,13 +328,19 @@ void ShowDownload::queueNextBlock()
     // Whoever heard of the step may have cancelled the download.
     if (step_ != Step::WriteBlocks)
         return;
+    ++blocksSent_;
+    // Refused only while an earlier block still waits to leave, which the pacing rules out;
+    // a block that could not leave is never answered, and its wait runs out.
     protocol_.sendPaced(commandHex(WriteBlockCode, block));
-    emit blockSent(blocksDone_ + 1);
+    emit blockSent(blocksSent_);
 }
 
 void ShowDownload::succeed()
 {
     timer_.stop();
+    // Every block has been sent once and answered once.
+    Q_ASSERT(blocksSent_ == blockCount() && blocksDone_ == blocksSent_);
+    logDroppedReplies();
     step_ = Step::Succeeded;
     // Only queued: the link cycle sends it, nothing waits for an answer.
     protocol_.Fun_QueueCommand(commandHex(DownloadEndCode));
@@ -261,6 +361,15 @@ void ShowDownload::failWait(Cause cause)
 void ShowDownload::fail(Step step, Cause cause, const ShowProblem &imageProblem)
 {
     timer_.stop();
+    // A command still unanswered on a link that stays may yet be answered: the next start
+    // waits for that reply until the command's limit. A wait that ran out has passed it, and
+    // over a link that is gone no reply comes.
+    if (inFlight_ && cause != Cause::NoAnswer && cause != Cause::LinkReset &&
+        cause != Cause::ConnectionClosed)
+        lateReplyDueMs_ = stepStartMs_ + waitLimitMs_;
+    inFlight_ = false;
+    answerPending_ = false;
+    logDroppedReplies();
     // A block of this download still waiting to leave never does.
     protocol_.dropQueuedWithCode(WriteBlockCode);
     failure_ = Failure{step,  step == Step::WriteBlocks ? blocksDone_ + 1 : 0, blockCount(),
@@ -269,6 +378,13 @@ void ShowDownload::fail(Step step, Cause cause, const ShowProblem &imageProblem)
     emit stepChanged(step_);
     emit failed(failure_);
     Fun_picture进度条(failureText(), 1, 0);
+}
+
+void ShowDownload::logDroppedReplies() const
+{
+    if (droppedReplies_ > 1)
+        qCInfo(downloadLog, "%d replies dropped in all: no command of the download was waiting for them",
+               droppedReplies_);
 }
 
 } // namespace tz58

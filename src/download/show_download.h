@@ -11,6 +11,15 @@
 // other commands (erase, erase check, finish) go through the queue and the link cycle.
 // Every failure names its step and its cause as values, which the windows and the command line
 // put into words of their own; cancel() ends a running download at once.
+//
+// A reply carries nothing but its code, so which command it answers is told by timing alone:
+// a reply counts only while the command of the running wait has left and is unanswered. A
+// reply with nothing in flight (a stray one, the surplus of a doubled reply, a late one) is
+// dropped and counted, and never completes a wait or releases a block; of the replies of one
+// delivery at most one counts, and the next command leaves only after the whole delivery has
+// been handled. A download that ended with a command unanswered leaves that command's reply
+// outstanding: the next start waits until it has come or its time limit has passed, so that
+// it cannot complete the new download's first wait.
 #pragma once
 
 #include "common/clock.h"
@@ -108,8 +117,10 @@ public:
     // a download runs; tests on a manual clock call it themselves.
     void tick();
 
-    // The reply handler: a reply with code 90, 91 or 92 appends "OK" to DownloadWaitState when
-    // that is not empty, and completes the wait that is running, if any. Other codes are ignored.
+    // The reply handler: a reply with code 90, 91 or 92 completes the running wait when the
+    // wait's command has left and is unanswered, appending "OK" to DownloadWaitState; while no
+    // command is in flight it is dropped (see droppedReplies()). Outside a running download it
+    // only appends "OK" to a DownloadWaitState that is not empty. Other codes are ignored.
     void fun_Form下载上传_state(const QString &code, const QString &data);
 
     Step step() const { return step_; }
@@ -120,6 +131,12 @@ public:
     int blockCount() const;
     // Blocks acknowledged so far.
     int blocksDone() const { return blocksDone_; }
+    // Blocks handed to the link so far.
+    int blocksSent() const { return blocksSent_; }
+    // Replies of this download that answered nothing (no command in flight) and were dropped.
+    int droppedReplies() const { return droppedReplies_; }
+    // True while the reply to a command of an ended download may still come; a start waits.
+    bool lateReplyOutstanding() const;
 
 signals:
     void stepChanged(tz58::ShowDownload::Step step);
@@ -131,6 +148,9 @@ signals:
     void progressChanged(int percent, qint64 done, qint64 total);
     // A block was handed to the link (1-based number of blockCount()).
     void blockSent(int block);
+    // A reply with code `code` came while no command of the download was in flight and was
+    // dropped.
+    void replyDropped(const QString &code);
     // "98 " has been queued.
     void succeeded();
     // Emitted before the status line changes to "下载失败！0%", so that a window can show its
@@ -144,6 +164,13 @@ private:
     void Fun_picture进度条(const QString &text, qint64 total, qint64 done);
     void beginWait(Step step, qint64 limitMs);
     bool waitExpired() const;
+    bool inWait() const;
+    void onFrameSent(const QByteArray &frame);
+    void onDeliveryHandled();
+    void dropReply(const QString &code);
+    void logDroppedReplies() const;
+    // Starts the link clear once no reply of an earlier download is outstanding.
+    void beginClear();
     void waitCompleted();
     void queueNextBlock();
     void succeed();
@@ -164,7 +191,18 @@ private:
     qsizetype position_ = 0;
     qint64 sent_ = 0;
     int blocksDone_ = 0;
+    int blocksSent_ = 0;
     Failure failure_;
+    // The code of the command the running wait is for; whether it has left and is unanswered;
+    // whether its reply came in a delivery that is still being handled.
+    quint8 awaitedCode_ = 0;
+    bool inFlight_ = false;
+    bool answerPending_ = false;
+    int droppedReplies_ = 0;
+    // When the reply to the unanswered command of an ended download is no longer expected
+    // (its wait's limit), or -1 when none is outstanding.
+    qint64 lateReplyDueMs_ = -1;
+    bool clearStarted_ = false;
 };
 
 } // namespace tz58

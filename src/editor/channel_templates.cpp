@@ -45,4 +45,15 @@ QStringList ChannelTemplates::remarks(int index)
     return out;
 }
 
+bool ChannelTemplates::holds(int index, const QStringList &remarks)
+{
+    const QStringList written = ChannelTemplates::remarks(index);
+    if (written.isEmpty() || remarks.isEmpty())
+        return false;
+    for (qsizetype c = 0; c < written.size() && c < remarks.size(); ++c)
+        if (remarks.at(c) != written.at(c))
+            return false;
+    return true;
+}
+
 } // namespace tz58

@@ -23,6 +23,10 @@ public:
     static QStringList names();
     // The remarks of template `index` (0-based); empty for an index outside the table.
     static QStringList remarks(int index);
+    // Whether a fixture whose channels hold `remarks` (channel 1 first, as many as it has)
+    // still holds what template `index` wrote into them: its first channels, as far as the
+    // fixture has channels, carry the template's remarks.
+    static bool holds(int index, const QStringList &remarks);
 };
 
 } // namespace tz58

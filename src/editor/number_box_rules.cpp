@@ -34,6 +34,25 @@ NumberBoxKey classifyNumberBoxKey(int characterCode)
     return NumberBoxKey::Discard;
 }
 
+std::optional<QString> typedDigitText(const QString &text, int position, int selectionLength, QChar digit,
+                                      int high)
+{
+    const auto size = text.size();
+    if (!digit.isDigit() || digit.unicode() > '9' || position < 0 || selectionLength < 0 ||
+        position + selectionLength > size)
+        return std::nullopt;
+    const QString typed = text.left(position) + digit + text.mid(position + selectionLength);
+    long long value = 0;
+    for (const QChar c : typed) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > high)
+            return std::nullopt;
+    }
+    return QString::number(value);
+}
+
 std::optional<double> parseBoxNumber(const QString &text)
 {
     bool ok = false;

@@ -31,6 +31,13 @@ enum class NumberBoxKey {
 };
 NumberBoxKey classifyNumberBoxKey(int characterCode);
 
+// What a fader value box holds after the digit `digit` is typed into `text`, replacing the
+// `selectionLength` characters from `position` (the cursor, when nothing is selected): the
+// digits as a whole number without leading zeros. Empty when that would not be a number from 0
+// to `high`; the digit is then discarded, so the box never shows a number it does not store.
+std::optional<QString> typedDigitText(const QString &text, int position, int selectionLength, QChar digit,
+                                      int high);
+
 // The text as a number the way the boxes read it: surrounding blanks allowed, a decimal number
 // (with sign, point or exponent), finite. Empty when the text is not a number.
 std::optional<double> parseBoxNumber(const QString &text);

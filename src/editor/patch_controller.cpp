@@ -73,6 +73,17 @@ std::optional<int> PatchController::patchNumber(const QString &text, int high)
     return int(rounded);
 }
 
+PatchController::UnappliedFields PatchController::unappliedFields() const
+{
+    const int f = s_.context.CurrentFixture;
+    const PatchFieldsView &patch = s_.view.patch;
+    if (!patch.enabled || f < 1 || f > FixtureCount)
+        return {};
+    return {patch.startAddress != QString::number(s_.show.FixtureStartAddress[f]),
+            patch.channelCount != QString::number(s_.show.FixtureChannelCount[f]),
+            patch.remark != s_.show.FixtureRemark[f]};
+}
+
 QString PatchController::setPressed()
 {
     const int f = s_.context.CurrentFixture;
@@ -97,6 +108,12 @@ void PatchController::showRestoredPatch()
 {
     s_.Command清除选择_Click();
     enableFields(s_.context.CurrentFixture);
+}
+
+void PatchController::forgetFixture()
+{
+    s_.Command清除选择_Click();
+    enableFields(0);
 }
 
 bool PatchController::channelTemplatePicked(int index)

@@ -34,6 +34,15 @@ public:
     // Key filter of the two patch lists: only 0..9, a..f, A..F, Backspace and Enter pass.
     static bool patchFieldKey(int characterCode);
 
+    // Which patch fields hold typing that "设置" has not stored yet: their text differs from
+    // the current fixture's patch.
+    struct UnappliedFields {
+        bool startAddress = false;
+        bool channelCount = false;
+        bool remark = false;
+    };
+    UnappliedFields unappliedFields() const;
+
     // "设置": stores start address, channel count and remark of CurrentFixture, repaints the
     // buttons and hides the fader columns. A start address that is not a whole number 0..512 or
     // a channel count that is not one of 0..20 stores nothing, sets both fields to "0" and
@@ -43,6 +52,11 @@ public:
     // The patch was put back by an undo or redo: as after "设置", the buttons are repainted
     // from the patch and the fader columns hidden, and the patch fields show CurrentFixture.
     void showRestoredPatch();
+
+    // Another show took the place of the one edited: no fixture is current any more, so the
+    // patch fields are emptied and disabled until one is chosen, and the buttons are repainted
+    // from the new patch with no fader column shown.
+    void forgetFixture();
 
     // A pick in the template drop-down: the remarks of CurrentFixture's channels 1..n become
     // those of channel template `index` (as far as the fixture has channels), through the remark

@@ -70,7 +70,7 @@ void FrameProtocol::Fun_SendNext()
 bool FrameProtocol::sendPaced(const QString &commandHex)
 {
     const auto payload = hexToBytes(commandHex);
-    if (!payload || payload->isEmpty() || payload->size() > MaxPayloadSize)
+    if (!payload || payload->isEmpty() || payload->size() > MaxPayloadSize || !paced_.isEmpty())
         return false;
     paced_ = *payload;
     if (sendBusy_ || (transport_ && !transport_->readyForFrame()))
@@ -98,6 +98,7 @@ void FrameProtocol::Fun_LinkSend(const QByteArray &frame)
 {
     if (!transport_ || frame.isEmpty())
         return;
+    emit sendingFrame(frame);
     transport_->sendFrame(frame);
     emit frameSent(frame);
 }
@@ -107,9 +108,13 @@ void FrameProtocol::receiveBytes(QByteArrayView bytes)
     const qint64 now = clock_.nowMs();
     receiver_.dropStalledFrame(now);
     receiver_.append(bytes, now);
-    // One frame per delivery: a second complete frame waits for the next delivery.
-    if (const auto body = receiver_.takeFrame())
+    // Every frame of the delivery is taken now: one left behind would wait for the next
+    // delivery, and a peer that sends each reply twice would fill the buffer with them.
+    ++deliveryDepth_;
+    while (const auto body = receiver_.takeFrame())
         Fun_HandleFrame(*body);
+    if (--deliveryDepth_ == 0)
+        emit deliveryHandled();
 }
 
 void FrameProtocol::Fun_HandleFrame(const QByteArray &body)

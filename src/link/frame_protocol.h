@@ -51,8 +51,9 @@ public:
     // Sends a command ahead of the queue as soon as the transport takes it: at once when the
     // transport is ready and sending is not held off, otherwise on the next Fun_SendNext. A
     // sender that waits for each reply before sending again (the download's blocks) so paces
-    // the link by the controller instead of by the link cycle. At most one paced command waits;
-    // a later one takes its place. False when the text is not a command.
+    // the link by the controller instead of by the link cycle. At most one paced command waits,
+    // and it is never replaced: while one waits a further one is refused, so no command is
+    // lost on its way out. False when refused or when the text is not a command.
     bool sendPaced(const QString &commandHex);
     bool hasPaced() const { return !paced_.isEmpty(); }
 
@@ -63,10 +64,13 @@ public:
     // Hands a frame to the current transport; dropped when there is none.
     void Fun_LinkSend(const QByteArray &frame);
 
-    // Appends received bytes to the receive buffer and handles at most one complete frame
-    // from it. A stalled incomplete frame is dropped before the new bytes are appended, so they
-    // cannot complete it.
+    // Appends received bytes to the receive buffer and handles every complete frame in it, in
+    // order, then emits deliveryHandled(). A stalled incomplete frame is dropped before the new
+    // bytes are appended, so they cannot complete it.
     void receiveBytes(QByteArrayView bytes);
+    // True while the frames of one delivery are being handled: a handler that would send on a
+    // reply can wait for deliveryHandled(), so that every reply that came with it is seen first.
+    bool handlingDelivery() const { return deliveryDepth_ > 0; }
 
     // Splits a frame body (length field, payload, checksum) into code and data and dispatches
     // them. Bodies that do not hold what their length field says are ignored.
@@ -94,10 +98,14 @@ public:
     const CommandQueue &queue() const { return queue_; }
 
 signals:
+    // A frame is about to be handed to the transport: a reply to it may come from now on.
+    void sendingFrame(const QByteArray &frame);
     // A frame was handed to the transport.
     void frameSent(const QByteArray &frame);
     // A reply was dispatched.
     void replyReceived(const QString &code, const QString &data);
+    // Every complete frame of a delivery has been handled.
+    void deliveryHandled();
     void linkCleared();
     // resetLink() has emptied the link for a new connect.
     void linkReset();
@@ -114,6 +122,7 @@ private:
     bool sendBusy_ = false;
     bool clearing_ = false;
     qint64 clearStartMs_ = 0;
+    int deliveryDepth_ = 0;
 };
 
 } // namespace tz58

@@ -52,6 +52,8 @@ public:
     // Where a role has several channels, the highest of their levels counts.
     RgbColour colour(std::span<const std::int16_t> levels) const;
     RgbColour colour(std::span<const Long> levels) const;
+    // A red, green, blue, white or amber channel exists (the effect generator asks).
+    bool hasColourChannels() const { return hasColour_; }
 
 private:
     template <typename Level> RgbColour mix(std::span<const Level> levels) const;

@@ -6,9 +6,19 @@
 namespace tz58
 {
 
-int StepStrip::columnWidth(int duration)
+int StepStrip::columnWidth(int duration, int pixelsPer10s)
 {
-    return std::clamp(MinColumnWidth + duration / 5, MinColumnWidth, MaxColumnWidth);
+    const int tenths = std::clamp(duration, 0, MaxDuration);
+    return std::max(MinColumnWidth, (tenths * pixelsPer10s + 50) / 100);
+}
+
+bool StepStrip::zoom(int notches)
+{
+    const int level = std::clamp(zoom_ + notches, 0, ScaleCount - 1);
+    if (level == zoom_)
+        return false;
+    zoom_ = level;
+    return true;
 }
 
 StepStrip::Change StepStrip::update(const ShowData &show, int program)
@@ -26,14 +36,27 @@ StepStrip::Change StepStrip::update(const ShowData &show, int program)
     }
     // A remark changes colours only; a fixture patched or unpatched changes the rows.
     const bool rowsChanged = patchChanged && rows != rows_;
-    if (rowsChanged || program != program_ || count != stepCount())
+    // The largest scale up to the zoom level's that keeps the strip within MaxWidth.
+    const auto widthAt = [&](int scale) {
+        long long total = 0;
+        for (int s = 1; s <= count; ++s)
+            total += columnWidth(show.StepDuration[program][s], scale);
+        return total;
+    };
+    int level = zoom_;
+    while (level > 0 && widthAt(Scales[level]) > MaxWidth)
+        --level;
+    const int scale = Scales[level];
+    if (rowsChanged || program != program_ || count != stepCount() || scale != scale_)
         change.layout = true;
     for (int s = 1; s <= count && !change.layout; ++s)
-        if (columnWidth(show.StepDuration[program][s]) != columnWidth(durations_[std::size_t(s - 1)]))
+        if (columnWidth(show.StepDuration[program][s], scale) !=
+            columnWidth(durations_[std::size_t(s - 1)], scale))
             change.layout = true;
 
     if (change.layout) {
         program_ = program;
+        scale_ = scale;
         if (rowsChanged)
             rows_ = std::move(rows);
         const int n = int(rows_.size());
@@ -44,7 +67,7 @@ StepStrip::Change StepStrip::update(const ShowData &show, int program)
         for (int s = 1; s <= count; ++s) {
             lefts_[std::size_t(s - 1)] = width_;
             durations_[std::size_t(s - 1)] = show.StepDuration[program][s];
-            width_ += columnWidth(durations_[std::size_t(s - 1)]);
+            width_ += columnWidth(durations_[std::size_t(s - 1)], scale_);
         }
         cells_.assign(std::size_t(count) * rows_.size(), RgbColour{});
     }
@@ -71,7 +94,7 @@ QRect StepStrip::columnRect(int s) const
 {
     if (s < 1 || s > stepCount())
         return {};
-    return {lefts_[std::size_t(s - 1)], 0, columnWidth(durations_[std::size_t(s - 1)]), Height};
+    return {lefts_[std::size_t(s - 1)], 0, columnWidth(durations_[std::size_t(s - 1)], scale_), Height};
 }
 
 QRect StepStrip::cellRect(int s, int r) const

@@ -1,5 +1,6 @@
 // StepStrip: the logic of the step strip of the program editor. It lays out one column per
-// step of the open program, as wide as the step lasts, with a row per patched fixture holding
+// step of the open program, its width proportional to the step's duration at the strip's zoom
+// (short steps get a minimum width), with a row per patched fixture holding
 // that fixture's colour in the step, finds the step under a point, and tells after each update
 // what changed, so the widget redraws only those columns. Geometry is in device-independent
 // pixels.
@@ -9,6 +10,7 @@
 #include "show/show_data.h"
 
 #include <QRect>
+#include <iterator>
 #include <vector>
 
 namespace tz58
@@ -23,11 +25,31 @@ public:
     static constexpr int Height = HeaderHeight + RowsHeight;
     static constexpr int MinRowHeight = 2;
     static constexpr int MaxRowHeight = 24;
+    // The narrowest column: one colour pixel column would hide the step.
     static constexpr int MinColumnWidth = 8;
-    static constexpr int MaxColumnWidth = 58;
+    // The zoom levels, in pixels per 10 seconds, and the one the strip starts at (12 pixels per
+    // second, so that a 1-second step is 12 pixels wide and a 25-second step 300).
+    static constexpr int Scales[] = {10, 15, 20, 30, 40, 60, 80, 120, 160, 240, 320, 480};
+    static constexpr int ScaleCount = int(std::size(Scales));
+    static constexpr int DefaultZoom = 7;
+    // The strip is drawn into one image; a zoom that would make it wider draws it at the largest
+    // zoom level that keeps it this wide or less.
+    static constexpr int MaxWidth = 32000;
+    // The longest a step can last, in tenths of a second; a longer value (damaged data) is drawn
+    // as this.
+    static constexpr int MaxDuration = 250;
 
-    // A step's column width: 8 pixels and one more per half second, up to 58 pixels.
-    static int columnWidth(int duration);
+    // A step's column width at `pixelsPer10s`: proportional to its duration (in tenths of a
+    // second), at least MinColumnWidth.
+    static int columnWidth(int duration, int pixelsPer10s = Scales[DefaultZoom]);
+
+    // Zooms in (notches > 0) or out by that many levels; false when the level stays as it was.
+    // The next update lays the strip out at the new level.
+    bool zoom(int notches);
+    int zoomLevel() const { return zoom_; }
+    // The scale the columns are laid out at (pixels per 10 seconds): the zoom level's, or less
+    // when the strip would be wider than MaxWidth.
+    int scale() const { return scale_; }
 
     // What an update changed.
     struct Change {
@@ -63,6 +85,8 @@ public:
 private:
     FixtureColours colours_;
     int program_ = 0;
+    int zoom_ = DefaultZoom;
+    int scale_ = Scales[DefaultZoom];
     std::vector<int> rows_;
     int rowHeight_ = MaxRowHeight;
     std::vector<int> lefts_;       // step s at lefts_[s - 1]

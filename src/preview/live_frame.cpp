@@ -16,6 +16,13 @@ bool LiveFrame::Fun_LiveFrame()
 {
     if (mode_.editorMode() != EditorModeEditing)
         return false;
+    if (source_) {
+        frame_.clear();
+        if (source_(frame_)) {
+            Fun_SendPreviewFrame(frame_, show_, queueCommand_);
+            return true;
+        }
+    }
     buildFrame();
     if (fonts_)
         for (int f = 1; f <= FixtureCount; ++f)

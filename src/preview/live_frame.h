@@ -9,6 +9,7 @@
 #include "show/show_data.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace tz58
@@ -36,6 +37,9 @@ public:
 
     // The editor's fixture buttons once the editor window exists; nullptr leaves fonts alone.
     void setButtonFonts(FixtureButtonFonts *fonts) { fonts_ = fonts; }
+    // Something that, while it plays (an effect's preview), fills the frame in place of the
+    // edited step and returns true; the cycle then sends its frame. Empty: none.
+    void setFrameSource(std::function<bool(PreviewFrame &)> source) { source_ = std::move(source); }
 
     // One live cycle; does nothing unless EditorMode is 1. Builds the frame of (CurrentProgram,
     // CurrentStep) with the higher-numbered fixture winning on shared addresses, sets each
@@ -55,6 +59,7 @@ private:
     PreviewFrame &frame_;
     CommandSink queueCommand_;
     FixtureButtonFonts *fonts_ = nullptr;
+    std::function<bool(PreviewFrame &)> source_;
     FixtureBoldStates bold_{};
 };
 

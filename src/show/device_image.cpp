@@ -814,7 +814,7 @@ ImageBuildResult DeviceImage::Fun_BuildImage(const ShowData &show) const
     QByteArray image(plan.capacity, Qt::Uninitialized);
     ImageWriter w(image);
     SectionStarts starts{};
-    writeLeadingSections(w, show, reserved_, programs, starts);
+    writeLeadingSections(w, show, show.reservedSettings, programs, starts);
     if (!Fun_BuildStepData(show, plan.patched, w, starts[StepSection]))
         return {QByteArray(), {ShowProblem::StepDataTooLarge, 0, 0, MaxStepDataLength, {}}};
     const qsizetype length = w.pos() + plan.tailLength;
@@ -874,7 +874,7 @@ void DeviceImage::Fun_ParseImage(const QByteArray &bytes, ShowData &show)
     const SectionOffsets o = readSectionOffsets(r);
 
     if (o[SettingsSection])
-        Fun_UnpackSettings(r, *o[SettingsSection], show, reserved_);
+        Fun_UnpackSettings(r, *o[SettingsSection], show, show.reservedSettings);
     if (o[FixtureSection])
         readFixtureTable(r, *o[FixtureSection], show);
     // The full 16-bit addresses, when the section is there; otherwise the 8-bit ones stay.

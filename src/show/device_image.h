@@ -1,6 +1,6 @@
 // DeviceImage: the builder and reader of the device image, the one binary form of the whole show
-// (a fixed header with section offsets, then ten tagged sections). It also keeps the settings
-// bytes 38..100 of the last image read, which every later build carries unchanged.
+// (a fixed header with section offsets, then ten tagged sections). The settings bytes 38..100,
+// which the tool does not use, are read into the show's reservedSettings and built from them.
 #pragma once
 
 #include "show/show_data.h"
@@ -30,7 +30,8 @@ public:
     static constexpr qsizetype EmptyImageLength = 3401;
     static constexpr std::uint32_t Magic = 0x20160524;
     static constexpr int ReservedSettingsFirst = 38; // settings bytes 38..100 are carried
-    static constexpr int ReservedSettingsCount = 63;
+    static constexpr int ReservedSettingsCount = ShowData::ReservedSettingsCount;
+    using ReservedSettings = ShowData::ReservedSettings;
     // A fixture or channel remark keeps its first this many UTF-16 code units in the image.
     static constexpr int RemarkLength = 10;
 
@@ -46,14 +47,6 @@ public:
     // Reads an image that passed checkImage into `show` (after the caller's Fun_ClearShow).
     // Never reads outside the image's bytes: a field whose bytes are missing keeps its value.
     void Fun_ParseImage(const QByteArray &bytes, ShowData &show);
-
-    // Settings bytes 38..100: those of the last image read, zero before any.
-    using ReservedSettings = std::array<std::uint8_t, ReservedSettingsCount>;
-    const ReservedSettings &reservedSettings() const { return reserved_; }
-    void setReservedSettings(const ReservedSettings &bytes) { reserved_ = bytes; }
-
-private:
-    ReservedSettings reserved_{};
 };
 
 } // namespace tz58

@@ -9,16 +9,21 @@ namespace tz58
 namespace
 {
 
+// Tables are 1-based: cell 0 of a table, row 0 of a two-dimensional one and cell 0 of each of
+// its rows belong to no show.
 template <typename T, std::size_t N> void addTable(CellRow<T> &row, std::array<T, N> &table)
 {
-    row.add(std::span<T>(table));
+    row.add(std::span<T>(table), CellRow<T>::Unused::First);
 }
 
 template <typename T, std::size_t N, std::size_t M>
 void addTable(CellRow<T> &row, std::array<std::array<T, M>, N> &table)
 {
-    for (auto &line : table)
-        row.add(std::span<T>(line));
+    bool first = true;
+    for (auto &line : table) {
+        row.add(std::span<T>(line), first ? CellRow<T>::Unused::All : CellRow<T>::Unused::First);
+        first = false;
+    }
 }
 
 template <typename T> void addCell(CellRow<T> &row, T &cell)
@@ -50,6 +55,9 @@ struct ListedTables {
     Table<Long, FanCount> f4, f5, f6, f7;
     Long g1, g2, g3;
     Table<Long, AirConChannelMax> g4, g5, g6, g7;
+    // The reserved settings bytes are not listed below: only reading an image writes them, never
+    // an edit.
+    ShowData::ReservedSettings h1;
 };
 static_assert(sizeof(ShowData) == sizeof(ListedTables), "a table of ShowData is missing from ShowCells");
 

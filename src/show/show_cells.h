@@ -22,17 +22,25 @@ public:
     std::size_t size() const { return size_; }
     // The spans in order, for walking the row from start to end.
     const std::vector<std::span<T>> &spans() const { return spans_; }
+    // True for a cell that belongs to no show: index 0 of a 1-based table, which no image,
+    // preview or window reads as part of the show.
+    bool unused(std::size_t i) const { return unused_[i]; }
 
-    void add(std::span<T> span)
+    // Adds `span`; `unused` says which of its cells belong to no show.
+    enum class Unused { None, First, All };
+    void add(std::span<T> span, Unused unused = Unused::None)
     {
         spans_.push_back(span);
         starts_.push_back(size_);
         size_ += span.size();
+        for (std::size_t i = 0; i < span.size(); ++i)
+            unused_.push_back(unused == Unused::All || (unused == Unused::First && i == 0));
     }
 
 private:
     std::vector<std::span<T>> spans_;
     std::vector<std::size_t> starts_;
+    std::vector<bool> unused_;
     std::size_t size_ = 0;
 };
 

@@ -21,6 +21,8 @@ void ShowData::clearShowExceptLevels()
     FixtureStartAddress.fill(0);
     FixtureChannelCount.fill(0);
     FixtureRemark.fill(QString());
+    for (auto &row : ChannelRemark)
+        row.fill(QString());
     for (auto &row : SceneFullOverlay)
         row.fill(0);
     SceneMicShakeProgram.fill(0);

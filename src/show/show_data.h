@@ -103,15 +103,20 @@ public:
     Table<Long, AirConChannelMax> AirConLowLevels{};
     Table<Long, AirConChannelMax> AirConMidLevels{};
     Table<Long, AirConChannelMax> AirConHighLevels{};
+    // The settings bytes that the tool keeps for the controller without using them: those of the
+    // last image read (zero before any), written unchanged into every image built.
+    static constexpr int ReservedSettingsCount = 63;
+    using ReservedSettings = std::array<std::uint8_t, ReservedSettingsCount>;
+    ReservedSettings reservedSettings{};
 
     // True when fixture f has both a start address and a channel count above 0.
     bool isPatched(int f) const { return FixtureStartAddress[f] > 0 && FixtureChannelCount[f] > 0; }
 
-    // Resets, before an image is read back, exactly the tables the image reader relies on being
-    // zero: run modes, triggers, step counts, durations, levels, fades, the fixture patch and
-    // fixture remarks, the full-overlay picks and the mic-shake programs. Channel remarks, the
-    // other step fields, the switch and overlay slots, the mic-shake ticks and the global
-    // settings stay as they are.
+    // Resets, before an image is read back, the tables the image reader relies on being zero:
+    // run modes, triggers, step counts, durations, levels, fades, the fixture patch, fixture and
+    // channel remarks (an image holds only the remarks it has, so none of the old show's may
+    // stay), the full-overlay picks and the mic-shake programs. The other step fields, the switch
+    // and overlay slots, the mic-shake ticks and the global settings are all carried by an image.
     void Fun_ClearShow();
     // Fun_ClearShow without the two level tables, for a caller that has set the cells it filled
     // back to 0 itself (LevelTable::clearSteps) and wants their pages kept.

@@ -54,12 +54,6 @@ void ShowDocument::markSaved(const QString &path)
     update(false, path);
 }
 
-void ShowDocument::markDownloaded()
-{
-    emit stored();
-    update(false, filePath_);
-}
-
 void ShowDocument::markReplaced(bool modified)
 {
     emit replaced(modified);

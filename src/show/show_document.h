@@ -1,8 +1,8 @@
 // ShowDocument: the show as a document — the file it was last loaded from or saved to, and
-// whether it differs from what was last loaded, saved or downloaded. The edit history sets the
-// modified flag (an edit sets it, undoing back to the stored state clears it); the file actions
-// and the download report loads, saves and downloads that worked. The main window's caption,
-// the questions before a loss and the autosave read it.
+// whether it differs from that file. The edit history sets the modified flag (an edit sets it,
+// undoing back to the stored state clears it); the file actions report loads and saves that
+// worked. A download changes nothing here: the controller is no file the user can open again.
+// The main window's caption, the questions before a loss and the autosave read it.
 #pragma once
 
 #include <QObject>
@@ -18,7 +18,7 @@ class ShowDocument final : public QObject
 public:
     ShowDocument() = default;
 
-    // True when the show differs from what was last loaded, saved or downloaded. An edit still
+    // True when the show differs from what was last loaded or saved. An edit still
     // under way (the flush set below) is counted first.
     bool isModified();
     // The flag as it stands, without ending an edit under way: for what looks at it often (the
@@ -40,8 +40,6 @@ public:
     // The show was saved to `path`: it becomes the current file, nothing is modified, and the
     // history remembers this state as the stored one.
     void markSaved(const QString &path);
-    // The show reached the controller: nothing is modified; the file stays.
-    void markDownloaded();
     // The show was emptied or replaced by one that belongs to no file (a recovered show, say):
     // a new history begins, the file is forgotten, and `modified` says whether it counts as
     // changed.
@@ -53,7 +51,7 @@ public:
 signals:
     // The modified flag or the file changed.
     void changed();
-    // The show now equals what was stored (saved or downloaded): the history marks this state.
+    // The show now equals what was saved: the history marks this state.
     void stored();
     // A different show took the place of the old one: the history starts again, from a show
     // that counts as modified or not.

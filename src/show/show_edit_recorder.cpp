@@ -18,7 +18,8 @@ template <typename T> void copyRow(const CellRow<T> &row, std::vector<T> &into)
         into.insert(into.end(), span.begin(), span.end());
 }
 
-// The cells of `row` that differ from `copy`, which then holds the row as it is.
+// The cells of `row` that differ from `copy`, which then holds the row as it is. Cells that
+// belong to no show are followed in the copy but never count as a change.
 template <typename T> CellChangeList changesOf(const CellRow<T> &row, std::vector<T> &copy)
 {
     using U = std::make_unsigned_t<T>;
@@ -27,13 +28,23 @@ template <typename T> CellChangeList changesOf(const CellRow<T> &row, std::vecto
     for (const std::span<T> &span : row.spans()) {
         for (const T &cell : span) {
             if (cell != copy[i]) {
-                changes.push_back({std::uint32_t(i), std::uint32_t(U(copy[i])), std::uint32_t(U(cell))});
+                if (!row.unused(i))
+                    changes.push_back({std::uint32_t(i), std::uint32_t(U(copy[i])), std::uint32_t(U(cell))});
                 copy[i] = cell;
             }
             ++i;
         }
     }
     return changes;
+}
+
+// True for a level cell of program p (its index within the program's block) that belongs to no
+// show: program, fixture, step or channel 0.
+bool unusedLevel(int p, std::size_t i)
+{
+    constexpr std::size_t channels = LevelTable::Channels + 1;
+    constexpr std::size_t steps = LevelTable::Steps + 1;
+    return p == 0 || i % channels == 0 || (i / channels) % steps == 0 || i / (channels * steps) == 0;
 }
 
 } // namespace
@@ -116,9 +127,11 @@ ShowEditRecorder::Taken ShowEditRecorder::take()
     for (const std::span<QString> &span : cells_.texts.spans()) {
         for (const QString &text : span) {
             if (text != texts_[i]) {
-                edit.texts.push_back({std::uint32_t(i), texts_[i], text});
+                if (!cells_.texts.unused(i)) {
+                    edit.texts.push_back({std::uint32_t(i), texts_[i], text});
+                    edit.areas |= ShowEdit::Patch;
+                }
                 texts_[i] = text;
-                edit.areas |= ShowEdit::Patch;
             }
             ++i;
         }
@@ -126,9 +139,11 @@ ShowEditRecorder::Taken ShowEditRecorder::take()
 
     for (const Block &block : journal_) {
         const LevelTable &table = block.fades ? show_.ChannelFade : show_.ChannelValue;
-        const CellChangeList changes = CellChanges::between<std::int16_t>(
+        CellChangeList changes = CellChanges::between<std::int16_t>(
             block.before,
             std::span<const std::int16_t>(table.programCells(block.program), LevelTable::ProgramCells));
+        std::erase_if(changes,
+                      [&](const CellChange &change) { return unusedLevel(block.program, change.index); });
         if (!changes.empty()) {
             edit.levels.push_back({block.fades, block.program, CellChanges(changes)});
             edit.areas |= ShowEdit::Programs;

@@ -1,7 +1,9 @@
 // ShowEditRecorder: finds what the show's tables went through between two moments, as a
 // ShowEdit, without being told who changed what. It keeps a copy of the small tables (a few
 // hundred kilobytes) and, for the two level tables, a copy of each program taken just before
-// its cells are first handed out for writing; take() compares them with the show.
+// its cells are first handed out for writing; take() compares them with the show. Cells that
+// belong to no show (index 0 of a 1-based table) are never part of an edit, so an action that
+// wrote only there (a level typed into a program without steps) changes nothing.
 #pragma once
 
 #include "show/level_table.h"

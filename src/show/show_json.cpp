@@ -184,10 +184,11 @@ public:
         member(line, key);
         out_.numbers(cellOf(s_.*table, index...), first, first + count - 1);
     }
+    // Remarks as an image keeps them, so that every export imports again.
     void text(Line line, const char *key, Table<QString, FixtureCount> ShowData::*table, int index)
     {
         member(line, key);
-        out_.string((s_.*table)[index]);
+        out_.string((s_.*table)[index].left(DeviceImage::RemarkLength));
     }
     void number(Line line, const char *key, int, int n)
     {
@@ -207,7 +208,7 @@ public:
             for (int c = 1; c <= channels; ++c) {
                 if (c > 1)
                     out_.raw(", ");
-                out_.string(s_.ChannelRemark[f][c]);
+                out_.string(s_.ChannelRemark[f][c].left(DeviceImage::RemarkLength));
             }
         }
         out_.raw("]");
@@ -345,10 +346,10 @@ qsizetype expectedSize(const ShowData &s)
 
 } // namespace
 
-QByteArray ShowJson::exportShow(const ShowData &show, const DeviceImage::ReservedSettings &reserved)
+QByteArray ShowJson::exportShow(const ShowData &show)
 {
     JsonOut out(expectedSize(show));
-    JsonWriter(out, show, reserved).writeObject(0, showjson::RootMembers{});
+    JsonWriter(out, show, show.reservedSettings).writeObject(0, showjson::RootMembers{});
     out.raw("\n");
     return out.take();
 }
@@ -375,7 +376,7 @@ ShowJsonImport ShowJson::importShow(const QByteArray &json)
     if (!result.ok())
         return result;
     auto show = std::make_unique<ShowData>();
-    result.error = ShowJsonReader(show.get(), result.reserved).read(doc);
+    result.error = ShowJsonReader(show.get(), show->reservedSettings).read(doc);
     if (result.ok())
         result.show = std::move(show);
     return result;
@@ -386,9 +387,7 @@ ShowJsonBuild ShowJson::buildImage(const QByteArray &json)
     ShowJsonImport imported = importShow(json);
     if (!imported.ok())
         return {QByteArray(), imported.error, {}};
-    DeviceImage image;
-    image.setReservedSettings(imported.reserved);
-    ImageBuildResult built = image.Fun_BuildImage(*imported.show);
+    ImageBuildResult built = DeviceImage().Fun_BuildImage(*imported.show);
     return {std::move(built.image), QString(), built.problem};
 }
 

@@ -30,10 +30,9 @@
 namespace tz58
 {
 
-// The outcome of an import: a filled show and the reserved settings bytes, or an error text.
+// The outcome of an import: a filled show (with its reserved settings bytes), or an error text.
 struct ShowJsonImport {
     std::unique_ptr<ShowData> show; // null on error
-    DeviceImage::ReservedSettings reserved{};
     QString error;
     bool ok() const { return error.isEmpty(); }
 };
@@ -53,10 +52,10 @@ public:
     static constexpr qsizetype MaxInputSize = qsizetype(64) * 1024 * 1024;
     static constexpr int FormatVersion = 1;
 
-    // The JSON text (UTF-8) of `show` with the reserved settings bytes `reserved`. The layout is
-    // fixed, so equal shows give equal bytes. Meant for a show as read from an image: values are
-    // written as the tables hold them.
-    static QByteArray exportShow(const ShowData &show, const DeviceImage::ReservedSettings &reserved);
+    // The JSON text (UTF-8) of `show`, its reserved settings bytes included. The layout is fixed,
+    // so equal shows give equal bytes. Meant for a show as read from an image: values are written
+    // as the tables hold them.
+    static QByteArray exportShow(const ShowData &show);
 
     // Reads JSON text into a fresh show; see the rules at the top of this file.
     static ShowJsonImport importShow(const QByteArray &json);

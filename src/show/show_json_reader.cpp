@@ -224,6 +224,8 @@ bool ShowJsonReader::readChannelRemarks(const QJsonObject &obj, const JsonPath &
         const QJsonValue r = remarks.at(c);
         if (!r.isString())
             return fail(remarksPath.at(c), QStringLiteral("expected a string, got %1").arg(typeName(r)));
+        if (!remarkFits(r.toString(), remarksPath.at(c)))
+            return false;
         if (show_)
             show_->ChannelRemark[f][c + 1] = r.toString();
     }
@@ -394,9 +396,21 @@ bool ShowJsonReader::stringField(const QJsonObject &obj, const JsonPath &objPath
         return true;
     if (!v.isString())
         return fail(objPath.field(name), QStringLiteral("expected a string, got %1").arg(typeName(v)));
+    if (!remarkFits(v.toString(), objPath.field(name)))
+        return false;
     if (show_)
         (show_->*table)[index] = v.toString();
     return true;
+}
+
+bool ShowJsonReader::remarkFits(const QString &remark, const JsonPath &path)
+{
+    // An image keeps this many UTF-16 code units of a remark; more would be cut off unseen.
+    if (remark.size() <= DeviceImage::RemarkLength)
+        return true;
+    return fail(
+        path,
+        QStringLiteral("%1 is longer than %2 characters").arg(quoted(remark)).arg(DeviceImage::RemarkLength));
 }
 
 // ---------------------------------------------------------------------------------------------

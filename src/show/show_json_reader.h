@@ -96,6 +96,8 @@ private:
                   int lo, int hi, Table ShowData::*table, Index... index);
     bool stringField(const QJsonObject &obj, const JsonPath &objPath, const char *name,
                      Table<QString, FixtureCount> ShowData::*table, int index);
+    // A fixture or channel remark must fit what an image keeps of it.
+    bool remarkFits(const QString &remark, const JsonPath &path);
 
     // The channel count of fixture f when this document patches it (start address and channel
     // count above 0), otherwise 0.

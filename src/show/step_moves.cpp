@@ -43,11 +43,17 @@ bool inStorage(int p)
 
 void openStepGap(ShowData &show, int program, int at, int count)
 {
-    if (!inStorage(program) || count < 0 || count + 1 > StepStorageBound || at < 1 || at > count + 1)
+    openStepGap(show, program, at, count, 1);
+}
+
+void openStepGap(ShowData &show, int program, int at, int count, int width)
+{
+    if (!inStorage(program) || count < 0 || width < 1 || count + width > StepStorageBound || at < 1 ||
+        at > count + 1)
         return;
-    renumberTargets(show, program, count, at, +1);
+    renumberTargets(show, program, count, at, width);
     for (int k = count; k >= at; --k)
-        copyStep(show, program, k, k + 1);
+        copyStep(show, program, k, k + width);
 }
 
 void closeStepGap(ShowData &show, int program, int at, int count)

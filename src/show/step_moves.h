@@ -13,6 +13,9 @@ namespace tz58
 // targets of steps 1..count that name one of them. Step `at` is left as it was; the caller fills
 // it. Does nothing unless 1 <= at <= count + 1 and count + 1 lies within the step storage.
 void openStepGap(ShowData &show, int program, int at, int count);
+// The same for a gap of `width` steps: steps at..count move to at+width..count+width. Does
+// nothing unless 1 <= at <= count + 1, width >= 1 and count + width lies within the step storage.
+void openStepGap(ShowData &show, int program, int at, int count, int width);
 
 // Removes step `at` of program p: steps at+1..count move one place down and the repeat targets
 // that name one of them follow. A target that named the removed step names the step that took its

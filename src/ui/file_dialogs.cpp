@@ -32,6 +32,7 @@ QString withExtension(const QString &path, const QString &extension)
 QString FileDialogs::chosen(const QString &path)
 {
     if (!path.isEmpty()) {
+        startFolderSource_ = nullptr;
         startFolder_ = QFileInfo(path).absolutePath();
         if (folderListener_)
             folderListener_(startFolder_);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace tz58
 {
@@ -31,8 +32,23 @@ public:
 
     // The folder both dialogs open in. Each file chosen in either dialog makes its folder the
     // next one and tells the folder listener, which keeps it for the next run.
-    const QString &startFolder() const { return startFolder_; }
-    void setStartFolder(const QString &folder) { startFolder_ = folder; }
+    const QString &startFolder() const
+    {
+        if (startFolderSource_) {
+            const QString found = std::exchange(startFolderSource_, nullptr)();
+            if (!found.isEmpty())
+                startFolder_ = found;
+        }
+        return startFolder_;
+    }
+    void setStartFolder(const QString &folder)
+    {
+        startFolderSource_ = nullptr;
+        startFolder_ = folder;
+    }
+    // Where the start folder is found (an empty text keeps the one set), asked once, when a
+    // dialog first needs it: the start-up of the tool reads nothing for it.
+    void setStartFolderSource(std::function<QString()> source) { startFolderSource_ = std::move(source); }
     void setFolderListener(std::function<void(const QString &folder)> listener)
     {
         folderListener_ = std::move(listener);
@@ -43,7 +59,8 @@ protected:
     QString chosen(const QString &path);
 
 private:
-    QString startFolder_;
+    mutable QString startFolder_;
+    mutable std::function<QString()> startFolderSource_;
     std::function<void(const QString &)> folderListener_;
 };
 

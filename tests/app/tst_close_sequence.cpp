@@ -1,6 +1,6 @@
 // Tests of the close sequence on fake transports and a manual clock: the reconnect before the
 // question, No going on, Yes restarting the controller and asking to end only once the two F4
-// frames have left and 644 ms have passed.
+// frames have left and 644 ms have passed; running downloads asked about before all that.
 #include "../link/fake_links.h"
 #include "../support/service_fakes.h"
 #include "app/close_sequence.h"
@@ -177,6 +177,73 @@ private slots:
         QVERIFY(!rig.close.asking());
         rig.runUntil(1500);
         QCOMPARE(rig.serial.frames.size(), settled ? 2 : 0);
+    }
+
+    // Running downloads are asked about first, before the link is re-opened (which would end the
+    // main download): No gives the close up and leaves them running; Yes stops them, then the
+    // usual close follows, restart frames included.
+    void runningDownloadsAreAskedAboutFirst_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<bool>("close");
+        QTest::newRow("keep downloading") << false << false;
+        QTest::newRow("stop, then stay") << true << false;
+        QTest::newRow("stop and close") << true << true;
+    }
+    void runningDownloadsAreAskedAboutFirst()
+    {
+        QFETCH(bool, stop);
+        QFETCH(bool, close);
+        Rig rig;
+        rig.connectSerial();
+        QStringList order;
+        int stops = 0;
+        const CloseSequence::RunningDownloads running{3, 2};
+        rig.close.setDownloadHooks(
+            {[&] { return running; },
+             [&] {
+                 ++stops;
+                 order << QStringLiteral("stop after %1 opens").arg(rig.serial.opens.size());
+             },
+             [] { return QStringLiteral("/x/venue-report.csv"); }});
+        rig.messages.onQuestion = [&](const QString &text) { order << text; };
+        QSignalSpy cancelled(&rig.close, &CloseSequence::cancelled);
+        QSignalSpy accepted(&rig.close, &CloseSequence::accepted);
+        rig.messages.answers = {stop, close};
+        rig.close.run();
+
+        const QString question = CloseSequence::StopQuestion(running, QStringLiteral("/x/venue-report.csv"));
+        QCOMPARE(question,
+                 QStringLiteral(
+                     "正在下载到 3 个控制器。现在停止，2 个控制器将没有完整的演出，需要重新下载。"
+                     "\n停止后各控制器的下载情况将记在 /x/venue-report.csv。\n要停止下载并关闭程序吗？"));
+        QStringList expected{question};
+        if (stop)
+            expected << QStringLiteral("stop after 0 opens") << CloseSequence::Question();
+        QCOMPARE(order, expected);
+        QCOMPARE(stops, stop ? 1 : 0);
+        QCOMPARE(rig.serial.opens.size(), stop ? 1 : 0);
+        QCOMPARE(cancelled.count(), stop ? 0 : 1);
+        QCOMPARE(accepted.count(), close ? 1 : 0);
+        QVERIFY(!rig.close.asking());
+        rig.runUntil(1500);
+        QCOMPARE(rig.serial.frames.size(), close ? 2 : 0);
+    }
+
+    void noDownloadsAsksTheUsualQuestionOnly()
+    {
+        Rig rig;
+        bool stopped = false;
+        rig.close.setDownloadHooks(
+            {[] { return CloseSequence::RunningDownloads{}; }, [&] { stopped = true; }, {}});
+        rig.messages.answers = {false};
+        rig.close.run();
+        QCOMPARE(rig.messages.questions, QStringList{CloseSequence::Question()});
+        QVERIFY(!stopped);
+        // Controllers still connecting keep their show, and the question says so.
+        QCOMPARE(CloseSequence::StopQuestion({1, 0}, QString()),
+                 QStringLiteral(
+                     "正在下载到 1 个控制器。现在停止，它们还保留原来的演出。\n要停止下载并关闭程序吗？"));
     }
 };
 

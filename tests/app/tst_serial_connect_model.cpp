@@ -145,8 +145,7 @@ private slots:
 
     void openablePortsAreListedWithTheirDevice()
     {
-        if (!test::SocatPair::available())
-            QSKIP("socat is not installed");
+        TZ58_NEED_SOCAT();
         test::SocatPair pair;
         QVERIFY(pair.start());
         QTemporaryDir ports;

@@ -86,10 +86,6 @@ private slots:
             << int(F::BadSerialSettings) << QString() << 0 << QStringLiteral("连接失败");
         QTest::newRow("socket") << int(F::SocketError) << QStringLiteral("Connection refused") << 0
                                 << QStringLiteral("连接失败：Connection refused");
-        QTest::newRow("no device") << int(F::NoSerialDevice) << QString() << 7
-                                   << QStringLiteral("连接失败：串口 7 没有设备");
-        QTest::newRow("cannot open") << int(F::CannotOpenDevice) << QStringLiteral("/dev/ttyUSB9") << 0
-                                     << QStringLiteral("连接失败：无法打开 /dev/ttyUSB9");
         QTest::newRow("no handshake")
             << int(F::NoHandshake) << QString() << 0 << QStringLiteral("连接：控制器 2 秒内没有应答");
         QTest::newRow("finish") << int(F::FinishNotSent) << QString() << 0
@@ -102,7 +98,7 @@ private slots:
         QFETCH(QString, detail);
         QFETCH(int, port);
         QFETCH(QString, text);
-        QCOMPARE(targetFailureText({DownloadTargetFailure::Kind(kind), detail, port, {}}), text);
+        QCOMPARE(targetFailureText({DownloadTargetFailure::Kind(kind), detail, port, {}, {}}), text);
     }
 
     void venueDownloadFailureNamesStepAndCause()
@@ -113,10 +109,10 @@ private slots:
         failure.blockCount = 18;
         failure.cause = ShowDownload::Cause::NoAnswer;
         failure.limitMs = 2000;
-        const DownloadTargetFailure f{DownloadTargetFailure::DownloadFailed, {}, 0, failure};
+        const DownloadTargetFailure f{DownloadTargetFailure::DownloadFailed, {}, 0, failure, {}};
         QCOMPARE(targetFailureText(f), QStringLiteral("第 2 块（共 18 块）：控制器 2 秒内没有应答"));
         failure.cause = ShowDownload::Cause::Cancelled;
-        QCOMPARE(targetFailureText({DownloadTargetFailure::DownloadFailed, {}, 0, failure}),
+        QCOMPARE(targetFailureText({DownloadTargetFailure::DownloadFailed, {}, 0, failure, {}}),
                  QStringLiteral("下载已取消"));
     }
 };

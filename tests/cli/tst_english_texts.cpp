@@ -31,7 +31,8 @@ private slots:
         for (int k = RoomListProblem::None + 1; k <= RoomListProblem::Unreadable; ++k)
             texts << english::roomListProblemText({RoomListProblem::Kind(k), 3, QStringLiteral("Bar")});
         for (int k = DownloadTargetFailure::None + 1; k < DownloadTargetFailure::DownloadFailed; ++k)
-            texts << english::targetFailureText({DownloadTargetFailure::Kind(k), QStringLiteral("x"), 7, {}});
+            texts << english::targetFailureText(
+                {DownloadTargetFailure::Kind(k), QStringLiteral("x"), 7, {}, {}});
         using Cause = ShowDownload::Cause;
         for (const Cause cause : {Cause::None, Cause::NoAnswer, Cause::ConnectionClosed, Cause::NotConnected,
                                   Cause::ImageNotBuilt, Cause::Cancelled, Cause::LinkReset}) {
@@ -39,7 +40,7 @@ private slots:
             failure.step = ShowDownload::Step::BuildImage;
             failure.cause = cause;
             failure.imageProblem = {ShowProblem::ImageTooLarge, 0, 2100000, 2097001};
-            texts << english::targetFailureText({DownloadTargetFailure::DownloadFailed, {}, 0, failure});
+            texts << english::targetFailureText({DownloadTargetFailure::DownloadFailed, {}, 0, failure, {}});
         }
         using Step = ShowDownload::Step;
         for (const Step step :
@@ -62,10 +63,6 @@ private slots:
         using F = DownloadTargetFailure;
         QTest::newRow("socket") << int(F::SocketError) << QStringLiteral("Connection refused") << 0
                                 << QStringLiteral("connect: Connection refused");
-        QTest::newRow("no device") << int(F::NoSerialDevice) << QString() << 7
-                                   << QStringLiteral("connect: no serial device for port 7");
-        QTest::newRow("cannot open") << int(F::CannotOpenDevice) << QStringLiteral("/dev/ttyUSB9") << 0
-                                     << QStringLiteral("connect: cannot open /dev/ttyUSB9");
         QTest::newRow("no handshake")
             << int(F::NoHandshake) << QString() << 0 << QStringLiteral("handshake: no answer within 2 s");
         QTest::newRow("finish") << int(F::FinishNotSent) << QString() << 0
@@ -79,7 +76,7 @@ private slots:
         QFETCH(QString, detail);
         QFETCH(int, port);
         QFETCH(QString, text);
-        QCOMPARE(english::targetFailureText({DownloadTargetFailure::Kind(kind), detail, port, {}}), text);
+        QCOMPARE(english::targetFailureText({DownloadTargetFailure::Kind(kind), detail, port, {}, {}}), text);
     }
 };
 

@@ -1,6 +1,7 @@
 // Tests of the steady and the manual clock.
 #include "common/clock.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace tz58;
@@ -23,13 +24,23 @@ private slots:
         QCOMPARE(clock.nowMs(), 2000);
     }
 
-    void steadyClockFollowsRealTime()
+    // The steady clock reads the system's monotonic clock: a reading lies between the moments
+    // taken just before and just after it, and readings never go back.
+    void steadyClockReadsTheMonotonicClock()
     {
         SteadyClock clock;
-        const qint64 start = clock.nowMs();
-        QTest::qSleep(30);
-        const qint64 elapsed = clock.nowMs() - start;
-        QVERIFY2(elapsed >= 29, qPrintable(QString::number(elapsed)));
+        qint64 last = clock.nowMs();
+        for (int i = 0; i < 1000; ++i) {
+            QElapsedTimer before;
+            before.start();
+            const qint64 now = clock.nowMs();
+            QElapsedTimer after;
+            after.start();
+            QVERIFY(before.msecsSinceReference() <= now);
+            QVERIFY(now <= after.msecsSinceReference());
+            QVERIFY(now >= last);
+            last = now;
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 // Tests of room lists: CSV with quotes, a header, a byte-order mark and CRLF; every refused file
-// named with its line; the written file read back; and the checks of one room against others.
+// named with its line, every bad line listed in order; the written file read back; and the checks of one room
+// against others.
 #include "app/tool_texts.h"
 #include "cli/english_texts.h"
 #include "download/room_list.h"
@@ -108,6 +109,47 @@ private slots:
         QVERIFY(!user.isEmpty());
         if (line > 0)
             QVERIFY2(user.startsWith(QStringLiteral("第 %1 行：").arg(line)), qPrintable(user));
+    }
+
+    // Every bad line is named, in the file's order, the lines before an unclosed quote too.
+    void namesEveryBadLine_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("bad lines, then a quote that never ends")
+            << QByteArray("name,link\nA,h:1\nB,h:0\nC,h:2\na,h:3\nD,h:1\n\"E,h:4\nF,h:5\n")
+            << QList<int>{3, 5, 6, 7}
+            << QStringLiteral("第 3 行：连接“h:0”不是 地址[:端口] 也不是串口号！\n第 5 行：房间“a”重复！\n"
+                              "第 6 行：连接 h:1 重复！\n第 7 行：引号没有结束！");
+        QTest::newRow("a line that repeats a bad one is not a duplicate")
+            << QByteArray("A,h:0\nA,h:1\n,h:2\n") << QList<int>{1, 3}
+            << QStringLiteral("第 1 行：连接“h:0”不是 地址[:端口] 也不是串口号！\n第 3 行：房间没有名称！");
+        QByteArray many = "Good,h:1\n";
+        QList<int> lines;
+        for (int i = 0; i < 13; ++i) {
+            many += "R" + QByteArray::number(i) + "\n";
+            lines << i + 2;
+        }
+        QString listed;
+        for (int i = 0; i < RoomList::MaxListedProblems; ++i)
+            listed += QStringLiteral("第 %1 行：房间“R%2”没有连接！\n").arg(i + 2).arg(i);
+        QTest::newRow("more than ten") << many << lines << listed + QStringLiteral("还有 3 行有问题！");
+    }
+    void namesEveryBadLine()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QList<int>, lines);
+        QFETCH(QString, user);
+        const RoomListRead read = RoomList::parse(csv);
+        QVERIFY(!read.ok());
+        QVERIFY(read.rooms.isEmpty());
+        QList<int> found;
+        for (const RoomListProblem &p : read.problems)
+            found << p.line;
+        QCOMPARE(found, lines);
+        QCOMPARE(read.problem.line, lines.first());
+        QCOMPARE(roomListProblemsText(read.problems), user);
     }
 
     void filesAreWrittenAndRead()

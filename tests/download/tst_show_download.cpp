@@ -32,9 +32,9 @@ QByteArray patternImage(qsizetype size)
 }
 
 // A controller on a fake transport: answers the frames the tool sends after a delay, with a
-// reply code of its choice, and can fall silent. Time advances one millisecond at a time; the
-// link cycle runs every 10 ms and the download looks at its clock every 5 ms, like the tool's
-// scheduler.
+// reply code of its choice, and can fall silent, answer one frame late or never, or send every
+// reply twice in one delivery. Time advances one millisecond at a time; the link cycle runs
+// every 10 ms and the download looks at its clock every 5 ms, like the tool's scheduler.
 class Rig
 {
 public:
@@ -62,9 +62,17 @@ public:
             if (code == HandshakeCode || code == DownloadEndCode || answerable > answerFrames ||
                 !transport.open)
                 return;
+            const int index = int(payloads.size() - 1);
+            const qint64 delay = frameDelayMs.count(index) ? frameDelayMs[index] : replyDelayMs;
+            if (delay < 0)
+                return;
             const quint8 reply = replyCode ? replyCode : code;
-            pending.push_back({clock.nowMs() + replyDelayMs, Fun_BuildFrame(QByteArray(1, char(reply)))});
+            QByteArray bytes = Fun_BuildFrame(QByteArray(1, char(reply)));
+            if (duplicateReplies)
+                bytes += bytes;
+            pending.push_back({clock.nowMs() + delay, bytes, index});
         });
+        QObject::connect(&download, &ShowDownload::replyDropped, [this] { ++dropped; });
     }
 
     bool start()
@@ -94,18 +102,20 @@ public:
         const qint64 now = clock.nowMs();
         // A reply may make the download send at once, which adds to `pending`: the replies
         // due now are taken out first.
-        QByteArrayList due;
+        std::vector<Reply> due;
         for (auto it = pending.begin(); it != pending.end();) {
-            if (it->first <= now) {
-                due << it->second;
+            if (it->dueMs <= now) {
+                due.push_back(*it);
                 it = pending.erase(it);
             } else {
                 ++it;
             }
         }
-        for (const QByteArray &bytes : due) {
+        for (const Reply &r : due) {
             repliedAt << now;
-            protocol.receiveBytes(bytes);
+            if (r.frame >= 0)
+                answeredAt[r.frame] = now;
+            protocol.receiveBytes(r.bytes);
         }
         if (linkCycles && now % 10 == 0)
             protocol.Fun_SendNext();
@@ -113,6 +123,47 @@ public:
             download.tick();
     }
     void reply(quint8 code) { protocol.receiveBytes(Fun_BuildFrame(QByteArray(1, char(code)))); }
+    // A reply to nothing, `inMs` from now, as a delivery of its own.
+    void strayReply(qint64 inMs)
+    {
+        pending.push_back({clock.nowMs() + inMs, Fun_BuildFrame(QByteArray::fromHex("9200")), -1});
+    }
+    // Runs until `frames` frames have been sent or the download has ended.
+    void runUntilSent(qsizetype frames)
+    {
+        for (int i = 0; i < 60000 && payloads.size() < frames && download.isRunning(); ++i)
+            step();
+    }
+    // Every frame from `from` on left only once the controller had answered the one before it,
+    // and every frame but the last (the finish command) was answered.
+    bool eachFrameWaitedForTheReplyBefore(qsizetype from) const
+    {
+        for (qsizetype i = std::max<qsizetype>(from, 1); i < payloads.size(); ++i) {
+            const auto answered = answeredAt.find(int(i - 1));
+            if (answered == answeredAt.end() || sentAt.at(i) < answered->second) {
+                qWarning("frame %lld left at %lld before the reply to frame %lld", qlonglong(i),
+                         qlonglong(sentAt.at(i)), qlonglong(i - 1));
+                return false;
+            }
+        }
+        return true;
+    }
+    // The frames of one download from `from` on: "90 00", "91 00", every block of the image
+    // once and in order, "98 ".
+    bool sentOneWholeDownload(qsizetype from) const
+    {
+        QByteArrayList expected{QByteArray::fromHex("9000"), QByteArray::fromHex("9100")};
+        for (qsizetype at = 0; at < image.size(); at += 200)
+            expected << QByteArray(1, char(WriteBlockCode)) + image.mid(at, 200);
+        expected << QByteArray::fromHex("98");
+        return payloads.mid(from) == expected;
+    }
+
+    struct Reply {
+        qint64 dueMs;
+        QByteArray bytes;
+        int frame; // the index of the frame it answers, -1 for a reply to nothing
+    };
 
     QByteArray image;
     ShowProblem buildProblem;
@@ -125,9 +176,13 @@ public:
     int answerFrames = 1 << 30; // frames answered, counted from the first frame sent
     quint8 replyCode = 0;       // 0: the code of the command
     qint64 replyDelayMs = 3;
+    std::map<int, qint64> frameDelayMs; // a delay of its own for a frame (by index); -1: no reply
+    bool duplicateReplies = false;
     bool linkCycles = true;
 
-    std::vector<std::pair<qint64, QByteArray>> pending;
+    std::vector<Reply> pending;
+    std::map<int, qint64> answeredAt; // when the reply to each frame (by index) arrived
+    int dropped = 0;
     QByteArrayList payloads;
     QList<qint64> sentAt;
     QList<qint64> repliedAt; // when each reply was handed to the protocol
@@ -364,9 +419,10 @@ private slots:
             Rig rig;
             rig.answerFrames = 0;
             rig.start();
-            while (rig.download.step() != Step::EraseStart)
-                rig.step();
-            rig.clock.advance(4000 + late);
+            rig.runUntilSent(1);
+            QCOMPARE(rig.download.step(), Step::EraseStart);
+            // The limit counts from the moment "90 00" was queued.
+            rig.clock.advance(rig.stepTimes[Step::EraseStart] + 4000 + late - rig.clock.nowMs());
             rig.reply(0x90);
             QCOMPARE(rig.download.step(), late ? Step::Failed : Step::EraseCheck);
         }
@@ -602,6 +658,127 @@ private slots:
         QCOMPARE(rig.sentAt.at(3), (busyUntil / 10 + 1) * 10);
         rig.run(50);
         QCOMPARE(rig.payloads.size(), 21);
+    }
+
+    // --- replies that answer nothing ---
+
+    // A reply to nothing (written by a confused controller or a bridge) arrives on its own while
+    // a command is on its way: while the transport still writes block 3, or while "91 00" still
+    // waits in the queue. It may be taken for the answer to the command in flight (a reply
+    // carries nothing else), but it never lets a command leave before the one before it, never
+    // costs or repeats a block, and the reply it displaced is dropped.
+    void strayReplyNeverCostsOrReordersACommand_data()
+    {
+        QTest::addColumn<int>("strayAfterFrame"); // the stray comes 1 ms after this frame left
+        QTest::addColumn<bool>("transportBusy");  // the transport is still writing until 10 ms later
+        QTest::newRow("block 3 still being written") << 4 << true;
+        QTest::newRow("erase check still queued") << 0 << false;
+    }
+    void strayReplyNeverCostsOrReordersACommand()
+    {
+        QFETCH(int, strayAfterFrame);
+        QFETCH(bool, transportBusy);
+        Rig rig(4001); // 21 blocks
+        rig.replyDelayMs = 3;
+        qint64 busyUntil = -1;
+        QObject::connect(&rig.protocol, &FrameProtocol::frameSent, [&] {
+            if (rig.payloads.size() != strayAfterFrame + 1)
+                return;
+            rig.strayReply(1);
+            if (transportBusy) {
+                rig.transport.ready = false;
+                busyUntil = rig.clock.nowMs() + 10;
+            }
+        });
+        rig.start();
+        while (rig.download.isRunning()) {
+            rig.step();
+            if (rig.clock.nowMs() == busyUntil)
+                rig.transport.ready = true;
+        }
+        rig.run(50);
+        QCOMPARE(rig.successes, 1);
+        QVERIFY(rig.failures.isEmpty());
+        // Every command once and in order: no block lost, none twice.
+        QVERIFY(rig.sentOneWholeDownload(0));
+        QCOMPARE(rig.download.blocksSent(), 21);
+        QCOMPARE(rig.download.blocksDone(), 21);
+        QCOMPARE(rig.dropped, 1);
+        QCOMPARE(rig.download.droppedReplies(), 1);
+        // The command after the stray left only once the controller had answered the one
+        // before it, so the controller never had two of them at once.
+        QVERIFY(rig.eachFrameWaitedForTheReplyBefore(strayAfterFrame + 1));
+    }
+
+    // A controller (or a serial bridge) that sends every reply twice in one delivery: the
+    // second copy answers nothing, is dropped, and never releases a block. A large image shows
+    // that the copies do not pile up in the receive buffer either.
+    void doubledRepliesKeepOneCommandInFlight()
+    {
+        Rig rig(4281 * 200 - 37);
+        rig.duplicateReplies = true;
+        rig.replyDelayMs = 2;
+        rig.start();
+        rig.runToEnd(120000);
+        rig.run(50);
+        QVERIFY2(rig.failures.isEmpty(), qPrintable(english::downloadFailureText(rig.failures.value(0))));
+        QCOMPARE(rig.successes, 1);
+        QVERIFY(rig.sentOneWholeDownload(0));
+        QCOMPARE(rig.download.blocksDone(), 4281);
+        QVERIFY(rig.eachFrameWaitedForTheReplyBefore(1));
+        // One copy of each reply to "90 00", "91 00" and every block.
+        QCOMPARE(rig.dropped, 2 + 4281);
+        QVERIFY(rig.protocol.ReceiveBuffer().isEmpty());
+    }
+
+    // Cancelled right after a command left, then started again at once: the reply to the
+    // cancelled command still comes, or never does. The new download sends nothing until that
+    // reply has come or the cancelled command's limit has passed, so the reply cannot complete
+    // the new download's wait for "90 00"; and each of its commands waits for its own reply.
+    void lateReplyOfACancelledCommandDoesNotStartTheNextDownload_data()
+    {
+        QTest::addColumn<int>("cancelAfterFrame"); // index of the frame whose reply comes late
+        QTest::addColumn<qint64>("lateMs");        // when its reply comes; -1: never
+        QTest::addColumn<qint64>("limitMs");       // the cancelled command's limit
+        QTest::newRow("block 2, answered after 1.3 s") << 3 << qint64(1300) << qint64(2000);
+        QTest::newRow("erase check, answered after 1.3 s") << 1 << qint64(1300) << qint64(5000);
+        QTest::newRow("block 2, never answered") << 3 << qint64(-1) << qint64(2000);
+    }
+    void lateReplyOfACancelledCommandDoesNotStartTheNextDownload()
+    {
+        QFETCH(int, cancelAfterFrame);
+        QFETCH(qint64, lateMs);
+        QFETCH(qint64, limitMs);
+        Rig rig(401); // 3 blocks
+        rig.replyDelayMs = 300;
+        rig.frameDelayMs[cancelAfterFrame] = lateMs;
+        rig.start();
+        rig.runUntilSent(cancelAfterFrame + 1);
+        QVERIFY(rig.download.isRunning());
+        const qint64 cancelledAt = rig.clock.nowMs();
+        // Its wait began when it was queued: a block leaves at once, "91 00" on a link cycle.
+        const qint64 waitBegan =
+            rig.download.step() == Step::WriteBlocks ? cancelledAt : rig.stepTimes[rig.download.step()];
+        rig.download.cancel();
+        QVERIFY(rig.download.lateReplyOutstanding());
+        QVERIFY(rig.start());
+        rig.runToEnd();
+        rig.run(400);
+        QCOMPARE(rig.successes, 1);
+        const qsizetype first = cancelAfterFrame + 1;
+        QVERIFY(rig.sentOneWholeDownload(first));
+        const qint64 firstSent = rig.sentAt.at(first);
+        if (lateMs >= 0) {
+            QCOMPARE(rig.answeredAt[cancelAfterFrame], cancelledAt + lateMs);
+            QVERIFY2(firstSent > cancelledAt + lateMs, qPrintable(QString::number(firstSent - cancelledAt)));
+            // Taken as the cancelled command's reply, not as one that answered nothing.
+            QCOMPARE(rig.dropped, 0);
+        } else {
+            QVERIFY2(firstSent > waitBegan + limitMs, qPrintable(QString::number(firstSent - waitBegan)));
+        }
+        // The new download then runs the clear and the preparation as always.
+        QVERIFY(firstSent - cancelledAt > ShowDownload::PrepareMs + FrameProtocol::ClearLinkMs);
+        QVERIFY(rig.eachFrameWaitedForTheReplyBefore(first + 1));
     }
 
     // --- cancel ---

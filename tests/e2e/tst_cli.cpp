@@ -107,7 +107,7 @@ QByteArray expectedExport(const QString &showPath)
     DeviceImage image;
     if (Fun_LoadShowFile(showPath, *show, image).failed())
         return QByteArray();
-    return ShowJson::exportShow(*show, image.reservedSettings());
+    return ShowJson::exportShow(*show);
 }
 
 } // namespace
@@ -128,11 +128,10 @@ private slots:
         QVERIFY(QFile::exists(QStringLiteral(TZ58_BIN_DIR "/tz58-cli")));
         show_ = path("small.TZ58");
         DeviceImage image;
-        DeviceImage::ReservedSettings reserved{};
-        reserved[0] = 7;
-        reserved[62] = 200;
-        image.setReservedSettings(reserved);
-        QCOMPARE(Fun_SaveShowFile(show_, *smallShow(), image).kind, ShowProblem::None);
+        const auto show = smallShow();
+        show->reservedSettings[0] = 7;
+        show->reservedSettings[62] = 200;
+        QCOMPARE(Fun_SaveShowFile(show_, *show, image).kind, ShowProblem::None);
         QVERIFY(writeFile(path("notashow.TZ58"), "hello"));
         // A partial JSON show: everything it leaves out is 0.
         QVERIFY(writeFile(path("partial.json"), R"({"format": "tz58-show", "version": 1,
@@ -143,6 +142,9 @@ private slots:
             "programs": [{"program": 1}, {"program": 2}, {"program": 3},
                          {"program": 4, "steps": [{}, {}, {}, {}, {}, {}, {}, {"levels": {"12": [0, 0, 0, 0, 300]}}]}]})"));
         QVERIFY(writeFile(path("broken.json"), "{\"format\": "));
+        // A fixture remark of 11 characters, one more than an image keeps.
+        QVERIFY(writeFile(path("longremark.json"), R"({"format": "tz58-show", "version": 1,
+            "fixtures": [{"fixture": 1, "startAddress": 1, "channelCount": 3, "remark": "前灯前灯前灯前灯前灯前"}]})"));
         // 56 fixtures of 20 channels and 3,000 empty steps do not fit an image.
         QByteArray big = R"({"format": "tz58-show", "version": 1, "fixtures": [)";
         for (int f = 1; f <= 56; ++f)
@@ -287,6 +289,10 @@ private slots:
         QTest::newRow("import bad value")
             << QStringList{"import", path("bad.json"), "-o", path("never.TZ58")} << path("bad.json")
             << QStringLiteral(R"(programs[3].steps[7].levels["12"][4]: 300 is outside 0..255)");
+        QTest::newRow("import remark too long")
+            << QStringList{"import", path("longremark.json"), "-o", path("never.TZ58")}
+            << path("longremark.json")
+            << QStringLiteral(R"(fixtures[0].remark: "前灯前灯前灯前灯前灯前" is longer than 10 characters)");
         QTest::newRow("import not json")
             << QStringList{"import", path("broken.json"), "-o", path("never.TZ58")} << path("broken.json")
             << QStringLiteral("not valid JSON at byte 11: unterminated object");

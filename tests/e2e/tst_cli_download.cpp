@@ -1,8 +1,10 @@
 // End-to-end tests of "tz58-cli download" against tz58-sim: two controllers at once, a good and
 // a dead one, a serial target, the redrawn terminal lines, a venue of rooms from a room file with
-// its report, usage errors and a bad show file.
-#include "e2e_support.h"
+// its report, controllers that send stray and doubled replies, a stop by SIGINT or SIGTERM, one
+// controller under two spellings, a report that cannot be written, usage errors and a bad show
+// file.
 #include "download/download_report.h"
+#include "e2e_support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -44,6 +47,58 @@ quint16 closedPort()
     QTcpServer server;
     server.listen(QHostAddress::LocalHost, 0);
     return server.serverPort();
+}
+
+// "tz58-cli" running in the background, its standard error read as it comes.
+class CliProcess
+{
+public:
+    explicit CliProcess(const QStringList &args)
+    {
+        QObject::connect(&child_.process(), &QProcess::readyReadStandardError, &child_.process(),
+                         [this] { err_ += QString::fromUtf8(child_.process().readAllStandardError()); });
+        child_.process().start(binary("tz58-cli"), args);
+    }
+    QProcess &process() { return child_.process(); }
+    const QString &err()
+    {
+        err_ += QString::fromUtf8(child_.process().readAllStandardError());
+        return err_;
+    }
+
+private:
+    ChildProcess child_;
+    QString err_;
+};
+
+// The "block K len L" lines of a simulator: every block it received, in order.
+QStringList blockLines(const SimProcess &sim, const QString &prefix = {})
+{
+    return sim.lines().filter(
+        QRegularExpression(QStringLiteral("^") + prefix + QStringLiteral("block \\d+ len ")));
+}
+
+// The lines of the blocks of `image`, once each and in order, as the simulator logs them.
+QStringList expectedBlockLines(const QByteArray &image)
+{
+    QStringList lines;
+    for (qsizetype at = 0, block = 1; at < image.size(); at += 200, ++block)
+        lines
+            << QStringLiteral("block %1 len %2").arg(block).arg(std::min<qsizetype>(200, image.size() - at));
+    return lines;
+}
+
+// How many connections a simulator has had so far: one made now is reported after every
+// connection made before it, so this waits for the probe's line and does not count it.
+int connectionsBefore(SimProcess &sim)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, sim.port());
+    const int before = sim.count(QStringLiteral("connected"));
+    if (!QTest::qWaitFor([&] { return sim.count(QStringLiteral("connected")) > before; }, 30000))
+        return -1;
+    // The probe's line is the last one.
+    return sim.count(QStringLiteral("connected")) - 1;
 }
 
 QByteArray fileBytes(const QString &path)
@@ -87,12 +142,174 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
+        // A download command that lost its usage line is a fault of the command, never a reason
+        // to skip the suite.
         const CliRun help = runCli({"download", "--help"});
-        if (help.exitCode != 0 || !help.out.startsWith(QStringLiteral("Usage: tz58-cli download SHOW")))
-            QSKIP("tz58-cli has no download command registered");
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY2(help.out.startsWith(QStringLiteral("Usage: tz58-cli download SHOW")), qPrintable(help.out));
         showFile_ = dir_.filePath(QStringLiteral("small.TZ58"));
         image_ = saveShow(showFile_, *patchedShow(4, 1, 10));
         QVERIFY(!image_.isEmpty());
+        mediumFile_ = dir_.filePath(QStringLiteral("medium.TZ58"));
+        mediumImage_ = saveShow(mediumFile_, *patchedShow(8, 4, 40));
+        QVERIFY2(mediumImage_.size() > 100 * 200, qPrintable(QString::number(mediumImage_.size())));
+        // More blocks than the receive buffer (30000 bytes) holds surplus copies of a doubled
+        // block reply (10 bytes each), as in the show of 4,281 blocks that failed in the field.
+        largeFile_ = dir_.filePath(QStringLiteral("large.TZ58"));
+        largeImage_ = saveShow(largeFile_, *patchedShow(20, 15, 100));
+        QVERIFY2(largeImage_.size() > 3100 * 200, qPrintable(QString::number(largeImage_.size())));
+    }
+
+    // A controller that sends a block reply to nothing during the download, or every reply
+    // twice: it still gets every block exactly once and in order, and the download succeeds.
+    void misbehavingControllerGetsEveryBlockOnceInOrder_data()
+    {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("a stray block reply after block 5")
+            << QStringList{"--stray-reply-after", "5", "--reply-delay", "2"} << false;
+        QTest::newRow("every reply doubled") << QStringList{"--duplicate-replies"} << true;
+    }
+    void misbehavingControllerGetsEveryBlockOnceInOrder()
+    {
+        QFETCH(QStringList, faults);
+        QFETCH(bool, large);
+        const QString show = large ? largeFile_ : mediumFile_;
+        const QByteArray &image = large ? largeImage_ : mediumImage_;
+        SimProcess sim;
+        const QString received = dir_.filePath(QStringLiteral("received.TZ58"));
+        QFile::remove(received);
+        QVERIFY(sim.startTcp(faults + QStringList{"--image-out", received}));
+        const CliRun run = runCli({"download", show, "--tcp", sim.address()}, 280000);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err.right(2000)));
+        QVERIFY(sim.waitForLine("image written", 30000));
+        QCOMPARE(blockLines(sim), expectedBlockLines(image));
+        QCOMPARE(fileBytes(received), image);
+        QCOMPARE(sim.count(QStringLiteral("download complete len %1 check ok").arg(image.size())), 1);
+        if (faults.contains(QStringLiteral("--stray-reply-after")))
+            QCOMPARE(sim.count("stray block reply after block 5"), 1);
+    }
+
+    // Ctrl+C (or a SIGTERM) while one controller is done and another is half-way: the downloads
+    // stop, and the report and the summary still say where each one stood.
+    void stopBySignalKeepsTheReport_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<QString>("signalName");
+        QTest::newRow("SIGINT") << int(SIGINT) << "SIGINT";
+        QTest::newRow("SIGTERM") << int(SIGTERM) << "SIGTERM";
+    }
+    void stopBySignalKeepsTheReport()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(QString, signalName);
+        SimProcess fast;
+        SimProcess slow;
+        QVERIFY(fast.startTcp());
+        QVERIFY(slow.startTcp({"--reply-delay", "40"}));
+        const QString report = dir_.filePath(QStringLiteral("stopped.csv"));
+        QFile::remove(report);
+        CliProcess cli(
+            {"download", mediumFile_, "--tcp", fast.address(), "--tcp", slow.address(), "--report", report});
+        const QString fastName = QStringLiteral("tcp ") + fast.address();
+        const QString slowName = QStringLiteral("tcp ") + slow.address();
+        QTRY_VERIFY_WITH_TIMEOUT(cli.err().contains(QStringLiteral(" %1: done\n").arg(fastName)) &&
+                                     slow.count("block ") >= 2,
+                                 60000);
+        QCOMPARE(cli.process().state(), QProcess::Running);
+        QCOMPARE(::kill(pid_t(cli.process().processId()), signalNumber), 0);
+        QVERIFY(cli.process().waitForFinished(30000));
+        QCOMPARE(cli.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cli.process().exitCode(), 130);
+        const QString err = cli.err();
+        const int blocks = int((mediumImage_.size() + 199) / 200);
+
+        const QStringList lines = QString::fromUtf8(fileBytes(report)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines.at(1).startsWith(fastName + ',') && lines.at(1).endsWith(QStringLiteral(",succeeded")),
+                 qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(2).startsWith(slowName + ','), qPrintable(lines.at(2)));
+        const QRegularExpressionMatch stopped =
+            QRegularExpression(QStringLiteral(",stopped at block (\\d+) of (\\d+)$")).match(lines.at(2));
+        QVERIFY2(stopped.hasMatch(), qPrintable(lines.at(2)));
+        const int at = stopped.captured(1).toInt();
+        QCOMPARE(stopped.captured(2).toInt(), blocks);
+        QVERIFY2(at >= 2 && at < blocks, qPrintable(lines.at(2)));
+        QVERIFY2(err.contains(QStringLiteral("tz58-cli: %1: stopped at block %2 of %3\n")
+                                  .arg(slowName)
+                                  .arg(at)
+                                  .arg(blocks)),
+                 qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("tz58-cli: stopped by %1\n").arg(signalName)), qPrintable(err));
+        QVERIFY2(err.trimmed().split('\n').last().startsWith(QStringLiteral("1 of 2 rooms succeeded in ")),
+                 qPrintable(err));
+        // Nothing more reached the slow controller: the block in flight at most.
+        QCOMPARE(connectionsBefore(slow), 1);
+        const qsizetype got = blockLines(slow).size();
+        QVERIFY2(got == at - 1 || got == at, qPrintable(QString::number(got)));
+        QCOMPARE(slow.count("download complete"), 0);
+    }
+
+    // localhost and 127.0.0.1 are one controller: it is refused before anything is sent.
+    void oneControllerUnderTwoSpellingsIsRefused_data()
+    {
+        QTest::addColumn<bool>("fromRoomFile");
+        QTest::newRow("--tcp twice") << false;
+        QTest::newRow("two rooms of a room file") << true;
+    }
+    void oneControllerUnderTwoSpellingsIsRefused()
+    {
+        QFETCH(bool, fromRoomFile);
+        SimProcess sim;
+        QVERIFY(sim.startTcp());
+        QStringList args{"download", showFile_};
+        QString expected;
+        if (fromRoomFile) {
+            const QString roomFile = dir_.filePath(QStringLiteral("two-spellings.csv"));
+            QVERIFY(writeBytes(
+                roomFile,
+                QStringLiteral("name,link\nA,localhost:%1\nB,127.0.0.1:%1\n").arg(sim.port()).toUtf8()));
+            args << "--targets" << roomFile;
+            expected = QStringLiteral("tz58-cli download: A (localhost:%1) and B (127.0.0.1:%1) are the same "
+                                      "controller (127.0.0.1:%1); give it once\n")
+                           .arg(sim.port());
+        } else {
+            args << "--tcp" << QStringLiteral("localhost:%1").arg(sim.port()) << "--tcp" << sim.address();
+            expected = QStringLiteral("tz58-cli download: tcp localhost:%1 and tcp 127.0.0.1:%1 are the same "
+                                      "controller (127.0.0.1:%1); give it once\n")
+                           .arg(sim.port());
+        }
+        const CliRun run = runCli(args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(expected), qPrintable(run.err));
+        QCOMPARE(connectionsBefore(sim), 0);
+    }
+
+    // The report is checked before any controller is reached.
+    void reportThatCannotBeWrittenTouchesNoController()
+    {
+        SimProcess sim;
+        QVERIFY(sim.startTcp());
+        const QString report = dir_.filePath(QStringLiteral("no-such-folder/report.csv"));
+        const CliRun run = runCli({"download", showFile_, "--tcp", sim.address(), "--report", report});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(
+            run.err.startsWith(QStringLiteral("tz58-cli: %1: the report cannot be written (").arg(report)),
+            qPrintable(run.err));
+        QCOMPARE(connectionsBefore(sim), 0);
+        QVERIFY(!QFileInfo::exists(report));
+    }
+
+    // A serial line that cannot be opened is named with its cause, as the desktop tool names it.
+    void serialOpenFailureIsNamedWithItsCause()
+    {
+        const QString device = dir_.filePath(QStringLiteral("ttyGONE"));
+        const CliRun run = runCli({"download", showFile_, "--serial", device});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(
+            failureLines(run.err),
+            QStringList{
+                QStringLiteral("tz58-cli: serial %1: failed at connect: no such device %1").arg(device)});
     }
 
     void downloadsToTwoControllersAtOnce()
@@ -168,8 +385,7 @@ private slots:
 
     void serialTargetByDevicePath()
     {
-        if (!SocatPair::available())
-            QSKIP("socat is not installed");
+        TZ58_NEED_SOCAT();
         SocatPair pty;
         QVERIFY(pty.start());
         SimProcess sim;
@@ -373,6 +589,10 @@ private:
     QTemporaryDir dir_;
     QString showFile_;
     QByteArray image_;
+    QString mediumFile_;
+    QByteArray mediumImage_;
+    QString largeFile_;
+    QByteArray largeImage_;
 };
 
 QTEST_GUILESS_MAIN(TestCliDownload)

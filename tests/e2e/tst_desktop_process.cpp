@@ -117,6 +117,21 @@ std::optional<QString> windowNamed(const QString &display, const QString &title)
     return std::nullopt;
 }
 
+// Waits until a window of process `pid` whose title starts with `title` is there; its id.
+std::optional<QString> windowOf(const QString &display, qint64 pid, const QString &title)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (auto found =
+                xdotool(display, {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                                  QString::number(pid), QStringLiteral("--name"),
+                                  QStringLiteral("^") + literalPattern(title)});
+            found && !found->isEmpty())
+            return found->split(QLatin1Char('\n')).first();
+        QTest::qWait(100);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 class TestDesktopProcess : public QObject
@@ -207,6 +222,76 @@ private slots:
         QVERIFY(window);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recovery).lastModified() > writtenBefore, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(readRegularFile(recovery, 64 << 20).bytes, saved, 10000);
+    }
+
+    // A second copy started beside a running, modified one asks nothing about the first one's
+    // autosave, leaves it alone and writes its own; once the first is killed, the next start
+    // offers the first one's show.
+    void aSecondCopyLeavesTheFirstCopysAutosave()
+    {
+        XServer x;
+        if (!x.start())
+            QSKIP("no Xvfb to run the tool on");
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("no xdotool to type into the tool");
+        ToolCopy tool;
+        QVERIFY(tool.make());
+        QVERIFY(Fun_WriteSetting(tool.path(QStringLiteral("set.ini")), QStringLiteral("自动保存秒数"),
+                                 QStringLiteral("1")));
+        const QString firstFile = tool.path(QStringLiteral("自动保存.TZ58"));
+        const QString secondFile = tool.path(QStringLiteral("自动保存-2.TZ58"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        const QString title = QStringLiteral("[未连接]TZ-58S A10");
+        // Starts a copy and makes an edit in it: Tab to the first field of the global settings,
+        // then Down. The caption's mark shows that the keys reached the main window, which a
+        // question left open would have kept from it.
+        const auto startAndEdit = [&](ChildProcess &copy) {
+            copy.process().setProcessEnvironment(environment);
+            copy.process().start(tool.program(), {});
+            if (!copy.process().waitForStarted(10000))
+                return false;
+            const auto window = windowOf(x.display(), copy.process().processId(), title);
+            if (!window ||
+                !xdotool(x.display(), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window}) ||
+                !xdotool(x.display(), {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Down")}))
+                return false;
+            return QTest::qWaitFor(
+                [&] {
+                    return xdotool(x.display(), {QStringLiteral("getwindowname"), *window}) ==
+                           title + QStringLiteral(" *");
+                },
+                20000);
+        };
+
+        ChildProcess first;
+        QVERIFY(startAndEdit(first));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(firstFile), 20000);
+        const QByteArray firstShow = readRegularFile(firstFile, 64 << 20).bytes;
+        QVERIFY(!firstShow.isEmpty());
+
+        ChildProcess second;
+        QVERIFY(startAndEdit(second));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(secondFile), 20000);
+        QCOMPARE(readRegularFile(firstFile, 64 << 20).bytes, firstShow);
+
+        ::kill(pid_t(first.process().processId()), SIGKILL);
+        QVERIFY(first.process().waitForFinished(10000));
+        ChildProcess third;
+        third.process().setProcessEnvironment(environment);
+        third.process().start(tool.program(), {});
+        QVERIFY(third.process().waitForStarted(10000));
+        const auto question =
+            windowOf(x.display(), third.process().processId(), QStringLiteral("KORVANT智控平台"));
+        QVERIFY(question);
+        QVERIFY(xdotool(x.display(), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *question}));
+        QVERIFY(xdotool(x.display(), {QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(windowOf(x.display(), third.process().processId(), title + QStringLiteral(" *")));
+        // The second copy still runs: its file is its own.
+        QVERIFY(QFileInfo::exists(secondFile));
+        QCOMPARE(second.process().state(), QProcess::Running);
     }
 };
 

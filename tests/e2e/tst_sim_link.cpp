@@ -89,6 +89,36 @@ private:
     }
 };
 
+// A simulator on one line, with a LinkRig to reach it: on TCP, or on a socat pair whose other
+// end is serial port 7.
+struct SimOnLine {
+    explicit SimOnLine(bool onSerial) : serial(onSerial) {}
+    // Starts socat for a serial line, then the simulator with `options`; false when either fails.
+    bool start(const QStringList &options = {})
+    {
+        if (serial && !pty.start())
+            return false;
+        if (!(serial ? sim.startSerial(pty.endB(), options) : sim.startTcp(options)))
+            return false;
+        rig = std::make_unique<LinkRig>(serial ? pty.endA() : QString());
+        return true;
+    }
+    void connect() const { serial ? rig->connectSerial() : rig->connectTcp(sim.port()); }
+
+    bool serial;
+    SocatPair pty;
+    SimProcess sim;
+    std::unique_ptr<LinkRig> rig;
+};
+
+// The rows of a test that runs over TCP and over a serial line.
+void onBothLines()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::newRow("tcp") << false;
+    QTest::newRow("serial") << true;
+}
+
 // The simulator's lines that tell what the controller got, without those about its lines.
 QStringList commandEvents(const QStringList &lines)
 {
@@ -118,25 +148,18 @@ class TestSimLink : public QObject
 {
     Q_OBJECT
 private slots:
-    void connects_data()
-    {
-        QTest::addColumn<bool>("serial");
-        QTest::newRow("tcp") << false;
-        QTest::newRow("serial") << true;
-    }
+    void connects_data() { onBothLines(); }
     void connects()
     {
         QFETCH(bool, serial);
-        if (serial && !SocatPair::available())
-            QSKIP("socat is not installed");
-        SocatPair pty;
         if (serial)
-            QVERIFY(pty.start());
-        SimProcess sim;
-        QVERIFY(serial ? sim.startSerial(pty.endB()) : sim.startTcp());
-        LinkRig rig(serial ? pty.endA() : QString());
+            TZ58_NEED_SOCAT();
+        SimOnLine line(serial);
+        QVERIFY(line.start());
+        SimProcess &sim = line.sim;
+        LinkRig &rig = *line.rig;
         QSignalSpy unlocked(&rig.manager(), &LinkManager::menusUnlocked);
-        serial ? rig.connectSerial() : rig.connectTcp(sim.port());
+        line.connect();
         QCOMPARE(linkCaptionText(rig.manager().caption()), "[未连接]" + Model);
 
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 30000);
@@ -166,8 +189,8 @@ private slots:
     void withoutControllerStaysUnconnected()
     {
         QFETCH(bool, serial);
-        if (serial && !SocatPair::available())
-            QSKIP("socat is not installed");
+        if (serial)
+            TZ58_NEED_SOCAT();
         SocatPair pty;
         if (serial)
             QVERIFY(pty.start());
@@ -182,24 +205,17 @@ private slots:
                  serial ? QStringLiteral("正在连接串口 7\r\n") : QStringLiteral("正在连接设备 \r\n"));
     }
 
-    void downloadsTheEmptyShow_data()
-    {
-        QTest::addColumn<bool>("serial");
-        QTest::newRow("tcp") << false;
-        QTest::newRow("serial") << true;
-    }
+    void downloadsTheEmptyShow_data() { onBothLines(); }
     void downloadsTheEmptyShow()
     {
         QFETCH(bool, serial);
-        if (serial && !SocatPair::available())
-            QSKIP("socat is not installed");
-        SocatPair pty;
         if (serial)
-            QVERIFY(pty.start());
-        SimProcess sim;
-        QVERIFY(serial ? sim.startSerial(pty.endB()) : sim.startTcp());
-        LinkRig rig(serial ? pty.endA() : QString());
-        serial ? rig.connectSerial() : rig.connectTcp(sim.port());
+            TZ58_NEED_SOCAT();
+        SimOnLine line(serial);
+        QVERIFY(line.start());
+        SimProcess &sim = line.sim;
+        LinkRig &rig = *line.rig;
+        line.connect();
         QVERIFY(rig.waitConnectFinished());
         QVERIFY(rig.manager().isConnected());
 
@@ -225,19 +241,14 @@ private slots:
     // Over the serial line, where every block waits for the poll of the next link cycle.
     void largerShowArrivesByteIdentical()
     {
-        const bool serial = true;
-        if (!SocatPair::available())
-            QSKIP("socat is not installed");
-        SocatPair pty;
-        if (serial)
-            QVERIFY(pty.start());
+        TZ58_NEED_SOCAT();
         QTemporaryDir out;
         const QString imageFile = out.filePath(QStringLiteral("received.TZ58"));
-        SimProcess sim;
-        const QStringList imageOut{"--image-out", imageFile};
-        QVERIFY(serial ? sim.startSerial(pty.endB(), imageOut) : sim.startTcp(imageOut));
-        LinkRig rig(serial ? pty.endA() : QString());
-        serial ? rig.connectSerial() : rig.connectTcp(sim.port());
+        SimOnLine line(true);
+        QVERIFY(line.start({"--image-out", imageFile}));
+        SimProcess &sim = line.sim;
+        LinkRig &rig = *line.rig;
+        line.connect();
         QVERIFY(rig.waitConnectFinished());
 
         const auto show = patchedShow(12, 1, 75);
@@ -270,14 +281,12 @@ private slots:
     {
         QFETCH(bool, serial);
         QFETCH(bool, download);
-        if (serial && !SocatPair::available())
-            QSKIP("socat is not installed");
-        SocatPair pty;
         if (serial)
-            QVERIFY(pty.start());
-        SimProcess sim;
-        QVERIFY(serial ? sim.startSerial(pty.endB()) : sim.startTcp());
-        LinkRig rig(serial ? pty.endA() : QString());
+            TZ58_NEED_SOCAT();
+        SimOnLine line(serial);
+        QVERIFY(line.start());
+        SimProcess &sim = line.sim;
+        LinkRig &rig = *line.rig;
         if (download) {
             const auto show = std::make_unique<ShowData>();
             QVERIFY(rig.download->start(*show, rig.coder));
@@ -289,7 +298,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(restarted.size(), 1, 30000);
         }
 
-        serial ? rig.connectSerial() : rig.connectTcp(sim.port());
+        line.connect();
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 30000);
         QVERIFY(rig.waitConnectFinished());
         QVERIFY(rig.link_->protocol().Fun_QueueCommand(Marker));
@@ -301,8 +310,7 @@ private slots:
     // none of its blocks goes to the new controller.
     void connectDuringADownloadEndsIt()
     {
-        if (!SocatPair::available())
-            QSKIP("socat is not installed");
+        TZ58_NEED_SOCAT();
         SocatPair pty;
         QVERIFY(pty.start());
         // A controller that answers only the first block keeps the download in its blocks (for
@@ -355,8 +363,7 @@ private slots:
     {
         QFETCH(bool, firstSerial);
         QFETCH(bool, secondSerial);
-        if (!SocatPair::available())
-            QSKIP("socat is not installed");
+        TZ58_NEED_SOCAT();
         SocatPair pty;
         QVERIFY(pty.start());
         SimProcess sim;

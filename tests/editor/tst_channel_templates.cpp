@@ -1,12 +1,12 @@
 // Tests of the channel templates: a pick fills the current fixture's remarks and those of its
 // linked fixtures, keeps the remarks past the template, and lets the palette, the XY pad and
 // the fixture colours find their channels.
-#include "editor/channel_templates.h"
-#include "editor/colour_palette.h"
-#include "pictures/fixture_colour.h"
-#include "editor/xy_pad.h"
 #include "../support/editor_fakes.h"
 #include "../support/editor_fixture.h"
+#include "editor/channel_templates.h"
+#include "editor/colour_palette.h"
+#include "editor/xy_pad.h"
+#include "pictures/fixture_colour.h"
 
 #include <QTest>
 
@@ -76,6 +76,10 @@ private slots:
         QVERIFY(t.editor->patch().channelTemplatePicked(templateIndex(name.toUtf8().constData())));
         QCOMPARE(remarksOf(*t.show, 1, channels), remarks);
         QCOMPARE(remarksOf(*t.show, 2, channels), remarks);
+        // The fixtures hold the template, so its name can stay on show; the other one does not.
+        const int index = templateIndex(name.toUtf8().constData());
+        QVERIFY(ChannelTemplates::holds(index, remarksOf(*t.show, 1, channels)));
+        QVERIFY(!ChannelTemplates::holds(index, remarksOf(*t.show, 3, channels)));
         // The fixture that is not linked keeps its remarks.
         QCOMPARE(remarksOf(*t.show, 3, channels), QStringList(channels, QStringLiteral("自定")));
         // The remark boxes show the new remarks.
@@ -84,6 +88,28 @@ private slots:
         // They survive the refresh of another step.
         t.editor->steps().nextStep();
         QCOMPARE(remarksOf(*t.show, 1, channels), remarks);
+    }
+
+    void holdsTheTemplate_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("remarks");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("as written") << "RGB" << QStringList{"r", "g", "b"} << true;
+        QTest::newRow("later remarks are the fixture's own")
+            << "RGB" << QStringList{"r", "g", "b", "x"} << true;
+        QTest::newRow("shorter fixture") << "RGBWA" << QStringList{"r", "g"} << true;
+        QTest::newRow("a remark changed since") << "RGB" << QStringList{"r", "x", "b"} << false;
+        QTest::newRow("another template") << "RGBW" << QStringList{"调光", "r", "g", "b"} << false;
+        QTest::newRow("no channels") << "RGB" << QStringList{} << false;
+        QTest::newRow("no template") << "" << QStringList{"r"} << false;
+    }
+    void holdsTheTemplate()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, remarks);
+        QFETCH(bool, holds);
+        QCOMPARE(ChannelTemplates::holds(templateIndex(name.toUtf8().constData()), remarks), holds);
     }
 
     void nothingToFill_data()

@@ -61,6 +61,51 @@ private slots:
         QCOMPARE(classifyNumberBoxKey(code), kind);
     }
 
+    // A typed digit gives the number the box then shows and stores, or is discarded.
+    void typedDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("digit");
+        QTest::addColumn<QString>("result"); // empty: discarded
+        QTest::newRow("over a selected 0") << "0" << 0 << 1 << "2"
+                                           << "2";
+        QTest::newRow("before a 0") << "0" << 0 << 0 << "2"
+                                    << "20";
+        QTest::newRow("after a 0") << "0" << 1 << 0 << "7"
+                                   << "7";
+        QTest::newRow("to 255") << "25" << 2 << 0 << "5"
+                                << "255";
+        QTest::newRow("to 256") << "25" << 2 << 0 << "6"
+                                << "";
+        QTest::newRow("a fourth digit") << "250" << 0 << 0 << "2"
+                                        << "";
+        QTest::newRow("into the middle") << "15" << 1 << 0 << "0"
+                                         << "105";
+        QTest::newRow("over part") << "255" << 1 << 2 << "0"
+                                   << "20";
+        QTest::newRow("into an empty box") << "" << 0 << 0 << "9"
+                                           << "9";
+        QTest::newRow("0 into 0") << "0" << 1 << 0 << "0"
+                                  << "0";
+        QTest::newRow("beside no number") << "a" << 1 << 0 << "1"
+                                          << "";
+        QTest::newRow("not a digit") << "1" << 1 << 0 << "x"
+                                     << "";
+        QTest::newRow("position beyond") << "1" << 2 << 0 << "1"
+                                         << "";
+    }
+    void typedDigits()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(int, selected);
+        QFETCH(QString, digit);
+        QFETCH(QString, result);
+        QCOMPARE(typedDigitText(text, position, selected, digit.at(0), 255).value_or(QString()), result);
+    }
+
     void numbersInRange_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,6 +1,7 @@
 // The desktop tool as the program builds it (DesktopTool), in a temporary settings folder or in
 // the folders given (with the ports folders they imply and an empty device folder, so no real
-// serial device is probed), with the message boxes and file dialogs replaced by recorders.
+// serial device is probed), with the message boxes and file dialogs replaced by recorders. The
+// tool runs on the steady clock, or on a manual clock that only the test moves.
 #pragma once
 
 #include "../support/service_fakes.h"
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace tz58::test
@@ -32,10 +35,16 @@ template <typename T> T *control(const QObject &window, const QString &name)
 class ToolFixture
 {
 public:
-    ToolFixture() : ToolFixture(std::optional<SettingsLocation>()) {}
+    // The clock the tool runs on: the steady one, or a manual one that only the test moves.
+    enum class Time { Steady, Manual };
+
+    explicit ToolFixture(Time time = Time::Steady) : ToolFixture(std::optional<SettingsLocation>(), time) {}
     // With the settings where `location` puts them; the serial ports are looked up in its ports
     // folders.
-    explicit ToolFixture(SettingsLocation location) : ToolFixture(std::optional(std::move(location))) {}
+    explicit ToolFixture(SettingsLocation location)
+        : ToolFixture(std::optional(std::move(location)), Time::Steady)
+    {
+    }
 
     QString settingsPath() const { return settings.settingsPath(); }
     QString portsFolder() const { return dir.filePath(QStringLiteral("ports")); }
@@ -74,6 +83,36 @@ public:
         return QTest::qWaitFor([&] { return !links.isEmpty(); }, timeoutMs);
     }
 
+    // On the manual clock (time passes for the tool only through these two): moves it on by `ms`, one
+    // scheduler tick at a time, and lets each tick run (the scheduler's cycles, the running download, the
+    // events that are due) before the next.
+    void advanceClock(qint64 ms)
+    {
+        for (qint64 moved = 0; moved < ms;) {
+            const qint64 step = std::min<qint64>(Scheduler::TickMs, ms - moved);
+            manualClock.advance(step);
+            moved += step;
+            scheduler.Fun_SchedulerTick();
+            if (download.isRunning())
+                download.tick();
+            QCoreApplication::processEvents();
+        }
+    }
+    // On the manual clock: moves it on a tick for each tick of real time, so that a peer on the
+    // other side of a socket keeps up, until `done` holds; false when `limitMs` of clock time
+    // pass first.
+    bool runClockUntil(const std::function<bool()> &done, qint64 limitMs = 30000)
+    {
+        const qint64 end = manualClock.nowMs() + limitMs;
+        while (!done()) {
+            if (manualClock.nowMs() >= end)
+                return false;
+            QTest::qWait(Scheduler::TickMs);
+            advanceClock(Scheduler::TickMs);
+        }
+        return true;
+    }
+
     QAction *action(const QString &name) const { return window->action(name); }
     bool gatedEntriesEnabled(bool enabled) const
     {
@@ -85,7 +124,9 @@ public:
     }
 
 private:
-    explicit ToolFixture(std::optional<SettingsLocation> location) : desktop(environment(std::move(location)))
+    ToolFixture(std::optional<SettingsLocation> location, Time time)
+        : clock(time == Time::Manual ? static_cast<const Clock &>(manualClock) : steadyClock),
+          desktop(environment(std::move(location)))
     {
         QDir(dir.path()).mkpath(QStringLiteral("dev"));
     }
@@ -101,7 +142,10 @@ private:
 
 public:
     QTemporaryDir dir;
-    SteadyClock clock;
+    SteadyClock steadyClock;
+    ManualClock manualClock;
+    // The clock the tool reads: one of the two.
+    const Clock &clock;
     RecordingMessages messages;
     ScriptedFileDialogs dialogs;
     DesktopTool desktop;
@@ -115,6 +159,7 @@ public:
     ShowDownload &download = desktop.download();
     Scheduler &scheduler = desktop.scheduler();
     PreviewCycle &preview = desktop.preview();
+    VenueModel &venue = desktop.venue();
     MainWindow *window = nullptr;
 };
 

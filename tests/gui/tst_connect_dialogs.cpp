@@ -2,17 +2,16 @@
 // menu, a serial connect through a socat pseudo-terminal linked as a port number, the restart
 // entry, the serial dialog's controls (positions, lists, discarded keys, port stored at once), and
 // the settings and port links placed beside a program that may not write to its folder.
-#include "../support/sim_process.h"
 #include "../support/socat_pair.h"
+#include "../support/window_input.h"
 #include "app/serial_connect_dialog.h"
 #include "app/wifi_connect_dialog.h"
+#include "connected_tool.h"
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
-#include "tool_fixture.h"
 #include "ui/choice_box_widget.h"
 #include "ui/twips.h"
 
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,14 +85,11 @@ private slots:
 
     void failedConnectLeavesTheGatingAlone()
     {
-        SimProcess sim;
-        QVERIFY2(sim.startTcp(), "tz58-sim did not start");
-        ToolFixture tool;
-        tool.writeWifiSettings(sim.port());
-        MainWindow &window = tool.start();
-        tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
-        sim.stop();
+        ConnectedTool rig;
+        QVERIFY2(rig.ready(), "no link to tz58-sim");
+        ToolFixture &tool = rig.tool;
+        MainWindow &window = *rig.window;
+        rig.sim.stop();
         QSignalSpy finished(&tool.link.manager(), &LinkManager::connectFinished);
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
@@ -105,13 +101,11 @@ private slots:
 
     void restartEntryWhileConnected()
     {
-        SimProcess sim;
-        QVERIFY2(sim.startTcp(), "tz58-sim did not start");
-        ToolFixture tool;
-        tool.writeWifiSettings(sim.port());
-        MainWindow &window = tool.start();
-        tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
+        ConnectedTool rig;
+        QVERIFY2(rig.ready(), "no link to tz58-sim");
+        ToolFixture &tool = rig.tool;
+        MainWindow &window = *rig.window;
+        SimProcess &sim = rig.sim;
 
         QSignalSpy finished(&tool.link.manager(), &LinkManager::restartFinished);
         tool.action(QStringLiteral("CD重启设备"))->trigger();
@@ -126,8 +120,7 @@ private slots:
 
     void serialConnectThroughAPseudoTerminal()
     {
-        if (!SocatPair::available())
-            QSKIP("socat is not installed");
+        TZ58_NEED_SOCAT();
         SocatPair pair;
         QVERIFY(pair.start());
         SimProcess sim;
@@ -257,8 +250,7 @@ private slots:
 
     void pickedPortIsStoredAtOnce()
     {
-        if (!SocatPair::available())
-            QSKIP("socat is not installed");
+        TZ58_NEED_SOCAT();
         SocatPair first;
         SocatPair second;
         QVERIFY(first.start());
@@ -315,16 +307,15 @@ private slots:
             QVERIFY(probe.listen(QHostAddress::LocalHost));
             port = probe.serverPort();
         }
-        ToolFixture tool;
+        ToolFixture tool(ToolFixture::Time::Manual);
         tool.writeWifiSettings(port);
         MainWindow &window = tool.start();
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 startMs = tool.clock.nowMs();
         tool.action(QStringLiteral("CDWifi连接"))->trigger();
         auto *log = control<QPlainTextEdit>(window.wifiDialog(), QStringLiteral("Text串口显示"));
         const QString expected = QStringLiteral("正在连接设备 \n") + line.arg(port) + QLatin1Char('\n');
-        QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), expected, 30000);
-        QVERIFY(timer.elapsed() >= LinkManager::ConnectDiagnosisMs);
+        QVERIFY(tool.runClockUntil([&] { return log->toPlainText() == expected; }));
+        QVERIFY(tool.clock.nowMs() - startMs >= LinkManager::ConnectDiagnosisMs);
         QCOMPARE(window.windowTitle(), Unconnected);
         if (listening)
             QVERIFY(sim.count(QStringLiteral("handshake")) >= 1);
@@ -344,10 +335,7 @@ private slots:
         auto *port = control<QLineEdit>(dialog, QStringLiteral("Text端口"));
         auto *button = control<QPushButton>(dialog, QStringLiteral("Commandtcp连接"));
         auto *log = control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"));
-        const auto clickConnect = [&] {
-            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
-                              button->mapTo(&window, button->rect().center()));
-        };
+        const auto clickConnect = [&] { clickThroughWindow(button); };
 
         // A port out of range starts nothing and stores nothing.
         address->setText(QStringLiteral("127.0.0.1"));
@@ -362,6 +350,52 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("IP")), QStringLiteral("127.0.0.1"));
         QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("端口")), QString::number(sim.port()));
+    }
+
+    // What is typed into the port box is what is checked and stored: spaces around the number
+    // take no room from it, and a number too long is refused whole, never cut to fit.
+    void typedPortIsTakenWhole_data()
+    {
+        QTest::addColumn<QString>("typed"); // %1 stands for the simulator's port
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("spaces around") << " %1 " << true;
+        QTest::newRow("many spaces before") << "      %1" << true;
+        QTest::newRow("a digit too many") << "471010" << false;
+    }
+    void typedPortIsTakenWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        SimProcess sim;
+        QVERIFY2(sim.startTcp(), "tz58-sim did not start");
+        ToolFixture tool;
+        tool.writeSettings(QStringLiteral("版本=20160427\r\nIP=127.0.0.1\r\n端口=1\r\n"));
+        MainWindow &window = tool.start();
+        WifiConnectDialog &dialog = window.wifiDialog();
+        window.Fun_DockWindow(&dialog);
+        auto *port = control<QLineEdit>(dialog, QStringLiteral("Text端口"));
+        auto *button = control<QPushButton>(dialog, QStringLiteral("Commandtcp连接"));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          port->mapTo(&window, port->rect().center()));
+        QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Delete);
+        const QString text = typed.contains(QLatin1String("%1")) ? typed.arg(sim.port()) : typed;
+        for (const QChar c : text)
+            QTest::keyClick(window.windowHandle(), c.toLatin1());
+        QCOMPARE(port->text(), text);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(&window, button->rect().center()));
+        if (accepted) {
+            QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), WifiConnected, 30000);
+            QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("端口")),
+                     QString::number(sim.port()));
+            QCOMPARE(port->text(), QString::number(sim.port()));
+        } else {
+            QCOMPARE(control<QPlainTextEdit>(dialog, QStringLiteral("Text串口显示"))->toPlainText(),
+                     QStringLiteral("端口不正确！请输入1到65535之间的数字。"));
+            QCOMPARE(Fun_ReadSetting(tool.settingsPath(), QStringLiteral("端口")), QStringLiteral("1"));
+            QCOMPARE(tool.link.manager().linkKind(), LinkKind::None);
+        }
     }
 };
 

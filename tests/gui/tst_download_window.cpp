@@ -1,17 +1,20 @@
 // Tests of the download window driven from the menu against tz58-sim: the status line with its
 // percentages, the green bar, the button, the menu entry and the connects held off while a
 // download runs, "下载成功！" at 100%, and a failure told in a message box before "下载失败！0%".
-#include "../support/sim_process.h"
+#include "../support/window_input.h"
 #include "app/download_feedback.h"
 #include "app/download_window.h"
 #include "app/serial_connect_dialog.h"
 #include "app/wifi_connect_dialog.h"
+#include "connected_tool.h"
 #include "download/show_download.h"
 #include "link/frame_protocol.h"
-#include "tool_fixture.h"
+#include "scenes/widgets/global_settings_window.h"
+#include "ui/choice_box_widget.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace tz58;
@@ -32,28 +35,14 @@ int greenColumns(const ProgressPictureWidget &picture)
     return count;
 }
 
-struct ConnectedTool {
-    explicit ConnectedTool(const QStringList &simOptions = {})
-    {
-        if (!sim.startTcp(simOptions))
-            return;
-        tool.writeWifiSettings(sim.port());
-        tool.start();
-        tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        connected = QTest::qWaitFor([this] { return tool.link.manager().isConnected(); }, 15000);
-        connect();
-    }
-    void connect()
+// A connected tool that records the download's status texts.
+struct DownloadRig : ConnectedTool {
+    explicit DownloadRig(const QStringList &simOptions = {}) : ConnectedTool(simOptions)
     {
         QObject::connect(&tool.download, &ShowDownload::statusChanged, &tool.download,
                          [this](const QString &text) { statuses << text; });
     }
-    bool ready() const { return connected; }
-
-    SimProcess sim;
-    ToolFixture tool;
     QStringList statuses;
-    bool connected = false;
 };
 
 } // namespace
@@ -64,7 +53,7 @@ class TestDownloadWindow : public QObject
 private slots:
     void downloadFromTheMenu()
     {
-        ConnectedTool rig;
+        DownloadRig rig;
         QVERIFY2(rig.ready(), "no link to tz58-sim");
         MainWindow &window = *rig.tool.window;
         QAction *entry = rig.tool.action(QStringLiteral("CD下载到设备"));
@@ -104,39 +93,36 @@ private slots:
         QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 1);
     }
 
-    // A download that worked leaves the show unmodified, unless it changed after its image was
-    // built: the controller then holds something else than the show.
-    void aDownloadStoresTheShow_data()
+    // The modified mark says that the show differs from its file, which a download does not
+    // change: after a download that worked the mark stays, the close still asks to save, and
+    // the status bar says where the show went.
+    void aDownloadLeavesTheModifiedMark()
     {
-        QTest::addColumn<bool>("editMeanwhile");
-        QTest::newRow("as built") << false;
-        QTest::newRow("edited while the blocks go out") << true;
-    }
-    void aDownloadStoresTheShow()
-    {
-        QFETCH(bool, editMeanwhile);
         ConnectedTool rig;
         QVERIFY2(rig.ready(), "no link to tz58-sim");
-        rig.tool.show->PowerOnScene = 2;
-        QVERIFY(rig.tool.desktop.document().isModified());
-        QObject::connect(&rig.tool.download, &ShowDownload::stepChanged, &rig.tool.download,
-                         [&](ShowDownload::Step step) {
-                             if (editMeanwhile && step == ShowDownload::Step::WriteBlocks)
-                                 rig.tool.show->PowerOnScene = 3;
-                         });
+        MainWindow &window = *rig.tool.window;
+        window.globalSettingsWindow().comboBox(QStringLiteral("Combo开机场景"))->setFocus();
+        QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+        QTRY_VERIFY(window.windowTitle().endsWith(QStringLiteral(" *")));
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(
-            control<QLabel>(rig.tool.window->downloadWindow(), QStringLiteral("Label显示"))->text(),
+            control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text(),
             QStringLiteral("下载成功！100%"), 15000);
-        QCOMPARE(rig.tool.desktop.document().isModified(), editMeanwhile);
-        QCOMPARE(rig.tool.window->windowTitle().endsWith(QStringLiteral(" *")), editMeanwhile);
+        QVERIFY(rig.tool.desktop.document().isModified());
+        QVERIFY(window.windowTitle().endsWith(QStringLiteral(" *")));
+        QCOMPARE(control<QLabel>(window, QStringLiteral("Label下载状态"))->text(),
+                 QStringLiteral("下载到设备：下载成功！100%"));
+        rig.tool.messages.questions.clear();
+        rig.tool.messages.saveAnswers = {SaveAnswer::Cancel};
+        window.close();
+        QCOMPARE(rig.tool.messages.questions, QStringList{QStringLiteral("演出已修改，是否保存？")});
     }
 
     // The download keeps the link it started on: the connect entries and buttons are held off
     // while it runs, so the user cannot move it to another controller half-way.
     void connectsAreHeldOffWhileADownloadRuns()
     {
-        ConnectedTool rig;
+        DownloadRig rig;
         QVERIFY2(rig.ready(), "no link to tz58-sim");
         MainWindow &window = *rig.tool.window;
         QAction *serialEntry = rig.tool.action(QStringLiteral("CD串口连接"));
@@ -168,7 +154,7 @@ private slots:
 
     void failureIsToldBeforeTheStatusLine()
     {
-        ConnectedTool rig({QStringLiteral("--no-reply-after"), QStringLiteral("1")});
+        DownloadRig rig({QStringLiteral("--no-reply-after"), QStringLiteral("1")});
         QVERIFY2(rig.ready(), "no link to tz58-sim");
         MainWindow &window = *rig.tool.window;
         QString statusWhileTold;
@@ -209,19 +195,26 @@ private slots:
         QCOMPARE(greenWhenErasing, 0);
     }
 
+    // Without a link the preparation still takes its full time, and the erase start waits its
+    // whole limit before the download fails.
     void withoutALinkTheFirstWaitFails()
     {
-        ToolFixture tool;
+        ToolFixture tool(ToolFixture::Time::Manual);
         tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
         MainWindow &window = tool.start();
-        QElapsedTimer timer;
-        timer.start();
         tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QVERIFY(tool.download.isRunning());
-        QTRY_COMPARE_WITH_TIMEOUT(tool.messages.shown,
-                                  QStringList{QStringLiteral("下载失败！\n开始擦除：没有连接到控制器")},
-                                  30000);
-        QVERIFY(timer.elapsed() > 5000);
+        QVERIFY(tool.runClockUntil([&] { return tool.download.step() == ShowDownload::Step::Preparing; }));
+        tool.advanceClock(ShowDownload::PrepareMs);
+        QCOMPARE(tool.download.step(), ShowDownload::Step::Preparing);
+        tool.advanceClock(Scheduler::TickMs);
+        QCOMPARE(tool.download.step(), ShowDownload::Step::EraseStart);
+        tool.advanceClock(ShowDownload::EraseStartLimitMs);
+        QVERIFY(tool.download.isRunning());
+        QVERIFY(tool.messages.shown.isEmpty());
+        tool.advanceClock(Scheduler::TickMs);
+        QVERIFY(!tool.download.isRunning());
+        QCOMPARE(tool.messages.shown, QStringList{QStringLiteral("下载失败！\n开始擦除：没有连接到控制器")});
         QCOMPARE(control<QLabel>(window.downloadWindow(), QStringLiteral("Label显示"))->text(),
                  QStringLiteral("下载失败！0%"));
     }
@@ -229,7 +222,7 @@ private slots:
     // "下载已取消", and the controller takes the next download from the erase on.
     void cancelInTheMiddleOfADownload()
     {
-        ConnectedTool rig({QStringLiteral("--reply-delay"), QStringLiteral("30")});
+        DownloadRig rig({QStringLiteral("--reply-delay"), QStringLiteral("30")});
         QVERIFY2(rig.ready(), "no link to tz58-sim");
         MainWindow &window = *rig.tool.window;
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
@@ -240,8 +233,7 @@ private slots:
         QSignalSpy replies(&rig.tool.link.protocol(), &FrameProtocol::replyReceived);
         QTRY_VERIFY_WITH_TIMEOUT(rig.tool.download.blocksDone() >= 3, 30000);
         QVERIFY(cancel->isEnabled());
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
-                          cancel->mapTo(&window, cancel->rect().center()));
+        clickThroughWindow(cancel);
 
         QVERIFY(!rig.tool.download.isRunning());
         QCOMPARE(rig.tool.download.failure().cause, ShowDownload::Cause::Cancelled);
@@ -256,7 +248,9 @@ private slots:
         const int blocksSent = int(sent.size());
         QTRY_COMPARE_WITH_TIMEOUT(int(replies.size()), 2 + blocksSent, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("block")), blocksSent, 30000);
-        QTest::qWait(100);
+        // A command the controller only logs: once it is there, whatever was sent before it is too.
+        QVERIFY(rig.tool.link.protocol().Fun_QueueCommand(QStringLiteral("7F")));
+        QVERIFY(rig.sim.waitForLine(QStringLiteral("command 7F len 1"), 30000));
         QCOMPARE(rig.sim.count(QStringLiteral("block")), blocksSent);
         QCOMPARE(int(sent.size()), blocksSent);
 
@@ -269,11 +263,53 @@ private slots:
         QCOMPARE(rig.sim.count(QStringLiteral("erase start")), 2);
     }
 
+    // 取消 right after a block went out and 下载 at once: the late reply to that block arrives
+    // after the new download started. The new download sends "90 00" only after that reply,
+    // and "91 00" only after the controller has answered "90 00".
+    void lateReplyOfACancelledBlockDoesNotStartTheNextDownload()
+    {
+        ConnectedTool rig({QStringLiteral("--reply-delay"), QStringLiteral("1900")});
+        QVERIFY2(rig.ready(), "no link to tz58-sim");
+        MainWindow &window = *rig.tool.window;
+        // Every frame sent and every reply received, in the order they happened.
+        QStringList events;
+        QObject listening; // ends the recording before `events` goes
+        QObject::connect(
+            &rig.tool.link.protocol(), &FrameProtocol::frameSent, &listening, [&](const QByteArray &frame) {
+                events << QStringLiteral("sent ") + QString::fromLatin1(frame.mid(7, 1).toHex().toUpper());
+            });
+        // Replies are recorded before any handler of the tool sees them.
+        FrameProtocol &protocol = rig.tool.link.protocol();
+        const auto recorder =
+            protocol.addReplyHandler(static_cast<ReplyOrder>(-1), [&](const QString &code, const QString &) {
+                events << QStringLiteral("reply ") + code;
+            });
+        const auto stopRecording = qScopeGuard([&] { protocol.removeReplyHandler(recorder); });
+        rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
+        DownloadWindow &download = window.downloadWindow();
+        QSignalSpy sent(&rig.tool.download, &ShowDownload::blockSent);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sent.size()), 1, 30000);
+        for (const char16_t *button : {u"Command取消", u"Command下载"}) {
+            auto *b = control<QPushButton>(download, QString::fromUtf16(button));
+            QVERIFY(b->isEnabled());
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                              b->mapTo(&window, b->rect().center()));
+        }
+        QVERIFY(rig.tool.download.isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.tool.download.step(), ShowDownload::Step::WriteBlocks, 30000);
+        rig.tool.download.cancel();
+        // The first download: 90, 91, block 1; then the late reply; then the second download.
+        const qsizetype late = events.indexOf(QStringLiteral("sent 92")) + 1;
+        QCOMPARE(events.mid(0, late), (QStringList{"sent 90", "reply 90", "sent 91", "reply 91", "sent 92"}));
+        QCOMPARE(events.mid(late, 6),
+                 (QStringList{"reply 92", "sent 90", "reply 90", "sent 91", "reply 91", "sent 92"}));
+    }
+
     // The status bar follows the download while another window is in front, and the message
     // at the end is shown there.
     void downloadBehindTheSceneWindow()
     {
-        ConnectedTool rig({QStringLiteral("--reply-delay"), QStringLiteral("20")});
+        DownloadRig rig({QStringLiteral("--reply-delay"), QStringLiteral("20")});
         QVERIFY2(rig.ready(), "no link to tz58-sim");
         MainWindow &window = *rig.tool.window;
         auto *bar = control<QLabel>(window, QStringLiteral("Label下载状态"));

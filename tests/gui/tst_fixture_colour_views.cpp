@@ -1,15 +1,17 @@
 // GUI tests of the colour views of the program editor and the run window, driven offscreen
 // through the window: the step strip (a click goes to the step, the current step is outlined,
-// edits recolour their column), the colour swatches of the fixture buttons, the channel
-// template drop-down, and the run window's row of sent colours.
+// edits recolour their column, widths follow durations, Ctrl and the wheel zoom), the colour
+// swatches of the fixture buttons, the channel template drop-down (which keeps the name of the
+// template applied), and the run window's row of sent colours.
 #include "../support/editor_fakes.h"
 #include "../support/editor_fixture.h"
-#include "pictures/widgets/fixture_colour_row.h"
+#include "../support/window_input.h"
 #include "editor/widgets/fixture_panel.h"
 #include "editor/widgets/program_editor_window.h"
-#include "preview/widgets/run_window.h"
-#include "pictures/widgets/step_strip_widget.h"
 #include "editor_window_rig.h"
+#include "pictures/widgets/fixture_colour_row.h"
+#include "pictures/widgets/step_strip_widget.h"
+#include "preview/widgets/run_window.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,10 +20,12 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 #include <memory>
 
 using namespace tz58;
+using namespace tz58::test;
 using testing::patchFixture;
 
 Q_DECLARE_METATYPE(tz58::RgbColour)
@@ -64,12 +68,6 @@ struct Rig : test::EditorWindowRig {
     QScrollArea *stripArea() const { return find<QScrollArea>(QStringLiteral("Scroll步骤条")); }
     FixturePanel *panel() const { return find<FixturePanel>(QStringLiteral("FixturePanel")); }
 
-    // A click through the window at `at` of widget w.
-    void clickInWindow(const QWidget *w, QPoint at) const
-    {
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window.get(), at));
-    }
-    void clickInWindow(const QWidget *w) const { clickInWindow(w, w->rect().center()); }
     // Scrolls the strip so that step s's column is in view, as a user drags the scroll bar.
     void scrollStripTo(int s) const
     {
@@ -94,6 +92,21 @@ struct Rig : test::EditorWindowRig {
             left = x + 1;
         }
         return {};
+    }
+    // One wheel notch (up: away from the user) over the strip at `at`, through the window.
+    void wheelOverStrip(QPoint at, bool up, Qt::KeyboardModifiers modifiers) const
+    {
+        const QPointF pos = strip().mapTo(window.get(), at);
+        QWheelEvent wheel(pos, window->mapToGlobal(pos), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window->windowHandle(), &wheel);
+    }
+    QList<int> columnWidths(int steps) const
+    {
+        QList<int> widths;
+        for (int s = 1; s <= steps; ++s)
+            widths << columnOf(s).width();
+        return widths;
     }
     QColor stripCell(int s, int row) const
     {
@@ -130,7 +143,7 @@ private slots:
         rig.scrollStripTo(clicked);
         const QRect column = rig.columnOf(clicked);
         QVERIFY(!column.isEmpty());
-        rig.clickInWindow(&rig.strip(), column.center());
+        clickThroughWindow(&rig.strip(), Qt::LeftButton, column.center());
         QTRY_COMPARE(int(rig.context.CurrentStep), clicked);
         QCOMPARE(rig.find<QComboBox>(QStringLiteral("Combo当前步"))->currentText(), QString::number(clicked));
         QCOMPARE(rig.strip().currentStep(), clicked);
@@ -143,8 +156,9 @@ private slots:
     {
         Rig rig(3);
         QVERIFY(rig.ready());
-        rig.clickInWindow(rig.stripArea()->viewport(), QPoint(rig.stripArea()->viewport()->width() - 5, 60));
-        rig.clickInWindow(&rig.strip(), rig.columnOf(2).center());
+        clickThroughWindow(rig.stripArea()->viewport(), Qt::LeftButton,
+                           QPoint(rig.stripArea()->viewport()->width() - 5, 60));
+        clickThroughWindow(&rig.strip(), Qt::LeftButton, rig.columnOf(2).center());
         QTRY_COMPARE(int(rig.context.CurrentStep), 2);
         QCOMPARE(rig.strip().currentStep(), 2);
     }
@@ -155,12 +169,51 @@ private slots:
         QVERIFY(rig.ready());
         auto *next = rig.find<QPushButton>(QStringLiteral("Command下一步"));
         for (int i = 0; i < 120; ++i)
-            rig.clickInWindow(next);
+            clickThroughWindow(next);
         QTRY_COMPARE(int(rig.context.CurrentStep), 121);
         QCOMPARE(rig.strip().currentStep(), 121);
         const QRect column = rig.columnOf(121);
         const QRect visible = rig.strip().visibleRegion().boundingRect();
         QVERIFY2(visible.contains(column), "the current step is scrolled into view");
+    }
+
+    // Widths follow durations (1.0, 3.0, 0.5 and 2.0 s); Ctrl and the wheel over the strip zoom,
+    // the wheel alone does not.
+    void stripWidthsFollowDurationsAndZoom()
+    {
+        Rig rig(4);
+        QVERIFY(rig.ready());
+        for (const auto &[step, tenths] : {std::pair{1, 10}, {2, 30}, {3, 5}, {4, 20}})
+            rig.show->StepDuration[Program][step] = Integer(tenths);
+        rig.window->applyView();
+        QCOMPARE(rig.columnWidths(4), (QList<int>{12, 36, 8, 24}));
+
+        rig.wheelOverStrip(rig.columnOf(2).center(), true, Qt::ControlModifier);
+        QTRY_COMPARE(rig.columnWidths(4), (QList<int>{16, 48, 8, 32}));
+        rig.wheelOverStrip(rig.columnOf(2).center(), true, Qt::NoModifier);
+        rig.window->applyView();
+        QCOMPARE(rig.columnWidths(4), (QList<int>{16, 48, 8, 32}));
+        for (int i = 0; i < 3; ++i)
+            rig.wheelOverStrip(rig.columnOf(2).center(), false, Qt::ControlModifier);
+        QTRY_COMPARE(rig.columnWidths(4), (QList<int>{8, 18, 8, 12}));
+    }
+
+    // Zoomed in on a long program, the step under the mouse stays under it.
+    void zoomKeepsTheStepUnderTheMouse()
+    {
+        Rig rig(200);
+        QVERIFY(rig.ready());
+        rig.scrollStripTo(119);
+        const QRect column = rig.columnOf(119);
+        const QPoint inArea = rig.strip().mapTo(rig.stripArea()->viewport(), column.center());
+        rig.wheelOverStrip(column.center(), true, Qt::ControlModifier);
+        QTRY_VERIFY(rig.columnOf(119).width() > column.width());
+        const QPoint at = rig.strip().mapFrom(rig.stripArea()->viewport(), inArea);
+        QVERIFY2(rig.columnOf(119).adjusted(-1, 0, 1, 0).contains(at.x(), 20),
+                 qPrintable(QStringLiteral("%1 not in %2..%3")
+                                .arg(at.x())
+                                .arg(rig.columnOf(119).left())
+                                .arg(rig.columnOf(119).right())));
     }
 
     void editsRecolourSwatchesAndStrip()
@@ -173,12 +226,12 @@ private slots:
         QCOMPARE(rig.stripCell(1, 2), QColor(0, 0, 255));
 
         // Fixture 1 with fixture 2 linked: a level typed for red goes to both.
-        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_1")));
+        clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_1")));
         QTest::mouseClick(
             rig.window->windowHandle(), Qt::RightButton, {},
             rig.find<QPushButton>(QStringLiteral("Command灯具_2"))->mapTo(rig.window.get(), QPoint(20, 10)));
         QLineEdit *red = rig.find<QLineEdit>(QStringLiteral("Text数值_1"));
-        rig.clickInWindow(red);
+        clickThroughWindow(red);
         red->selectAll();
         for (const char key : {'2', '0', '0'})
             QTest::keyClick(rig.window->windowHandle(), key);
@@ -189,7 +242,7 @@ private slots:
         QCOMPARE(rig.stripCell(2, 0), QColor(2, 0, 0));
 
         // Another step shows that step's colours.
-        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command下一步")));
+        clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command下一步")));
         QTRY_COMPARE(rig.panel()->swatch(1), std::optional(RgbColour{2, 0, 0}));
         QCOMPARE(rig.panel()->swatch(2), std::optional(RgbColour{0, 255, 0}));
     }
@@ -202,7 +255,7 @@ private slots:
         rig.window->applyView();
         auto *templates = rig.find<QComboBox>(QStringLiteral("Combo通道模板"));
         QVERIFY(!templates->isEnabled());
-        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
+        clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
         QTRY_VERIFY(templates->isEnabled());
         templates->setFocus();
         // Down picks the next entry: the first template, "RGB"; again, "RGBW".
@@ -210,11 +263,27 @@ private slots:
         QTRY_COMPARE(rig.find<QLineEdit>(QStringLiteral("Text通道备注_3"))->text(), QStringLiteral("b"));
         QCOMPARE(rig.show->ChannelRemark[5][1], QStringLiteral("r"));
         QCOMPARE(rig.show->ChannelRemark[5][4], QString());
-        QCOMPARE(templates->currentIndex(), -1);
+        // The box says what was applied.
+        QCOMPARE(templates->currentText(), QStringLiteral("RGB"));
+        rig.window->applyView();
+        QCOMPARE(templates->currentText(), QStringLiteral("RGB"));
         // The swatch now mixes red, green and blue.
         rig.show->ChannelValue(Program, 5, 1, 2) = 90;
         rig.window->applyView();
         QCOMPARE(rig.panel()->swatch(5), std::optional(RgbColour{0, 90, 0}));
+
+        // Another fixture: the box offers the templates again.
+        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_1")));
+        QTRY_COMPARE(templates->currentIndex(), -1);
+        // Back on fixture 5, a remark typed over the template's takes its name away too.
+        rig.clickInWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
+        templates->setFocus();
+        QTest::keyClick(rig.window->windowHandle(), Qt::Key_Down);
+        QTRY_COMPARE(templates->currentText(), QStringLiteral("RGB"));
+        QLineEdit *green = rig.find<QLineEdit>(QStringLiteral("Text通道备注_2"));
+        rig.clickInWindow(green);
+        QTest::keyClick(rig.window->windowHandle(), 'x');
+        QTRY_COMPARE(templates->currentIndex(), -1);
     }
 
     void runRowShowsTheSentColours()

@@ -2,14 +2,14 @@
 // its gating, docking (every control in reach of the scroll bars, every window shown from its
 // top-left corner), and the close sequence answered No and Yes (with the two F4 frames reaching
 // tz58-sim before the end).
-#include "../support/sim_process.h"
+#include "../support/window_input.h"
 #include "app/dock_area_widget.h"
 #include "app/download_window.h"
+#include "connected_tool.h"
 #include "editor/widgets/program_editor_window.h"
 #include "scenes/widgets/global_settings_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
-#include "tool_fixture.h"
 #include "ui/choice_box_widget.h"
 
 #include <QMenu>
@@ -91,7 +91,7 @@ private slots:
         window.Fun_DockWindow(&window.downloadWindow());
         QMenuBar *bar = window.menuBar();
         const QRect entry = bar->actionGeometry(tool.action(QStringLiteral("CD全局设置")));
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, bar->mapTo(&window, entry.center()));
+        clickThroughWindow(bar, Qt::LeftButton, entry.center());
         QTRY_COMPARE(window.dockedWindow(), &window.globalSettingsWindow());
     }
 
@@ -292,13 +292,10 @@ private slots:
 
     void closeAnsweredYesRestartsTheControllerThenEnds()
     {
-        SimProcess sim;
-        QVERIFY2(sim.startTcp(), "tz58-sim did not start");
-        ToolFixture tool;
-        tool.writeWifiSettings(sim.port());
-        MainWindow &window = tool.start();
-        tool.action(QStringLiteral("CDWifi连接"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("[已连接-Wifi]TZ-58S A10"), 30000);
+        ConnectedTool rig({}, ToolFixture::Time::Manual);
+        QVERIFY2(rig.ready(), "no link to tz58-sim");
+        ToolFixture &tool = rig.tool;
+        MainWindow &window = *rig.window;
 
         int f4SentAtQuit = -1;
         QSignalSpy sent(&tool.link.protocol(), &FrameProtocol::frameSent);
@@ -309,17 +306,17 @@ private slots:
                 f4SentAtQuit += args.at(0).toByteArray() == F4Frame ? 1 : 0;
         });
         tool.messages.answers = {true};
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 closedMs = tool.clock.nowMs();
         QVERIFY(!window.close());
         QVERIFY(!window.isEnabled());
         QCOMPARE(tool.messages.questions, QStringList{QStringLiteral("要关闭程序吗？")});
-        QTRY_COMPARE(window.windowTitle(), Unconnected);
-        QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 30000);
+        QVERIFY(tool.runClockUntil([&] { return window.windowTitle() == Unconnected; }));
+        QVERIFY(tool.runClockUntil([&] { return quit.count() == 1; }));
         // The link is cleared for 100 ms, then the program ends 644 ms after the frames were queued.
-        QVERIFY2(timer.elapsed() >= 744, qPrintable(QString::number(timer.elapsed())));
+        const qint64 quitAfterMs = tool.clock.nowMs() - closedMs;
+        QVERIFY2(quitAfterMs >= 744, qPrintable(QString::number(quitAfterMs)));
         QCOMPARE(f4SentAtQuit, 2);
-        QTRY_COMPARE_WITH_TIMEOUT(sim.count(QStringLiteral("restart F4")), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sim.count(QStringLiteral("restart F4")), 2, 30000);
         // Further close requests ask nothing.
         window.close();
         QCOMPARE(tool.messages.questions.size(), 1);
@@ -327,18 +324,26 @@ private slots:
 
     void yesEndsTheEventLoopWithoutAnyLink()
     {
-        ToolFixture tool;
+        ToolFixture tool(ToolFixture::Time::Manual);
         MainWindow &window = tool.start();
         exitOnQuitRequest(window);
         tool.messages.answers = {true};
-        // The close request comes from inside the running application, as a click would.
-        QTimer::singleShot(50, &window, [&window] { window.close(); });
+        // The close request comes from inside the running application, as a click would; the
+        // clock then moves a tick at each tick of the loop.
+        qint64 closedMs = -1;
+        QTimer::singleShot(0, &window, [&] {
+            closedMs = tool.clock.nowMs();
+            window.close();
+        });
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, &window,
+                         [&tool] { tool.manualClock.advance(Scheduler::TickMs); });
+        ticks.start(Scheduler::TickMs);
         // Should the program not end, this ends the loop with another code.
         QTimer::singleShot(60000, &window, [] { QCoreApplication::exit(3); });
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(QCoreApplication::exec(), 0);
-        QVERIFY(timer.elapsed() >= 50 + 100 + 644);
+        QVERIFY(closedMs >= 0);
+        QVERIFY(tool.clock.nowMs() - closedMs >= 100 + 644);
         QCOMPARE(tool.messages.questions, QStringList{QStringLiteral("要关闭程序吗？")});
     }
 };

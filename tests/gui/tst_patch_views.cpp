@@ -1,8 +1,10 @@
 // GUI tests of the patch overview and the DMX monitor in the desktop tool, offscreen: the 编辑
 // menu and the editor's buttons open them, the overview shows an overlap and its warning and a
 // click on a fixture in its map opens the fixture in the patch panel, and the monitor follows
-// the live frame with the fan and air-conditioner channels marked and sent as 0.
+// the live frame with the fan and air-conditioner channels marked and sent as 0, and fits a
+// small screen below the menu bar, scrolling to its last channel.
 #include "../support/editor_fixture.h"
+#include "../support/window_input.h"
 #include "app/dock_area_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "pictures/widgets/address_map_widget.h"
@@ -13,7 +15,11 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QWindow>
 
@@ -55,11 +61,11 @@ struct Tool {
     ProgramEditorWindow &editor() { return window.programEditorWindow(); }
     // A click through the main window; a control of the docked window is scrolled into view
     // first, as a user would.
-    void click(QWidget *w, QPoint at)
+    void click(QWidget *w, std::optional<QPoint> at = std::nullopt)
     {
         if (w->window() == &window)
             window.dockArea().ensureWidgetVisible(w);
-        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), at));
+        clickThroughWindow(w, Qt::LeftButton, at);
     }
 };
 } // namespace
@@ -106,7 +112,7 @@ private slots:
         // The editor's button docks the overview.
         auto *button = t.editor().findChild<QPushButton *>(QStringLiteral("Command配接总览"));
         QVERIFY(button);
-        t.click(button, button->rect().center());
+        t.click(button);
         PatchOverviewWindow &overview = t.window.patchOverviewWindow();
         QTRY_COMPARE_WITH_TIMEOUT(t.window.dockedWindow(), &overview, 10000);
         QCOMPARE(t.tool.editor.EditorMode, Integer(EditorModeOther));
@@ -180,7 +186,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         auto *button = t.editor().findChild<QPushButton *>(QStringLiteral("CommandDMX监视"));
         QVERIFY(button);
-        t.click(button, button->rect().center());
+        t.click(button);
         DmxMonitorWindow &monitor = t.window.dmxMonitorWindow();
         QTRY_VERIFY_WITH_TIMEOUT(monitor.isVisible(), 10000);
         QVERIFY(monitor.isWindow());
@@ -235,6 +241,38 @@ private slots:
         t.tool.action(QStringLiteral("CDDMX监视"))->trigger();
         QVERIFY(!monitor.isVisible());
         QCOMPARE(t.tool.editor.EditorMode, Integer(EditorModeRunning));
+    }
+
+    // The offscreen screen is 800 x 600, smaller than the monitor's channels: the monitor stays
+    // on the screen below the main window's menu bar, can be resized and scrolls to channel 512.
+    void monitorFitsASmallScreen()
+    {
+        Tool t;
+        t.openProgram();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        t.tool.action(QStringLiteral("CDDMX监视"))->trigger();
+        DmxMonitorWindow &monitor = t.window.dmxMonitorWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&monitor));
+        const QRect screen = t.window.screen()->availableGeometry();
+        QVERIFY(screen.width() < monitor.naturalSize().width() ||
+                screen.height() < monitor.naturalSize().height());
+        QVERIFY2(screen.contains(monitor.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(monitor.frameGeometry().x())
+                                .arg(monitor.frameGeometry().y())
+                                .arg(monitor.frameGeometry().width())
+                                .arg(monitor.frameGeometry().height())));
+        const QMenuBar *menu = t.window.menuBar();
+        const int menuBottom = menu->mapToGlobal(QPoint(0, menu->height())).y();
+        QVERIFY(monitor.frameGeometry().top() >= menuBottom);
+        QVERIFY(monitor.minimumSize() != monitor.maximumSize());
+
+        QScrollArea &scroll = monitor.scrollArea();
+        scroll.horizontalScrollBar()->setValue(scroll.horizontalScrollBar()->maximum());
+        scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
+        DmxMonitorWidget &grid = monitor.grid();
+        const QRect last = grid.cellRect(512);
+        QVERIFY(grid.visibleRegion().boundingRect().contains(last));
     }
 };
 

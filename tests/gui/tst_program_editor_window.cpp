@@ -4,6 +4,7 @@
 // the step buttons and navigation, the duration box, the program file, the XY pad and the
 // colour palette.
 #include "../support/editor_fixture.h"
+#include "../support/window_input.h"
 #include "editor/widgets/fader_track_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "editor/widgets/xy_pad_widget.h"
@@ -13,6 +14,7 @@
 #include "tool_fixture.h"
 #include "ui/twips.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -33,6 +35,7 @@
 #include <utility>
 
 using namespace tz58;
+using namespace tz58::test;
 using testing::buildProgram;
 using testing::patchFixture;
 
@@ -78,11 +81,6 @@ struct Rig : test::EditorWindowRig {
     }
     // Input as the platform delivers it: to the window, which hands a click or a wheel turn to the
     // control under the pointer and a key to the control with the focus.
-    QPoint inWindow(const QWidget *w) const { return w->mapTo(window.get(), w->rect().center()); }
-    void clickInWindow(const QWidget *w) const
-    {
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow(w));
-    }
     void keyInWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
     {
         QTest::keyClick(window->windowHandle(), key, modifiers);
@@ -129,8 +127,8 @@ class TestProgramEditorWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void everyControlHasItsNameAndCaption_data();
-    void everyControlHasItsNameAndCaption();
+    void everyCaptionIsShown_data();
+    void everyCaptionIsShown();
     void controlArraysAreComplete();
     void openingShowsTheProgramOnItsFirstStep();
     void micShakeFrameFollowsTheTitle();
@@ -140,6 +138,7 @@ private slots:
     void draggingAFaderStoresTheLevel();
     void pressBesideTheKnobAndRightClickPaste();
     void valueBoxKeysAndClipboard();
+    void aValueBoxShowsWhatItStores();
     void fadeTicksAndLinksFollowEdits();
     void stepButtonsAddDeleteAndSwitch();
     void insertAndDeleteMoveWholeSteps_data();
@@ -161,62 +160,64 @@ private slots:
     void dockedInTheMainWindow();
 };
 
-void TestProgramEditorWindow::everyControlHasItsNameAndCaption_data()
+void TestProgramEditorWindow::everyCaptionIsShown_data()
 {
-    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    const std::pair<const char16_t *, const char16_t *> buttons[] = {
-        {u"Command上一步", u"<"},
-        {u"Command下一步", u">"},
-        {u"Command返回", u"返回"},
-        {u"Command运行", u"运行"},
-        {u"Command加一步", u"加一步"},
-        {u"Command复制并加一步", u"复制并加一步"},
-        {u"Command删除一步", u"删除一步"},
-        {u"Command总步数归零", u"删除所有步"},
-        {u"Command复制步", u"复制步"},
-        {u"Command粘贴步", u"粘贴步"},
-        {u"Command保存程序到电脑", u"保存程序文件"},
-        {u"Command读取电脑文件", u"读取程序文件"},
-        {u"Command设定地址", u"设\n置"},
-        {u"Command所有变0", u"所有灯变0"},
-        {u"Command当前通道归0", u"当前通道变 0"},
-        {u"Command变255", u"变255"},
-        {u"Command复制当前通道", u"复制通道"},
-        {u"Command粘贴当前通道", u"粘贴通道"},
-        {u"Label8", u"步长"},
-        {u"Label10_0", u"返回第"},
-        {u"Label10_1", u"步"},
-        {u"Label10_2", u"次"},
-        {u"Label低音模式_0", u"低音模式"},
-        {u"Label11", u"模式"},
-        {u"Label声控", u"外部触发"},
-        {u"Label9", u"灯\n\n具\n\n选\n\n择"},
-        {u"Label7", u"右键选择联动灯具"},
-        {u"Label6", u"起始地址"},
-        {u"Label5", u"通道数"},
-        {u"Label4", u"备注"},
-        {u"Label3", u"数值"},
-        {u"Label2", u"渐变"},
-        {u"Label1", u"备\n注"},
-        {u"Check显示地址通道", u"显示地址通道"},
-        {u"Check联动时完全同步", u"联动时完全同步"},
-        {u"Check摇麦持续", u"摇麦效果停留"},
-        {u"Check摇麦叠加", u"摇麦效果叠加"},
+    const char16_t *const captions[] = {
+        u"<",
+        u">",
+        u"返回",
+        u"运行",
+        u"加一步",
+        u"复制并加一步",
+        u"删除一步",
+        u"删除所有步",
+        u"复制步",
+        u"粘贴步",
+        u"保存程序文件",
+        u"读取程序文件",
+        u"设\n置",
+        u"所有灯变0",
+        u"当前通道变 0",
+        u"变255",
+        u"复制通道",
+        u"粘贴通道",
+        u"步长",
+        u"返回第",
+        u"步",
+        u"次",
+        u"低音模式",
+        u"模式",
+        u"外部触发",
+        u"灯\n\n具\n\n选\n\n择",
+        u"右键选择联动灯具",
+        u"起始地址",
+        u"通道数",
+        u"备注",
+        u"数值",
+        u"渐变",
+        u"备\n注",
+        u"显示地址通道",
+        u"联动时完全同步",
+        u"摇麦效果停留",
+        u"摇麦效果叠加",
     };
-    for (const auto &[name, caption] : buttons)
-        QTest::newRow(QString::fromUtf16(name).toUtf8())
-            << QString::fromUtf16(name) << QString::fromUtf16(caption);
+    for (const char16_t *caption : captions)
+        QTest::newRow(QString::fromUtf16(caption).simplified().toUtf8()) << QString::fromUtf16(caption);
 }
 
-void TestProgramEditorWindow::everyControlHasItsNameAndCaption()
+// The buttons, labels and boxes carry the captions as the user reads them, whatever the controls
+// are called inside.
+void TestProgramEditorWindow::everyCaptionIsShown()
 {
-    QFETCH(QString, name);
     QFETCH(QString, caption);
     Rig rig;
-    QObject *control = rig.window->findChild<QObject *>(name);
-    QVERIFY2(control, qPrintable(name));
-    QCOMPARE(control->property("text").toString(), caption);
+    QStringList texts;
+    for (const QAbstractButton *button : rig.window->findChildren<QAbstractButton *>())
+        texts << button->text();
+    for (const QLabel *label : rig.window->findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY2(texts.contains(caption), qPrintable(caption));
 }
 
 void TestProgramEditorWindow::controlArraysAreComplete()
@@ -482,6 +483,66 @@ void TestProgramEditorWindow::valueBoxKeysAndClipboard()
     QCOMPARE(rig.level(5, 3), std::int16_t(129));
 }
 
+// What a value box shows is the level it stores: a click or the focus selects the whole number,
+// so typing replaces it, and a digit that would make the text other than a number 0..255 is
+// discarded.
+void TestProgramEditorWindow::aValueBoxShowsWhatItStores()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    buildProgram(*rig.show, Program, 1);
+    rig.open();
+    rig.patchAndSelect(5, 1, 4);
+    QLineEdit *box = rig.valueBox(1);
+    QCOMPARE(box->text(), QStringLiteral("0"));
+    const auto shownIsStored = [&](const QString &shown) {
+        return box->text() == shown && rig.level(5, 1) == shown.toInt();
+    };
+
+    // A click on "0", then 2, 5, 5: the number typed, not 2550.
+    rig.clickInWindow(box);
+    rig.typeInWindow(QStringLiteral("255"));
+    QVERIFY2(shownIsStored(QStringLiteral("255")), qPrintable(box->text()));
+    // Another click selects it again.
+    rig.clickInWindow(box);
+    rig.typeInWindow(QStringLiteral("7"));
+    QVERIFY2(shownIsStored(QStringLiteral("7")), qPrintable(box->text()));
+    // With the cursor placed by the keys, a digit past 255 is discarded, one that fits is taken.
+    rig.typeInWindow(QStringLiteral("0"));
+    QVERIFY2(shownIsStored(QStringLiteral("70")), qPrintable(box->text()));
+    rig.keyInWindow(Qt::Key_Home);
+    rig.typeInWindow(QStringLiteral("3"));
+    QVERIFY2(shownIsStored(QStringLiteral("70")), qPrintable(box->text()));
+    rig.typeInWindow(QStringLiteral("1"));
+    QVERIFY2(shownIsStored(QStringLiteral("170")), qPrintable(box->text()));
+    rig.typeInWindow(QStringLiteral("9"));
+    QVERIFY2(shownIsStored(QStringLiteral("170")), qPrintable(box->text()));
+    // A leading zero goes: 0 then 8 is 8.
+    rig.clickInWindow(box);
+    rig.typeInWindow(QStringLiteral("08"));
+    QVERIFY2(shownIsStored(QStringLiteral("8")), qPrintable(box->text()));
+
+    // Tab to the next box selects its number too.
+    rig.keyInWindow(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), rig.valueBox(2));
+    rig.typeInWindow(QStringLiteral("99"));
+    QCOMPARE(rig.valueBox(2)->text(), QStringLiteral("99"));
+    QCOMPARE(rig.level(5, 2), std::int16_t(99));
+
+    // After a drag the fader's box has the focus with its number selected.
+    FaderTrackWidget *track = rig.track(3);
+    const QPoint from = track->mapTo(rig.window.get(), trackPoint(2850));
+    const QPoint to = track->mapTo(rig.window.get(), trackPoint(1500));
+    QTest::mousePress(rig.window->windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(rig.window->windowHandle(), to);
+    QTest::mouseRelease(rig.window->windowHandle(), Qt::LeftButton, {}, to);
+    QCOMPARE(QApplication::focusWidget(), rig.valueBox(3));
+    QCOMPARE(rig.valueBox(3)->text(), QStringLiteral("127"));
+    rig.typeInWindow(QStringLiteral("40"));
+    QCOMPARE(rig.valueBox(3)->text(), QStringLiteral("40"));
+    QCOMPARE(rig.level(5, 3), std::int16_t(40));
+}
+
 void TestProgramEditorWindow::fadeTicksAndLinksFollowEdits()
 {
     Rig rig;
@@ -652,9 +713,9 @@ void TestProgramEditorWindow::insertAndDeleteMoveWholeSteps()
     buildSixSteps(*rig.show);
     rig.open();
     for (int s = 1; s < current; ++s)
-        rig.clickInWindow(rig.button(QStringLiteral("Command下一步")));
+        clickThroughWindow(rig.button(QStringLiteral("Command下一步")));
     QCOMPARE(rig.context.CurrentStep, Integer(current));
-    rig.clickInWindow(rig.button(button));
+    clickThroughWindow(rig.button(button));
 
     const int count = int(origins.size());
     QCOMPARE(rig.show->ProgramStepCount[Program], Integer(count));
@@ -705,7 +766,7 @@ void TestProgramEditorWindow::wheelOnAnEmptyBoxChangesNothing()
     rig.show->ChannelValue(Program, 2, 1, 2) = 70;
     rig.open();
     patchFixture(*rig.show, 2, 1, 3);
-    rig.clickInWindow(rig.fixture(2));
+    clickThroughWindow(rig.fixture(2));
     auto *edit = rig.find<QLineEdit>(box);
     const bool isDuration = edit->objectName() == QStringLiteral("Text时长");
     const auto stored = [&] {
@@ -714,7 +775,7 @@ void TestProgramEditorWindow::wheelOnAnEmptyBoxChangesNothing()
     QCOMPARE(edit->text(), QString::number(before));
 
     // The wheel reaches the box the pointer is over once a click has given it the focus.
-    rig.clickInWindow(edit);
+    clickThroughWindow(edit);
     QCOMPARE(QApplication::focusWidget(), edit);
     rig.wheelInWindow(edit, 120);
     QCOMPARE(edit->text(), QString::number(before + 1));
@@ -738,9 +799,9 @@ void TestProgramEditorWindow::tabGoesAlongTheRowOfValueBoxes()
     buildProgram(*rig.show, Program, 1);
     rig.open();
     patchFixture(*rig.show, 4, 1, 4);
-    rig.clickInWindow(rig.fixture(4));
+    clickThroughWindow(rig.fixture(4));
 
-    rig.clickInWindow(rig.valueBox(1));
+    clickThroughWindow(rig.valueBox(1));
     rig.selectAllInWindow();
     rig.typeInWindow(QStringLiteral("11"));
     for (int i = 2; i <= 4; ++i) {
@@ -767,18 +828,18 @@ void TestProgramEditorWindow::remarkBoxesHoldWhatTheShowKeeps()
     buildProgram(*rig.show, Program, 1);
     rig.open();
     patchFixture(*rig.show, 3, 1, 2);
-    rig.clickInWindow(rig.fixture(3));
+    clickThroughWindow(rig.fixture(3));
 
     // Twelve characters typed; the boxes take what the show file keeps of a remark.
-    rig.clickInWindow(rig.remarkBox(1));
+    clickThroughWindow(rig.remarkBox(1));
     rig.typeInWindow(QStringLiteral("ABCDEFGHIJKL"));
     QCOMPARE(rig.remarkBox(1)->text(), QStringLiteral("ABCDEFGHIJ"));
     QCOMPARE(rig.show->ChannelRemark[3][1], QStringLiteral("ABCDEFGHIJ"));
     auto *fixtureRemark = rig.find<QLineEdit>(QStringLiteral("Text灯具备注"));
-    rig.clickInWindow(fixtureRemark);
+    clickThroughWindow(fixtureRemark);
     rig.typeInWindow(QStringLiteral("MNOPQRSTUVWX"));
     QCOMPARE(fixtureRemark->text(), QStringLiteral("MNOPQRSTUV"));
-    rig.clickInWindow(rig.button(QStringLiteral("Command设定地址")));
+    clickThroughWindow(rig.button(QStringLiteral("Command设定地址")));
     QVERIFY(rig.messages.shown.isEmpty());
     QCOMPARE(rig.show->FixtureRemark[3], QStringLiteral("MNOPQRSTUV"));
 

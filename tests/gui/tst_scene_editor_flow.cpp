@@ -3,6 +3,7 @@
 // program's button in bold, a single press toggles once the wait is over, the fixed scenes drop
 // their external trigger, and the editor's "运行" plays the program in the run window until
 // "停止" brings the editor back.
+#include "../support/window_input.h"
 #include "app/dock_area_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "preview/widgets/run_window.h"
@@ -37,7 +38,7 @@ struct Rig {
     QPoint at(QWidget *w) const
     {
         window->dockArea().ensureWidgetVisible(w);
-        return w->mapTo(window, w->rect().center());
+        return inWindow(w);
     }
     QWindow *handle() const { return window->windowHandle(); }
     void click(QWidget *w) const { QTest::mouseClick(handle(), Qt::LeftButton, {}, at(w)); }

@@ -4,6 +4,7 @@
 // pick, the fixed and effect scenes opening on release, content marks that change only on a
 // redraw, and the guard that keeps the rest of an opening click from the editor.
 #include "../support/service_fakes.h"
+#include "../support/window_input.h"
 #include "scenes/widgets/scene_caption_button.h"
 #include "scenes/widgets/scene_window.h"
 
@@ -54,18 +55,14 @@ struct Rig {
     }
     QString remarkPath() const { return dir.filePath(QStringLiteral("场景备注.txt")); }
     QPushButton *button(SceneButtonArray array, int n) const { return window->programButton({array, n}); }
-    // Where the centre of `w` lies in the window, for events sent through the window as real
-    // input arrives.
-    QPoint at(const QWidget *w) const { return w->mapTo(window.get(), w->rect().center()); }
     QWindow *handle() const { return window->windowHandle(); }
     // A press and its release on a program button.
     void press(SceneButtonArray array, int n, Qt::MouseButton mouse = Qt::LeftButton)
     {
-        const QPoint place = at(button(array, n));
+        const QPoint place = inWindow(button(array, n));
         QTest::mousePress(handle(), mouse, {}, place);
         QTest::mouseRelease(handle(), mouse, {}, place);
     }
-    void click(const QWidget *w) { QTest::mouseClick(handle(), Qt::LeftButton, {}, at(w)); }
     // Lets the wait of every press end.
     void waitOver()
     {
@@ -210,7 +207,7 @@ private slots:
         QFETCH(int, n);
         QFETCH(int, stored);
         Rig rig;
-        rig.click(rig.window->sceneButton(5));
+        clickThroughWindow(rig.window->sceneButton(5));
         QCOMPARE(rig.context.CurrentScene, 5);
         QVERIFY(rig.green(rig.window->sceneButton(5)) && !rig.green(rig.window->sceneButton(1)));
 
@@ -241,7 +238,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QPushButton *b = window.programButton({SceneButtonArray::FastSwitch, 2});
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, b->mapTo(&window, b->rect().center()));
+        clickThroughWindow(b);
         QCOMPARE(rig.show->SceneFastSwitch[1][2], 0);
         QTRY_COMPARE_WITH_TIMEOUT(rig.show->SceneFastSwitch[1][2], 52, 30000);
     }
@@ -301,7 +298,7 @@ private slots:
         QFETCH(int, n);
         QFETCH(int, program);
         Rig rig;
-        QTest::mouseDClick(rig.handle(), Qt::LeftButton, {}, rig.at(rig.button(array, n)));
+        QTest::mouseDClick(rig.handle(), Qt::LeftButton, {}, inWindow(rig.button(array, n)));
         QCOMPARE(rig.opened.size(), std::size_t(1));
         QCOMPARE(rig.opened[0].program, program);
         rig.waitOver();
@@ -338,7 +335,7 @@ private slots:
     {
         Rig rig;
         rig.press(SceneButtonArray::FastOverlay, 2);
-        rig.click(rig.window->sceneButton(9));
+        clickThroughWindow(rig.window->sceneButton(9));
         rig.waitOver();
         QCOMPARE(rig.show->SceneFastOverlay[1][2], 0);
         QCOMPARE(rig.show->SceneFastOverlay[9][2], 72);
@@ -412,7 +409,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, program);
         Rig rig;
-        const QPoint place = rig.at(rig.button(array, n));
+        const QPoint place = inWindow(rig.button(array, n));
         QTest::mousePress(rig.handle(), Qt::MouseButton(mouse), {}, place);
         QVERIFY(rig.opened.empty());
         QTest::mouseRelease(rig.handle(), Qt::MouseButton(mouse), {}, place);
@@ -445,7 +442,7 @@ private slots:
         QVERIFY(!rig.button(SceneButtonArray::Special, 2)->font().bold());
 
         rig.show->ProgramStepCount[3] = 0;
-        rig.click(rig.window->sceneButton(4));
+        clickThroughWindow(rig.window->sceneButton(4));
         QVERIFY(!program->font().bold());
         QCOMPARE(program->font().pointSize(), 9);
         QVERIFY(!rig.green(program)); // scene 4 has not chosen it
@@ -466,7 +463,7 @@ private slots:
 
         // A right press opens; its release, and a double click at the same place right after,
         // reach nothing.
-        QTest::mousePress(rig.handle(), Qt::RightButton, {}, rig.at(b));
+        QTest::mousePress(rig.handle(), Qt::RightButton, {}, inWindow(b));
         QCOMPARE(rig.opened.size(), std::size_t(1));
         QTest::mouseRelease(editorWindow, Qt::RightButton, {}, there);
         rig.clock.advance(100);
@@ -483,7 +480,7 @@ private slots:
         // until the double-click time is over.
         QPushButton *fixedButton = rig.button(SceneButtonArray::Special, 3);
         const QPoint fixed = editor.mapFromGlobal(fixedButton->mapToGlobal(fixedButton->rect().center()));
-        rig.click(fixedButton);
+        clickThroughWindow(fixedButton);
         QCOMPARE(rig.opened.size(), std::size_t(2));
         QTest::mouseClick(editorWindow, Qt::LeftButton, {}, fixed);
         QCOMPARE(editor.presses, 1);

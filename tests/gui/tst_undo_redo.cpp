@@ -2,6 +2,8 @@
 // one step, undoing it gives back the show's image byte for byte and the window shows the
 // restored state (the live frame too), redoing it gives the action's image again; typed keys
 // join; the 编辑 menu and the caption follow the history; a load starts a new history.
+#include "../support/window_input.h"
+#include "app/user_action_watch.h"
 #include "editor/widgets/fader_track_widget.h"
 #include "editor/widgets/program_editor_window.h"
 #include "scenes/widgets/global_settings_window.h"
@@ -9,12 +11,15 @@
 #include "show/show_history.h"
 #include "tool_fixture.h"
 #include "ui/choice_box_widget.h"
+#include "ui/message_box_dialog.h"
 #include "ui/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 
 using namespace tz58;
@@ -58,21 +63,16 @@ struct Rig {
             tool.show->ChannelValue(Program, 1, s, 2) = std::int16_t(100 + s);
         }
         window->Fun_进入程序编辑({QStringLiteral("快拍程序 7"), Program, false});
-        click(find<QPushButton>(QStringLiteral("Command灯具_1")));
+        clickThroughWindow(find<QPushButton>(QStringLiteral("Command灯具_1")));
     }
 
     // Input through the main window, as a user gives it.
-    QPoint at(QWidget *w, QPoint point = {}) const
-    {
-        return w->mapTo(window, point.isNull() ? w->rect().center() : point);
-    }
-    void click(QWidget *w) const { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at(w)); }
     void drag(QWidget *w, QPoint from, QPoint to) const
     {
-        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(w, from));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, inWindow(w, from));
         for (int step = 1; step <= 4; ++step)
-            QTest::mouseMove(window->windowHandle(), at(w, from + (to - from) * step / 4));
-        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(w, to));
+            QTest::mouseMove(window->windowHandle(), inWindow(w, from + (to - from) * step / 4));
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, inWindow(w, to));
     }
     void key(int key, Qt::KeyboardModifiers modifiers = {}) const
     {
@@ -83,7 +83,7 @@ struct Rig {
     {
         for (const QChar c : text) {
             QTest::keyClick(window->windowHandle(), c.toLatin1());
-            QTest::qWait(10);
+            QTRY_VERIFY(!tool.desktop.actionWatch().actionEnding());
         }
     }
 
@@ -134,7 +134,7 @@ private slots:
         }) << fader << false;
 
         QTest::newRow("typed level") << Step([](Rig &rig) { rig.openProgram(2); }) << Step([](Rig &rig) {
-            rig.click(rig.find<QLineEdit>(QStringLiteral("Text数值_2")));
+            clickThroughWindow(rig.find<QLineEdit>(QStringLiteral("Text数值_2")));
             // Backspace is no key of a value box; typing replaces the selection.
             rig.key(Qt::Key_End);
             rig.key(Qt::Key_Home, Qt::ShiftModifier);
@@ -153,30 +153,32 @@ private slots:
         QTest::newRow("paste of 30 steps") << Step([](Rig &rig) {
             rig.openProgram(30);
             rig.find<ChoiceBoxWidget>(QStringLiteral("Combo复制步数"))->setCurrentIndex(30);
-            rig.click(rig.find<QPushButton>(QStringLiteral("Command复制步")));
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command复制步")));
             rig.tool.show->ChannelValue(Program, 1, 30, 1) = 77;
             rig.editor().editor().steps().stepPicked(30);
             rig.editor().applyView();
-        }) << Step([](Rig &rig) { rig.click(rig.find<QPushButton>(QStringLiteral("Command粘贴步"))); })
-                                           << stepList << false;
+        }) << Step([](Rig &rig) {
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command粘贴步")));
+        }) << stepList << false;
 
         QTest::newRow("step insert") << Step([](Rig &rig) {
             rig.openProgram(3);
-            rig.click(rig.find<QPushButton>(QStringLiteral("Command下一步")));
-        }) << Step([](Rig &rig) { rig.click(rig.find<QPushButton>(QStringLiteral("Command加一步"))); })
-                                     << stepList << true;
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command下一步")));
+        }) << Step([](Rig &rig) {
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command加一步")));
+        }) << stepList << true;
 
         QTest::newRow("patch change") << Step([](Rig &rig) {
             rig.openProgram(1);
-            rig.click(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command灯具_5")));
             for (const char16_t *field : {u"Combo起始地址", u"Combo通道数"}) {
-                rig.click(rig.find<QWidget>(QString::fromUtf16(field)));
+                clickThroughWindow(rig.find<QWidget>(QString::fromUtf16(field)));
                 rig.key(Qt::Key_End);
                 rig.key(Qt::Key_Backspace);
                 rig.type(QStringLiteral("6"));
             }
         }) << Step([](Rig &rig) {
-            rig.click(rig.find<QPushButton>(QStringLiteral("Command设定地址")));
+            clickThroughWindow(rig.find<QPushButton>(QStringLiteral("Command设定地址")));
         }) << Shown([](Rig &rig) { return colourOf(rig.find<QPushButton>(QStringLiteral("Command灯具_5"))); })
                                       << false;
 
@@ -185,7 +187,7 @@ private slots:
         };
         QTest::newRow("scene toggle")
             << Step([](Rig &rig) { rig.tool.action(QStringLiteral("CD场景编辑"))->trigger(); })
-            << Step([sceneButton](Rig &rig) { rig.click(sceneButton(rig)); })
+            << Step([sceneButton](Rig &rig) { clickThroughWindow(sceneButton(rig)); })
             << Shown([sceneButton](Rig &rig) { return colourOf(sceneButton(rig)); }) << true;
 
         QTest::newRow("global setting") << Step([](Rig &rig) {
@@ -274,6 +276,118 @@ private slots:
         QTRY_COMPARE(rig.window->windowTitle(), prefix + QStringLiteral(" — room12.TZ58 *"));
         rig.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rig.window->windowTitle(), prefix + QStringLiteral(" — room12.TZ58"));
+    }
+
+    // However 删除所有步 is answered in its box, by the mouse or a key, the deletion is one action
+    // of its own: it marks the show, and the next action's undo leaves it done.
+    void deleteAllAnsweredAnyWayIsOneAction_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Y key") << "Y";
+        QTest::newRow("Space key") << "Space";
+        QTest::newRow("mouse") << "mouse";
+    }
+    void deleteAllAnsweredAnyWayIsOneAction()
+    {
+        QFETCH(QString, answer);
+        Rig rig;
+        QVERIFY(rig.ready());
+        rig.openProgram(3);
+        rig.settle();
+        // The question in the tool's own message box, answered as the user does it.
+        MessageBoxDialog boxes;
+        boxes.setOwner(rig.window);
+        rig.tool.messages.onQuestion = [&](const QString &text) {
+            QTimer::singleShot(0, rig.window, [&] {
+                QWidget *box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                QVERIFY(QTest::qWaitForWindowExposed(box));
+                if (answer == QLatin1String("Y")) {
+                    QTest::keyClick(box->windowHandle(), Qt::Key_Y);
+                } else if (answer == QLatin1String("Space")) {
+                    QTest::keyClick(box->windowHandle(), Qt::Key_Space);
+                } else {
+                    auto *yes = qobject_cast<QMessageBox *>(box)->button(QMessageBox::Yes);
+                    QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                                      yes->mapTo(box, yes->rect().center()));
+                }
+            });
+            rig.tool.messages.answers = {boxes.askYesNoCancel(text) == MessageAnswer::Yes};
+        };
+        const QByteArray before = rig.image();
+        rig.click(rig.find<QPushButton>(QStringLiteral("Command总步数归零")));
+        QCOMPARE(rig.tool.show->ProgramStepCount[Program], Integer(0));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.history().steps(), 1, 10000);
+        QTRY_VERIFY(rig.window->windowTitle().endsWith(QStringLiteral(" *")));
+        const QByteArray deleted = rig.image();
+        // The box has gone; the window is in front again, as a window manager puts it back.
+        rig.window->activateWindow();
+        QVERIFY(rig.ready());
+
+        // The next action is one of its own.
+        rig.click(rig.find<QPushButton>(QStringLiteral("Command加一步")));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.history().steps(), 2, 10000);
+        rig.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rig.image(), deleted);
+        rig.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rig.image(), before);
+    }
+
+    // Ctrl+Z in a patch field holding typing that "设置" has not stored undoes that typing
+    // first; only then does it undo the show.
+    void undoInAFieldWithUnappliedTypingUndoesTheTypingFirst()
+    {
+        Rig rig;
+        QVERIFY(rig.ready());
+        rig.openProgram(1);
+        rig.settle();
+        // An earlier edit of the show: a level typed.
+        rig.click(rig.find<QLineEdit>(QStringLiteral("Text数值_2")));
+        rig.type(QStringLiteral("200"));
+        QTRY_COMPARE(rig.history().steps(), 1);
+        const QByteArray typedLevel = rig.image();
+
+        auto *remark = rig.find<QLineEdit>(QStringLiteral("Text灯具备注"));
+        rig.click(remark);
+        rig.type(QStringLiteral("abc"));
+        QCOMPARE(remark->text(), QStringLiteral("abc"));
+        rig.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(remark->text(), QString());
+        QCOMPARE(rig.image(), typedLevel);
+        QCOMPARE(rig.history().steps(), 1);
+        // Nothing unapplied is left in the box: the next Ctrl+Z undoes the level.
+        rig.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rig.tool.show->ChannelValue(Program, 1, 1, 2), std::int16_t(101));
+
+        // Typing stored with "设置" is an edit of the show like any other.
+        rig.click(remark);
+        rig.type(QStringLiteral("xy"));
+        rig.click(rig.find<QPushButton>(QStringLiteral("Command设定地址")));
+        QTRY_COMPARE(rig.tool.show->FixtureRemark[1], QStringLiteral("xy"));
+        rig.click(remark);
+        rig.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rig.tool.show->FixtureRemark[1], QString());
+        QCOMPARE(remark->text(), QString());
+    }
+
+    // A level typed into a program without steps lands nowhere a show keeps: nothing is marked,
+    // and no step is made.
+    void typingIntoAProgramWithoutStepsChangesNothing()
+    {
+        Rig rig;
+        QVERIFY(rig.ready());
+        rig.openProgram(0);
+        rig.settle();
+        QVERIFY(!rig.tool.desktop.document().isModified());
+        auto *box = rig.find<QLineEdit>(QStringLiteral("Text数值_1"));
+        QVERIFY(box->isVisible());
+        rig.click(box);
+        rig.type(QStringLiteral("200"));
+        QCOMPARE(box->text(), QStringLiteral("200"));
+        // Asking ends the action under way first.
+        QVERIFY(!rig.tool.desktop.document().isModified());
+        QCOMPARE(rig.history().steps(), 0);
+        QVERIFY(!rig.window->windowTitle().endsWith(QStringLiteral(" *")));
     }
 
     void aLoadStartsANewHistory()

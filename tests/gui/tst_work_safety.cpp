@@ -2,6 +2,7 @@
 // replaces a modified show, the keyboard shortcuts and their gating, offline editing, the recent
 // files and the folder the dialogs open in, 关于 and the guide, and the autosave with its
 // recovery at the next start.
+#include "../support/file_test_support.h"
 #include "app/download_window.h"
 #include "app/help_texts.h"
 #include "app/help_window.h"
@@ -15,6 +16,7 @@
 #include "tool_fixture.h"
 #include "ui/choice_box_widget.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTextBrowser>
@@ -22,6 +24,7 @@
 
 using namespace tz58;
 using namespace tz58::test;
+using tz58::testing::FileSizeLimit;
 
 Q_DECLARE_METATYPE(tz58::SaveAnswer)
 
@@ -362,6 +365,94 @@ private slots:
         rig.tool.dialogs.savePath = rig.tool.dir.filePath(QStringLiteral("saved"));
         rig.key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!QFileInfo::exists(recovery));
+    }
+
+    // A failing autosave is told in the caption and the status bar, never in a box; it goes when
+    // a save works, or when the next autosave does.
+    void aFailingAutosaveIsToldWithoutABox()
+    {
+        Rig rig(Unlocked + QStringLiteral("自动保存秒数=1\r\n"));
+        QVERIFY(rig.ready());
+        const QString recovery = rig.tool.desktop.autosave().recoveryPath();
+        auto *notice = control<QLabel>(*rig.window, QStringLiteral("Label自动保存"));
+        QVERIFY(notice);
+        QVERIFY(!notice->isVisible());
+        const auto told = [&] {
+            return rig.window->windowTitle().contains(QStringLiteral("自动保存失败")) &&
+                   notice->isVisible() && notice->text().startsWith(QStringLiteral("自动保存失败："));
+        };
+        const auto clear = [&] {
+            return !rig.window->windowTitle().contains(QStringLiteral("自动保存失败")) &&
+                   !notice->isVisible();
+        };
+
+        // A folder in the way of the recovery file: told; a save takes the notice away.
+        QVERIFY(QDir().mkdir(recovery));
+        rig.edit();
+        QTRY_VERIFY_WITH_TIMEOUT(told(), 10000);
+        QVERIFY(rig.tool.messages.shown.isEmpty());
+        rig.tool.dialogs.savePath = rig.tool.dir.filePath(QStringLiteral("saved"));
+        rig.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(rig.tool.messages.shown, QStringList{QStringLiteral("保存完成!!!")});
+        QVERIFY(clear());
+        QVERIFY(QDir().rmdir(recovery));
+
+        // A file-size limit: told, and gone with the first autosave that works after it.
+        rig.edit();
+        QTRY_VERIFY(rig.modified());
+        {
+            FileSizeLimit limit(1024);
+            QVERIFY(limit.ok());
+            QTRY_VERIFY_WITH_TIMEOUT(told(), 10000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(clear(), 10000);
+        QCOMPARE(fileBytes(recovery), rig.image());
+        QCOMPARE(rig.tool.messages.shown, QStringList{QStringLiteral("保存完成!!!")});
+    }
+
+    // A second copy of the tool beside a running, modified one neither offers nor removes the
+    // first one's autosave, and writes its own; once the first has ended without closing, the
+    // next copy offers its show back.
+    void copiesSideBySideKeepTheirAutosaves()
+    {
+        QTemporaryDir folder;
+        const SettingsLocation location(folder.path(), folder.path());
+        const auto start = [&](QList<bool> answers = {}) {
+            auto tool = std::make_unique<ToolFixture>(location);
+            tool->writeSettings(Unlocked + QStringLiteral("自动保存秒数=1\r\n"));
+            tool->messages.answers = answers;
+            tool->start();
+            return tool;
+        };
+        const auto edit = [](ToolFixture &tool, int presses) {
+            tool.window->globalSettingsWindow().comboBox(QStringLiteral("Combo开机场景"))->setFocus();
+            for (int i = 0; i < presses; ++i)
+                QTest::keyClick(tool.window->windowHandle(), Qt::Key_Down);
+        };
+
+        auto first = start();
+        edit(*first, 1);
+        const QString firstFile = first->desktop.autosave().recoveryPath();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(firstFile), 10000);
+        const QByteArray firstShow = first->image.Fun_BuildImage(*first->show).image;
+
+        auto second = start({false});
+        QVERIFY(second->messages.questions.isEmpty());
+        const QString secondFile = second->desktop.autosave().recoveryPath();
+        QVERIFY(secondFile != firstFile);
+        edit(*second, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(secondFile), 10000);
+        QCOMPARE(fileBytes(firstFile), firstShow);
+        QCOMPARE(fileBytes(secondFile), second->image.Fun_BuildImage(*second->show).image);
+
+        // The first copy ends without its close sequence, as a crash would end it.
+        first.reset();
+        QVERIFY(QFileInfo::exists(firstFile));
+        auto third = start({true});
+        QCOMPARE(third->messages.questions, QStringList{ShowAutosave::RecoveryQuestion()});
+        QCOMPARE(third->image.Fun_BuildImage(*third->show).image, firstShow);
+        QCOMPARE(third->desktop.autosave().recoveryPath(), firstFile);
+        QCOMPARE(fileBytes(secondFile), second->image.Fun_BuildImage(*second->show).image);
     }
 
     // A recovery file found at the start is offered: 是 brings the show back as an unsaved show,

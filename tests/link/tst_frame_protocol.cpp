@@ -1,8 +1,8 @@
 // Tests of the frame protocol of one link: queueing and sending, clearing the link, the
 // receive parser and the dispatch of replies.
+#include "../support/fake_transport.h"
 #include "common/clock.h"
 #include "common/hex_text.h"
-#include "../support/fake_transport.h"
 #include "link/frame_codec.h"
 #include "link/frame_protocol.h"
 
@@ -208,6 +208,41 @@ private slots:
         QCOMPARE(transport.frames.last(), frameOf(QByteArray::fromHex("5101")));
     }
 
+    void pacedCommandWaitingIsNeverReplaced()
+    {
+        ManualClock clock;
+        FrameProtocol protocol(clock);
+        FakeTransport transport;
+        transport.ready = false;
+        protocol.setTransport(&transport);
+        QVERIFY(protocol.sendPaced(QStringLiteral("92 01")));
+        QVERIFY(!protocol.sendPaced(QStringLiteral("92 02")));
+        transport.ready = true;
+        protocol.Fun_SendNext();
+        QCOMPARE(transport.frames, QByteArrayList{frameOf(QByteArray::fromHex("9201"))});
+        QVERIFY(protocol.sendPaced(QStringLiteral("92 02")));
+        QCOMPARE(transport.frames.last(), frameOf(QByteArray::fromHex("9202")));
+    }
+
+    // A handler learns that it runs inside a delivery, and deliveryHandled() follows once, after
+    // the last frame of it.
+    void deliveryHandledFollowsEveryFrameOfADelivery()
+    {
+        ManualClock clock;
+        FrameProtocol protocol(clock);
+        QStringList events;
+        protocol.addReplyHandler(ReplyOrder::Download, [&](const QString &code, const QString &) {
+            events << code + (protocol.handlingDelivery() ? QStringLiteral(" in") : QStringLiteral(" out"));
+        });
+        QObject::connect(&protocol, &FrameProtocol::deliveryHandled,
+                         [&] { events << QStringLiteral("end"); });
+        protocol.receiveBytes(frameOf(QByteArray::fromHex("92")) + frameOf(QByteArray::fromHex("92")));
+        protocol.receiveBytes(QByteArray::fromHex("0102"));
+        protocol.Fun_DispatchReply(QStringLiteral("90"), {});
+        QCOMPARE(events, (QStringList{"92 in", "92 in", "end", "end", "90 out"}));
+        QVERIFY(!protocol.handlingDelivery());
+    }
+
     void droppingACodeLeavesTheOtherCommands()
     {
         ManualClock clock;
@@ -323,9 +358,11 @@ private slots:
                                                 << QList<QStringList>{{"90:1234"}} << "";
         QTest::newRow("frame in two pieces")
             << QByteArrayList{reply90.left(8), reply90.mid(8)} << QList<QStringList>{{}, {"90:1234"}} << "";
-        QTest::newRow("two frames in one delivery: one at a time")
-            << QByteArrayList{reply90 + reply91, {}} << QList<QStringList>{{"90:1234"}, {"90:1234", "91:"}}
-            << "";
+        QTest::newRow("two frames in one delivery: both at once")
+            << QByteArrayList{reply90 + reply91} << QList<QStringList>{{"90:1234", "91:"}} << "";
+        QTest::newRow("three frames and a piece, then the rest")
+            << QByteArrayList{reply91 + reply90 + reply91 + reply90.left(5), reply90.mid(5)}
+            << QList<QStringList>{{"91:", "90:1234", "91:"}, {"91:", "90:1234", "91:", "90:1234"}} << "";
         QByteArray wrongSum = reply91;
         wrongSum[wrongSum.size() - 1] = '\x77';
         QTest::newRow("wrong checksum still accepted")
@@ -455,9 +492,14 @@ private slots:
             << QStringList{"92:"} << "";
         QTest::newRow("dropped before bytes that come after the limit")
             << QStringList{"0 deliver " + falseHeader, "5000 deliver " + reply} << QStringList{"92:"} << "";
-        QTest::newRow("garbage before the stalled header stays for the parser")
+        // Every frame of a delivery is taken, so the parser has skipped the garbage behind the
+        // reply before the header stalls; the drop then leaves nothing.
+        QTest::newRow("garbage before the stalled header is skipped at once")
+            << QStringList{"0 deliver 0102", "0 deliver " + reply + "0102" + falseHeader, "0 poll"}
+            << QStringList{"92:"} << falseHeader;
+        QTest::newRow("and the stalled header is dropped after the limit")
             << QStringList{"0 deliver 0102", "0 deliver " + reply + "0102" + falseHeader, "2000 poll"}
-            << QStringList{"92:"} << "0102";
+            << QStringList{"92:"} << "";
         // A cycle runs right before each byte, a whole limit after the byte before it.
         QStringList slowBytes;
         for (qsizetype i = 0; i < reply.size() / 2; ++i)

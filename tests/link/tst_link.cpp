@@ -63,6 +63,20 @@ struct CycleTimer {
     QTimer timer;
 };
 
+// A socat pair whose end A is serial port 7 of the pair's folder, and the open end B, where a
+// test plays the controller.
+struct PeerOnCom7 {
+    bool start()
+    {
+        if (!pair.start() || !QFile::link(pair.endA(), pair.folder() + QStringLiteral("/COM7")))
+            return false;
+        peer.setPortName(QFileInfo(pair.endB()).canonicalFilePath());
+        return peer.open(QIODevice::ReadWrite);
+    }
+    SocatPair pair;
+    QSerialPort peer;
+};
+
 } // namespace
 
 class TestLink : public QObject
@@ -71,14 +85,11 @@ class TestLink : public QObject
 private slots:
     void serialLinkConnectsAndRestarts()
     {
-        if (!SocatPair::available())
-            QSKIP("socat is not installed");
-        SocatPair pair;
-        QVERIFY(pair.start());
-        QVERIFY(QFile::link(pair.endA(), pair.folder() + QStringLiteral("/COM7")));
-        QSerialPort peer;
-        peer.setPortName(QFileInfo(pair.endB()).canonicalFilePath());
-        QVERIFY(peer.open(QIODevice::ReadWrite));
+        TZ58_NEED_SOCAT();
+        PeerOnCom7 line;
+        QVERIFY(line.start());
+        SocatPair &pair = line.pair;
+        QSerialPort &peer = line.peer;
         ControllerStandIn controller(peer);
 
         SteadyClock clock;
@@ -107,14 +118,11 @@ private slots:
     // more than a second.
     void falseHeaderIsDroppedAfterASecondOfSilence()
     {
-        if (!SocatPair::available())
-            QSKIP("socat is not installed");
-        SocatPair pair;
-        QVERIFY(pair.start());
-        QVERIFY(QFile::link(pair.endA(), pair.folder() + QStringLiteral("/COM7")));
-        QSerialPort peer;
-        peer.setPortName(QFileInfo(pair.endB()).canonicalFilePath());
-        QVERIFY(peer.open(QIODevice::ReadWrite));
+        TZ58_NEED_SOCAT();
+        PeerOnCom7 line;
+        QVERIFY(line.start());
+        SocatPair &pair = line.pair;
+        QSerialPort &peer = line.peer;
 
         ManualClock clock(500000);
         Link link(clock, SerialPortDirectory(pair.folder(), pair.folder() + QStringLiteral("/nodev")));

@@ -1,8 +1,8 @@
 // Tests of the serial port on a real QSerialPort over a socat pseudo-terminal pair: the port
 // under test opens end `a` through a COM7 link, a plain QSerialPort plays the controller on end
 // `b`.
-#include "../support/socat_pair.h"
 #include "../support/fake_transport.h"
+#include "../support/socat_pair.h"
 #include "link/serial_port.h"
 
 #include <QSerialPort>
@@ -101,8 +101,7 @@ private:
 private slots:
     void init()
     {
-        if (!SocatPair::available())
-            QSKIP("socat is not installed");
+        TZ58_NEED_SOCAT();
         pair_ = std::make_unique<SocatPair>();
         QVERIFY(pair_->start());
         QVERIFY(QFile::link(pair_->endA(), pair_->folder() + QStringLiteral("/COM%1").arg(ComNumber)));

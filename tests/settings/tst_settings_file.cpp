@@ -153,6 +153,36 @@ private slots:
                                                    << "IP=1\r\n" + GbVersion + "=1\r\n";
         QTest::newRow("character beyond GBK survives")
             << QByteArray() << "k" << QStringLiteral("€😀") << QByteArray("k=\xA2\xE3\x94\x39\xFC\x36\r\n");
+        // Every line but the ones written comes back byte for byte, also where its bytes are no
+        // valid GB18030 or UTF-8; the lines written take the encoding the file is read in.
+        const QByteArray utf8Remark = QStringLiteral("备注=中文说明").toUtf8();
+        QTest::newRow("bytes GB18030 cannot decode")
+            << GbVersion + "=1\r\nx=\xFF\x80\r\n" + GbSerial + "=3\r\n"
+            << "串口"
+            << "5" << GbVersion + "=1\r\nx=\xFF\x80\r\n" + GbSerial + "=5\r\n";
+        QTest::newRow("UTF-8 line in a GBK file")
+            << GbFullSync + "=1\r\n" + utf8Remark + "\r\n" + GbVersion + "=1\r\n"
+            << "版本"
+            << "20160427" << GbFullSync + "=1\r\n" + utf8Remark + "\r\n" + GbVersion + "=20160427\r\n";
+        QTest::newRow("UTF-8 line appended to")
+            << GbChinese + "=1\r\n" + utf8Remark + "\r\n"
+            << "IP"
+            << "10.0.0.2" << GbChinese + "=1\r\n" + utf8Remark + "\r\nIP=10.0.0.2\r\n";
+        QTest::newRow("sequence cut at the line end") << QByteArray("a=\xB0\r\nb=\xD6\nIP=1\n") << "IP"
+                                                      << "2" << QByteArray("a=\xB0\r\nb=\xD6\r\nIP=2\r\n");
+        QTest::newRow("stray bytes before a key") << QByteArray("\x81IP=1\r\n\xFFIP=2\r\n") << "IP"
+                                                  << "3" << QByteArray("\x81IP=1\r\n\xFFIP=2\r\nIP=3\r\n");
+        QTest::newRow("NUL and control bytes") << QByteArray("a=\x00\x01\x7F\r\nIP=1\r\n", 13) << "IP"
+                                               << "2" << QByteArray("a=\x00\x01\x7F\r\nIP=2\r\n", 13);
+        QTest::newRow("UTF-8 file with byte-order mark")
+            << "\xEF\xBB\xBF" + QStringLiteral("版本=1\r\n备注=中文\r\n").toUtf8() << "版本"
+            << "2"
+            << "\xEF\xBB\xBF" + QStringLiteral("版本=2\r\n备注=中文\r\n").toUtf8();
+        QTest::newRow("byte-order mark in a GBK file")
+            << "\xEF\xBB\xBF" + GbVersion + "=1\r\n" + GbChinese + "=2\r\n"
+            << "中文"
+            << "3"
+            << "\xEF\xBB\xBF" + GbVersion + "=1\r\n" + GbChinese + "=3\r\n";
     }
     void write()
     {
@@ -253,56 +283,6 @@ private slots:
         QCOMPARE(Fun_ReadSetting(path(dir), QStringLiteral("IP")), QString());
         QVERIFY(!Fun_WriteSetting(path(dir), QStringLiteral("IP"), QStringLiteral("1")));
         QVERIFY(QFileInfo(path(dir)).isDir());
-    }
-
-    // Every line but the ones written comes back byte for byte, also where its bytes are no
-    // valid GB18030 or UTF-8; the lines written take the encoding the file is read in.
-    void untouchedLinesKeepTheirBytes_data()
-    {
-        QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QByteArray>("after");
-        const QByteArray utf8Remark = QStringLiteral("备注=中文说明").toUtf8();
-        QTest::newRow("bytes GB18030 cannot decode")
-            << GbVersion + "=1\r\nx=\xFF\x80\r\n" + GbSerial + "=3\r\n"
-            << "串口"
-            << "5" << GbVersion + "=1\r\nx=\xFF\x80\r\n" + GbSerial + "=5\r\n";
-        QTest::newRow("UTF-8 line in a GBK file")
-            << GbFullSync + "=1\r\n" + utf8Remark + "\r\n" + GbVersion + "=1\r\n"
-            << "版本"
-            << "20160427" << GbFullSync + "=1\r\n" + utf8Remark + "\r\n" + GbVersion + "=20160427\r\n";
-        QTest::newRow("UTF-8 line appended to")
-            << GbChinese + "=1\r\n" + utf8Remark + "\r\n"
-            << "IP"
-            << "10.0.0.2" << GbChinese + "=1\r\n" + utf8Remark + "\r\nIP=10.0.0.2\r\n";
-        QTest::newRow("sequence cut at the line end") << QByteArray("a=\xB0\r\nb=\xD6\nIP=1\n") << "IP"
-                                                      << "2" << QByteArray("a=\xB0\r\nb=\xD6\r\nIP=2\r\n");
-        QTest::newRow("stray bytes before a key") << QByteArray("\x81IP=1\r\n\xFFIP=2\r\n") << "IP"
-                                                  << "3" << QByteArray("\x81IP=1\r\n\xFFIP=2\r\nIP=3\r\n");
-        QTest::newRow("NUL and control bytes") << QByteArray("a=\x00\x01\x7F\r\nIP=1\r\n", 13) << "IP"
-                                               << "2" << QByteArray("a=\x00\x01\x7F\r\nIP=2\r\n", 13);
-        QTest::newRow("UTF-8 file with byte-order mark")
-            << "\xEF\xBB\xBF" + QStringLiteral("版本=1\r\n备注=中文\r\n").toUtf8() << "版本"
-            << "2"
-            << "\xEF\xBB\xBF" + QStringLiteral("版本=2\r\n备注=中文\r\n").toUtf8();
-        QTest::newRow("byte-order mark in a GBK file")
-            << "\xEF\xBB\xBF" + GbVersion + "=1\r\n" + GbChinese + "=2\r\n"
-            << "中文"
-            << "3"
-            << "\xEF\xBB\xBF" + GbVersion + "=1\r\n" + GbChinese + "=3\r\n";
-    }
-    void untouchedLinesKeepTheirBytes()
-    {
-        QFETCH(QByteArray, before);
-        QFETCH(QString, key);
-        QFETCH(QString, value);
-        QFETCH(QByteArray, after);
-        QTemporaryDir dir;
-        QVERIFY(writeAll(path(dir), before));
-        QVERIFY(Fun_WriteSetting(path(dir), key, value));
-        QCOMPARE(readAll(path(dir)), after);
-        QCOMPARE(Fun_ReadSetting(path(dir), key), value);
     }
 
     // A line reads the same before and after another key is written, also where its bytes are

@@ -258,12 +258,11 @@ private slots:
         DeviceImage reader;
         QCOMPARE(DeviceImage::checkImage(image).kind, ShowProblem::None);
         reader.Fun_ParseImage(image, *show);
-        QVERIFY(reader.reservedSettings() == pattern);
+        QVERIFY(show->reservedSettings == pattern);
         QCOMPARE(buildOrFail(reader, *show), image);
-        // Another image object is not affected; setReservedSettings carries bytes over.
-        QCOMPARE(buildOrFail(builder, *show).mid(102 + 37, 63), QByteArray(63, '\0'));
-        builder.setReservedSettings(reader.reservedSettings());
+        // The bytes belong to the show, whichever coder builds it; another show has its own.
         QCOMPARE(buildOrFail(builder, *show), image);
+        QCOMPARE(buildOrFail(builder, *newShow()).mid(102 + 37, 63), QByteArray(63, '\0'));
     }
 
     void damagedFixtureAddresses_data()
@@ -566,7 +565,7 @@ private slots:
         RandomShow random(seed);
         random.fill(*src);
         DeviceImage builder;
-        builder.setReservedSettings(random.reserved());
+        src->reservedSettings = random.reserved();
         const QByteArray image = buildOrFail(builder, *src);
         QVERIFY(!image.isEmpty());
         QCOMPARE(DeviceImage::checkImage(image).kind, ShowProblem::None);
@@ -584,7 +583,7 @@ private slots:
         compareCarried(*src, *got, *before);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(reader.reservedSettings() == builder.reservedSettings());
+        QVERIFY(got->reservedSettings == src->reservedSettings);
         // What was read builds the very same image, unless labels of the earlier show were left.
         if (!intoUsedShow)
             QCOMPARE(buildOrFail(reader, *got), image);

@@ -123,12 +123,12 @@ private slots:
         s.FixtureRemark[7] = QStringLiteral("灯");
         s.SceneFullOverlay[13][10] = 9;
         s.SceneMicShakeProgram[4] = 6;
+        s.ChannelRemark[7][3] = QStringLiteral("红");
         // Kept:
         s.StepRepeatToStep[5][2] = 1;
         s.StepRepeatCount[5][2] = 2;
         s.StepBassMode[5][2] = 3;
         s.StepBassOverlayIndex[5][2] = 4;
-        s.ChannelRemark[7][3] = QStringLiteral("红");
         s.SceneNoBassSwitch[1][1] = 1;
         s.SceneClimaxOverlay[13][5] = 100;
         s.SceneMicShakeOverlay[2] = 1;
@@ -153,12 +153,12 @@ private slots:
         QVERIFY(s.FixtureRemark[7].isEmpty());
         QCOMPARE(s.SceneFullOverlay[13][10], Long(0));
         QCOMPARE(s.SceneMicShakeProgram[4], Long(0));
+        QVERIFY(s.ChannelRemark[7][3].isEmpty());
 
         QCOMPARE(s.StepRepeatToStep[5][2], Integer(1));
         QCOMPARE(s.StepRepeatCount[5][2], Integer(2));
         QCOMPARE(s.StepBassMode[5][2], Integer(3));
         QCOMPARE(s.StepBassOverlayIndex[5][2], Integer(4));
-        QCOMPARE(s.ChannelRemark[7][3], QStringLiteral("红"));
         QCOMPARE(s.SceneNoBassSwitch[1][1], Long(1));
         QCOMPARE(s.SceneClimaxOverlay[13][5], Long(100));
         QCOMPARE(s.SceneMicShakeOverlay[2], Long(1));

@@ -46,8 +46,6 @@ private slots:
                               << "/b/new.TZ58" << 0 << 1;
         QTest::newRow("save") << "save"
                               << "/b/new.TZ58" << 1 << 0;
-        QTest::newRow("download") << "download"
-                                  << "/a/old.TZ58" << 1 << 0;
         QTest::newRow("replaced") << "replace"
                                   << "" << 0 << 1;
     }
@@ -68,8 +66,6 @@ private slots:
             document.markLoaded(newPath);
         else if (event == QLatin1String("save"))
             document.markSaved(newPath);
-        else if (event == QLatin1String("download"))
-            document.markDownloaded();
         else
             document.markReplaced(false);
         QVERIFY(!document.isModified());

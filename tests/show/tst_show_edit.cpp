@@ -192,6 +192,47 @@ private slots:
         QVERIFY(taken.edit.isEmpty());
     }
 
+    // Index 0 of every 1-based table belongs to no show: a write there alone (a level typed into
+    // a program without steps, say) is no edit, and beside a real change it is left out, so an
+    // undo never touches it.
+    void cellsOfNoShowAreNoEdit_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("level of step 0") << Change([](ShowData &s) { s.ChannelValue(7, 1, 0, 1) = 200; });
+        QTest::newRow("fade of fixture 0") << Change([](ShowData &s) { s.ChannelFade(7, 0, 3, 2) = 1; });
+        QTest::newRow("level of channel 0") << Change([](ShowData &s) { s.ChannelValue(7, 2, 3, 0) = 9; });
+        QTest::newRow("level of program 0") << Change([](ShowData &s) { s.ChannelValue(0, 2, 3, 4) = 9; });
+        QTest::newRow("duration of step 0") << Change([](ShowData &s) { s.StepDuration[7][0] = 10; });
+        QTest::newRow("step count of program 0") << Change([](ShowData &s) { s.ProgramStepCount[0] = 3; });
+        QTest::newRow("channel remark of fixture 0")
+            << Change([](ShowData &s) { s.ChannelRemark[0][3] = QStringLiteral("红"); });
+        QTest::newRow("channel remark 0")
+            << Change([](ShowData &s) { s.ChannelRemark[4][0] = QStringLiteral("红"); });
+        QTest::newRow("switch slot of scene 0") << Change([](ShowData &s) { s.SceneFastSwitch[0][2] = 5; });
+        QTest::newRow("fan 0") << Change([](ShowData &s) { s.FanAddress[0] = 5; });
+    }
+    void cellsOfNoShowAreNoEdit()
+    {
+        QFETCH(Change, change);
+        auto show = std::make_unique<ShowData>();
+        ShowEditRecorder recorder(*show);
+        change(*show);
+        ShowEditRecorder::Taken taken = recorder.take();
+        QVERIFY(taken.complete);
+        QVERIFY(taken.edit.isEmpty());
+
+        // With a real change beside it: the edit holds the real one only.
+        auto reference = std::make_unique<ShowData>();
+        change(*reference);
+        const Picture written(*show, {0, 7});
+        QVERIFY(Picture(*reference, {0, 7}) == written);
+        show->ChannelValue(7, 1, 1, 1) = 50;
+        taken = recorder.take();
+        QVERIFY(!taken.edit.isEmpty());
+        taken.edit.undo(*show);
+        QVERIFY(Picture(*show, {0, 7}) == written);
+    }
+
     // Each take() starts from where the last one ended.
     void consecutiveEditsEachHoldTheirOwnChange()
     {

@@ -147,7 +147,7 @@ private slots:
             } else {
                 RandomShow random(seed);
                 random.fill(*src);
-                writer.setReservedSettings(random.reserved());
+                src->reservedSettings = random.reserved();
             }
             QCOMPARE(Fun_SaveShowFile(first, *src, writer).kind, ShowProblem::None);
         }
@@ -159,7 +159,9 @@ private slots:
         QCOMPARE(readAll(second), readAll(first));
     }
 
-    void loadKeepsChannelLabelsNotInTheFile()
+    // A load replaces every channel label: those the file leaves empty, and those of fixtures it
+    // does not patch, are empty afterwards, not the last show's.
+    void loadLeavesNoChannelLabelOfTheOldShow()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("labels.TZ58"));
@@ -176,10 +178,14 @@ private slots:
         show->FixtureRemark[9] = QStringLiteral("灯九");
         DeviceImage image;
         QCOMPARE(Fun_LoadShowFile(path, *show, image).kind, ShowProblem::None);
-        QCOMPARE(show->ChannelRemark[1][1], QStringLiteral("旧一")); // stored empty
+        QCOMPARE(show->ChannelRemark[1][1], QString()); // stored empty
         QCOMPARE(show->ChannelRemark[1][2], QStringLiteral("新"));
-        QCOMPARE(show->ChannelRemark[9][5], QStringLiteral("旧九")); // fixture not patched
-        QCOMPARE(show->FixtureRemark[9], QString());                 // fixture labels are cleared
+        QCOMPARE(show->ChannelRemark[9][5], QString()); // fixture not patched
+        QCOMPARE(show->FixtureRemark[9], QString());
+        // Saved again, the file is the one loaded.
+        const QString again = dir.filePath(QStringLiteral("again.TZ58"));
+        QCOMPARE(Fun_SaveShowFile(again, *show, image).kind, ShowProblem::None);
+        QCOMPARE(readAll(again), readAll(path));
     }
 
     void saveFailureKeepsOldFile_data()
@@ -271,15 +277,14 @@ private slots:
         auto show = newShow();
         markShow(*show);
         DeviceImage image;
-        DeviceImage::ReservedSettings reserved{};
-        reserved[5] = 0x55;
-        image.setReservedSettings(reserved);
+        show->reservedSettings[5] = 0x55;
+        const ShowData::ReservedSettings reserved = show->reservedSettings;
         const ShowProblem error = Fun_LoadShowFile(path, *show, image);
         QCOMPARE(int(error.kind), problem);
         if (error.kind == ShowProblem::CannotOpen)
             QCOMPARE(error.path, path);
         verifyMarks(*show);
-        QVERIFY(image.reservedSettings() == reserved);
+        QVERIFY(show->reservedSettings == reserved);
     }
 };
 

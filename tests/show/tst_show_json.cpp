@@ -20,10 +20,19 @@ namespace
 // A show that uses every part of the format: 20-channel fixtures, addresses above 255, labels
 // with Chinese text, characters that need escaping and a lone surrogate, fades on both channel
 // ranges, several programs, scenes, settings and reserved bytes.
+DeviceImage::ReservedSettings richReserved()
+{
+    DeviceImage::ReservedSettings r{};
+    for (int i = 0; i < DeviceImage::ReservedSettingsCount; ++i)
+        r[i] = std::uint8_t((i * 37 + 5) % 256);
+    return r;
+}
+
 std::unique_ptr<ShowData> richShow()
 {
     auto show = std::make_unique<ShowData>();
     ShowData &s = *show;
+    s.reservedSettings = richReserved();
     s.FixtureStartAddress[1] = 1;
     s.FixtureChannelCount[1] = 6;
     s.FixtureRemark[1] = QStringLiteral("前灯");
@@ -109,14 +118,6 @@ std::unique_ptr<ShowData> richShow()
     return show;
 }
 
-DeviceImage::ReservedSettings richReserved()
-{
-    DeviceImage::ReservedSettings r{};
-    for (int i = 0; i < DeviceImage::ReservedSettingsCount; ++i)
-        r[i] = std::uint8_t((i * 37 + 5) % 256);
-    return r;
-}
-
 QJsonObject parsed(const QByteArray &json)
 {
     QJsonParseError e;
@@ -146,7 +147,7 @@ QByteArray exportOf(const QByteArray &json)
         qWarning("import failed: %s", qPrintable(imported.error));
         return QByteArray();
     }
-    return ShowJson::exportShow(*imported.show, imported.reserved);
+    return ShowJson::exportShow(*imported.show);
 }
 
 } // namespace
@@ -158,8 +159,8 @@ private slots:
     void exportWritesEveryEntryInNumberOrder()
     {
         const auto show = richShow();
-        const QByteArray json = ShowJson::exportShow(*show, richReserved());
-        QCOMPARE(ShowJson::exportShow(*show, richReserved()), json);
+        const QByteArray json = ShowJson::exportShow(*show);
+        QCOMPARE(ShowJson::exportShow(*show), json);
         const QJsonObject root = parsed(json);
         QCOMPARE(root.value("format").toString(), QStringLiteral("tz58-show"));
         QCOMPARE(root.value("version").toInt(), 1);
@@ -238,7 +239,7 @@ private slots:
     void exportLayoutIsFixed()
     {
         const auto show = richShow();
-        const QByteArray json = ShowJson::exportShow(*show, richReserved());
+        const QByteArray json = ShowJson::exportShow(*show);
         // One line per fixture and per step row; non-ASCII text as UTF-8, a lone surrogate and
         // control characters escaped.
         QVERIFY(json.startsWith("{\n  \"format\": \"tz58-show\",\n  \"version\": 1,\n  \"settings\": {\n"));
@@ -255,7 +256,7 @@ private slots:
     void importFillsEveryTable()
     {
         const auto show = richShow();
-        const QByteArray json = ShowJson::exportShow(*show, richReserved());
+        const QByteArray json = ShowJson::exportShow(*show);
         const ShowJsonImport imported = ShowJson::importShow(json);
         QVERIFY2(imported.ok(), qPrintable(imported.error));
         const ShowData &s = *imported.show;
@@ -263,6 +264,8 @@ private slots:
         QCOMPARE(s.FixtureChannelCount[56], Integer(17));
         QCOMPARE(s.FixtureChannelCount[5], Integer(8));
         QCOMPARE(s.FixtureRemark[1], QStringLiteral("前灯"));
+        // Exported as an image keeps it.
+        QCOMPARE(s.FixtureRemark[3], QStringLiteral("这是一个很长的灯具备"));
         QCOMPARE(s.ChannelRemark[2][20], QString(QChar(0xD800)) + QStringLiteral("x😀"));
         QCOMPARE(s.ChannelRemark[1][3], QStringLiteral("b\n\t"));
         QCOMPARE(s.FixtureRemark[56], QString(QChar(0x0001)) + QStringLiteral("end"));
@@ -281,8 +284,8 @@ private slots:
         QCOMPARE(s.FanAddress[2], Long(512));
         QCOMPARE(s.AirConMidLevels[5], Long(105));
         QCOMPARE(s.MicShakeDetectTime, Long(30));
-        QVERIFY(imported.reserved == richReserved());
-        QCOMPARE(ShowJson::exportShow(s, imported.reserved), json);
+        QVERIFY(s.reservedSettings == richReserved());
+        QCOMPARE(ShowJson::exportShow(s), json);
     }
 
     void partialImportLeavesTheRestZero()
@@ -300,8 +303,8 @@ private slots:
         QCOMPARE(s.FanOpenLevel[2], Long(0));
         QCOMPARE(s.AirConLowLevels[2], Long(2));
         QCOMPARE(s.AirConLowLevels[3], Long(0));
-        QCOMPARE(imported.reserved[0], std::uint8_t(9));
-        QCOMPARE(imported.reserved[1], std::uint8_t(0));
+        QCOMPARE(s.reservedSettings[0], std::uint8_t(9));
+        QCOMPARE(s.reservedSettings[1], std::uint8_t(0));
         QCOMPARE(s.FixtureStartAddress[3], Integer(10));
         QCOMPARE(s.ChannelRemark[3][1], QStringLiteral("a"));
         QVERIFY(s.ChannelRemark[3][2].isEmpty());
@@ -319,8 +322,7 @@ private slots:
 
         const ShowJsonImport bare = ShowJson::importShow(withHead(""));
         QVERIFY2(bare.ok(), qPrintable(bare.error));
-        QCOMPARE(ShowJson::exportShow(*bare.show, bare.reserved),
-                 ShowJson::exportShow(ShowData(), DeviceImage::ReservedSettings{}));
+        QCOMPARE(ShowJson::exportShow(*bare.show), ShowJson::exportShow(ShowData()));
     }
 
     void orderOfEntriesDoesNotMatter()
@@ -418,6 +420,13 @@ private slots:
             withHead(
                 R"("fixtures": [{"fixture": 3, "startAddress": 1, "channelCount": 2, "channelRemarks": ["a", false]}])"),
             "fixtures[0].channelRemarks[1]: expected a string, got a boolean");
+        // An image keeps 10 UTF-16 code units of a remark; a longer one is refused, not cut.
+        row("remark too long", withHead(R"("fixtures": [{"fixture": 3, "remark": "0123456789A"}])"),
+            R"(fixtures[0].remark: "0123456789A" is longer than 10 characters)");
+        row("channel remark too long",
+            withHead(
+                R"("fixtures": [{"fixture": 3, "startAddress": 1, "channelCount": 2, "channelRemarks": ["红绿蓝白琥珀紫外线频", "红绿蓝白琥珀紫外线频闪"]}])"),
+            R"(fixtures[0].channelRemarks[1]: "红绿蓝白琥珀紫外线频闪" is longer than 10 characters)");
         row("57 fixtures", withHead(QByteArray(R"("fixtures": [)") + QByteArray("{},").repeated(56) + "{}]"),
             "fixtures: 57 entries, at most 56");
         // Programs and steps.
@@ -509,21 +518,19 @@ private slots:
         const QString original = dir.filePath("original.TZ58");
         const QString rebuilt = dir.filePath("rebuilt.TZ58");
         DeviceImage image;
-        image.setReservedSettings(richReserved());
         QCOMPARE(Fun_SaveShowFile(original, *richShow(), image).kind, ShowProblem::None);
 
         // export(file)
         auto loaded = std::make_unique<ShowData>();
         DeviceImage loadedImage;
         QCOMPARE(Fun_LoadShowFile(original, *loaded, loadedImage).kind, ShowProblem::None);
-        const QByteArray exported = ShowJson::exportShow(*loaded, loadedImage.reservedSettings());
+        const QByteArray exported = ShowJson::exportShow(*loaded);
         QVERIFY(exported.contains("\"remark\": \"这是一个很长的灯具备\""));
 
         // import(export(file)) gives the file byte for byte.
         const ShowJsonImport imported = ShowJson::importShow(exported);
         QVERIFY2(imported.ok(), qPrintable(imported.error));
         DeviceImage importedImage;
-        importedImage.setReservedSettings(imported.reserved);
         QCOMPARE(Fun_SaveShowFile(rebuilt, *imported.show, importedImage).kind, ShowProblem::None);
         QFile a(original);
         QFile b(rebuilt);
@@ -536,7 +543,7 @@ private slots:
         auto reloaded = std::make_unique<ShowData>();
         DeviceImage reloadedImage;
         QCOMPARE(Fun_LoadShowFile(rebuilt, *reloaded, reloadedImage).kind, ShowProblem::None);
-        QCOMPARE(ShowJson::exportShow(*reloaded, reloadedImage.reservedSettings()), exported);
+        QCOMPARE(ShowJson::exportShow(*reloaded), exported);
     }
 
     void showThatDoesNotFitIsRefusedByTheBuilder()

@@ -251,6 +251,22 @@ private slots:
         QCOMPARE(controller.handlePayload(QByteArray::fromHex("9000")).reply, reply(0x90));
     }
 
+    void strayReplyFollowsTheNthBlockOfEachDownload()
+    {
+        ControllerFaults faults;
+        faults.strayReplyAfter = 2;
+        SimController controller(faults);
+        for (int round = 0; round < 2; ++round) {
+            QStringList strays;
+            for (const char *hex : {"9000", "9100", "9201", "9202", "9203"}) {
+                const ControllerResponse r = controller.handlePayload(QByteArray::fromHex(hex));
+                QCOMPARE(r.reply, reply(quint8(QByteArray::fromHex(hex).at(0))));
+                strays << (r.strayReply.isEmpty() ? QStringLiteral("-") : r.strayReply.toHex(' ').toUpper());
+            }
+            QCOMPARE(strays, (QStringList{"-", "-", "-", "AA 55 AA 55 A5 00 06 92 00 00 98", "-"}));
+        }
+    }
+
     // --- the writes of one reply ---
 
     void replyPlan_data()
@@ -258,21 +274,25 @@ private slots:
         QTest::addColumn<int>("delay");
         QTest::addColumn<int>("garbage");
         QTest::addColumn<bool>("split");
-        QTest::newRow("plain") << 0 << 0 << false;
-        QTest::newRow("delayed") << 250 << 0 << false;
-        QTest::newRow("garbage") << 0 << 7 << false;
-        QTest::newRow("lots of garbage") << 0 << 5000 << false;
-        QTest::newRow("split") << 0 << 0 << true;
-        QTest::newRow("everything") << 40 << 3 << true;
+        QTest::addColumn<bool>("duplicate");
+        QTest::newRow("plain") << 0 << 0 << false << false;
+        QTest::newRow("delayed") << 250 << 0 << false << false;
+        QTest::newRow("garbage") << 0 << 7 << false << false;
+        QTest::newRow("lots of garbage") << 0 << 5000 << false << false;
+        QTest::newRow("split") << 0 << 0 << true << false;
+        QTest::newRow("duplicate") << 0 << 0 << false << true;
+        QTest::newRow("everything") << 40 << 3 << true << true;
     }
     void replyPlan()
     {
         QFETCH(int, delay);
         QFETCH(int, garbage);
         QFETCH(bool, split);
+        QFETCH(bool, duplicate);
         const QByteArray frame = reply(0x92);
         QRandomGenerator random(7);
-        const QList<PlannedWrite> writes = planReply(frame, LineFaults{delay, garbage, split}, random);
+        const QList<PlannedWrite> writes =
+            planReply(frame, LineFaults{delay, garbage, split, duplicate}, random);
         QCOMPARE(writes.size(), split ? 2 : 1);
         QCOMPARE(writes.first().delayMs, delay);
         if (split) {
@@ -282,8 +302,9 @@ private slots:
         QByteArray joined;
         for (const PlannedWrite &w : writes)
             joined += w.bytes;
-        QCOMPARE(joined.size(), garbage + frame.size());
-        QVERIFY(joined.endsWith(frame));
+        const QByteArray frames = duplicate ? frame + frame : frame;
+        QCOMPARE(joined.size(), garbage + frames.size());
+        QVERIFY(joined.endsWith(frames));
         QVERIFY(!joined.left(garbage).contains('\xAA'));
     }
 
@@ -341,8 +362,13 @@ private slots:
     {
         const SimOptionsResult r = parseSimOptions(
             {"tz58-sim", "--no-reply-after", "1", "--reply-delay", "30", "--garbage", "3", "--split",
-             "--reply-code", "91", "--drop-after", "2", "--image-out", "/tmp/x.TZ58", "--false-header"});
+             "--reply-code", "91", "--drop-after", "2", "--image-out", "/tmp/x.TZ58", "--false-header",
+             "--duplicate-replies", "--stray-reply-after", "5"});
         QVERIFY(r.error.isEmpty());
+        QVERIFY(r.options.line.duplicate);
+        QCOMPARE(r.options.controller.strayReplyAfter, 5);
+        QVERIFY(!parseSimOptions({"tz58-sim"}).options.line.duplicate);
+        QCOMPARE(parseSimOptions({"tz58-sim"}).options.controller.strayReplyAfter, -1);
         QVERIFY(r.options.controller.falseHeader);
         QVERIFY(!parseSimOptions({"tz58-sim"}).options.controller.falseHeader);
         QCOMPARE(r.options.controller.noReplyAfter, 1);

@@ -1,5 +1,7 @@
 // A pseudo-terminal pair made by socat for serial tests: the two ends appear as links `a` and
-// `b` in a temporary folder.
+// `b` in a temporary folder. TZ58_NEED_SOCAT() at the top of a test skips it where socat is
+// missing, or fails it when the run says socat must be there (TZ58_REQUIRE_SOCAT=1, as
+// scripts/test sets), so that a machine without socat cannot pass the serial tests as skipped.
 #pragma once
 
 #include <QDir>
@@ -16,6 +18,7 @@ class SocatPair
 {
 public:
     static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty(); }
+    static bool required() { return qEnvironmentVariable("TZ58_REQUIRE_SOCAT") == QLatin1String("1"); }
 
     // Starts socat and waits until both ends exist; false when that does not happen.
     bool start()
@@ -55,3 +58,12 @@ private:
 };
 
 } // namespace tz58::test
+
+#define TZ58_NEED_SOCAT()                                                                                    \
+    do {                                                                                                     \
+        if (!::tz58::test::SocatPair::available()) {                                                         \
+            if (::tz58::test::SocatPair::required())                                                         \
+                QFAIL("socat is not installed, and this run requires it");                                   \
+            QSKIP("socat is not installed");                                                                 \
+        }                                                                                                    \
+    } while (false)

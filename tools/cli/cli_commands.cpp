@@ -18,6 +18,7 @@ constexpr std::array Commands{
     CliCommand{"export", "write a show file as JSON", runExport},
     CliCommand{"import", "build a show file from JSON", runImport},
     CliCommand{"download", "download a show file into one or more controllers", runDownload},
+    CliCommand{"effect", "write an effect (chase, rainbow, circle, ...) into a program", runEffect},
 };
 
 QString generalHelp()

@@ -13,6 +13,7 @@ int runInfo(const QStringList &args, CliIo &io);
 int runExport(const QStringList &args, CliIo &io);
 int runImport(const QStringList &args, CliIo &io);
 int runDownload(const QStringList &args, CliIo &io);
+int runEffect(const QStringList &args, CliIo &io);
 
 std::span<const CliCommand> cliCommands();
 

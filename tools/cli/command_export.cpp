@@ -50,7 +50,7 @@ int runExport(const QStringList &args, CliIo &io)
     } else if (const ShowProblem problem = Fun_LoadShowFile(path, *show, image); problem.failed()) {
         return reportFailure(io, path, english::showProblemText(problem));
     }
-    const QByteArray json = ShowJson::exportShow(*show, image.reservedSettings());
+    const QByteArray json = ShowJson::exportShow(*show);
 
     if (parsed->output.isEmpty() || isStdStream(parsed->output)) {
         if (io.out.write(json) != json.size())

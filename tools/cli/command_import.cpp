@@ -62,7 +62,6 @@ int runImport(const QStringList &args, CliIo &io)
     if (!imported.ok())
         return reportFailure(io, jsonPath, imported.error);
     DeviceImage image;
-    image.setReservedSettings(imported.reserved);
     // The builder's refusal (a show that does not fit) is a fault of the JSON, not of SHOW.
     const ImageBuildResult built = image.Fun_BuildImage(*imported.show);
     if (!built.ok())

@@ -88,8 +88,14 @@ QString downloadHelp()
         "Progress goes to standard error: on a terminal one line per controller is redrawn in\n"
         "place; otherwise each line starts with the time, one per controller and step and per 10 %\n"
         "of the image with an estimate of the time left, and a summary line ends the output. Each\n"
-        "controller that failed is named with the step where it stopped. Exit status: 0 when every\n"
-        "controller succeeded, 1 when one failed, 2 for a usage error.\n");
+        "controller that failed is named with the step where it stopped. The report file is\n"
+        "checked before any controller is reached, and one controller given twice (also under\n"
+        "another spelling, e.g. localhost and 127.0.0.1, or a port number and its device) is\n"
+        "refused. SIGINT (Ctrl+C) or SIGTERM stops the downloads; the report and the summary are\n"
+        "still written, with each controller's state: succeeded, failed at ..., stopped at block K\n"
+        "of N (or at another step), or not started. Exit status: 0 when every controller\n"
+        "succeeded, 1 when one failed or the report cannot be written, 2 for a usage error, 130\n"
+        "when stopped by a signal.\n");
 }
 
 DownloadArgs parseDownloadArgs(const QStringList &args)

@@ -149,6 +149,42 @@ QString targetStepText(const DownloadTarget &t)
     return {};
 }
 
+QString serialOpenProblemText(const LinkProblemReport &report, int port)
+{
+    switch (report.problem) {
+    case LinkProblem::NoDevice:
+        return QStringLiteral("serial port %1 stands for no device").arg(port);
+    case LinkProblem::DeviceMissing:
+        return QStringLiteral("no such device %1").arg(report.device);
+    case LinkProblem::PermissionDenied:
+        return QStringLiteral("no permission to open %1: add your user to the dialout group "
+                              "(sudo usermod -aG dialout $USER) and log in again")
+            .arg(report.device);
+    default:
+        break;
+    }
+    if (report.errorText.isEmpty())
+        return QStringLiteral("cannot open %1").arg(report.device);
+    return QStringLiteral("cannot open %1: %2").arg(report.device, report.errorText);
+}
+
+QString stopPointText(const DownloadStopPoint &point)
+{
+    switch (point.kind) {
+    case DownloadStopPoint::Finished:
+        break;
+    case DownloadStopPoint::NotStarted:
+        return QStringLiteral("not started");
+    case DownloadStopPoint::AtStep:
+        return QStringLiteral("stopped at ") + downloadStepName(point.step);
+    case DownloadStopPoint::AtBlock:
+        return QStringLiteral("stopped at block %1 of %2").arg(point.block).arg(point.blockCount);
+    case DownloadStopPoint::AtFinish:
+        return QStringLiteral("stopped at finish");
+    }
+    return {};
+}
+
 QString targetFailureText(const DownloadTargetFailure &f)
 {
     switch (f.kind) {
@@ -158,10 +194,8 @@ QString targetFailureText(const DownloadTargetFailure &f)
         return QStringLiteral("connect: the port or the baud rate is not a positive number");
     case DownloadTargetFailure::SocketError:
         return QStringLiteral("connect: ") + f.detail;
-    case DownloadTargetFailure::NoSerialDevice:
-        return QStringLiteral("connect: no serial device for port %1").arg(f.port);
-    case DownloadTargetFailure::CannotOpenDevice:
-        return QStringLiteral("connect: cannot open %1").arg(f.detail);
+    case DownloadTargetFailure::SerialOpenFailed:
+        return QStringLiteral("connect: ") + serialOpenProblemText(f.serial, f.port);
     case DownloadTargetFailure::NoHandshake:
         return QStringLiteral("handshake: no answer within %1 s")
             .arg(double(DownloadTarget::HandshakeLimitMs) / 1000.0);

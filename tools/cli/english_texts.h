@@ -25,6 +25,12 @@ QString downloadFailureText(const ShowDownload::Failure &failure);
 // and where and why it failed ("block 2 of 18: no answer within 2 s").
 QString targetStepText(const DownloadTarget &target);
 QString targetFailureText(const DownloadTargetFailure &failure);
+// Why a serial port could not be opened, e.g. "no such device /dev/ttyUSB9"; `port` is the
+// number the user gave (0 for a device given by its path).
+QString serialOpenProblemText(const LinkProblemReport &report, int port);
+// Where a stopped target stood: "not started", "stopped at block 3 of 18", "stopped at finish";
+// empty for one that had finished.
+QString stopPointText(const DownloadStopPoint &point);
 
 // A problem of a room file, e.g. "line 3: the room "Bar" is given twice".
 QString roomListProblemText(const RoomListProblem &problem);

@@ -1,8 +1,8 @@
 // tz58-sim: a TZ-58 controller simulator on TCP and/or a serial line, for trying the tool and
 // the command line without hardware.
 #include "common/file_io.h"
+#include "common/signal_watcher.h"
 #include "common/version.h"
-#include "signal_watcher.h"
 #include "sim_options.h"
 #include "sim_venue.h"
 
@@ -10,6 +10,8 @@
 #include <cstdio>
 
 using namespace tz58::sim;
+using tz58::blockTerminationSignals;
+using tz58::SignalWatcher;
 
 namespace
 {

@@ -9,7 +9,7 @@ namespace tz58::sim
 QList<PlannedWrite> planReply(const QByteArray &frame, const LineFaults &faults, QRandomGenerator &random)
 {
     QByteArray bytes;
-    bytes.reserve(faults.garbageBytes + frame.size());
+    bytes.reserve(faults.garbageBytes + 2 * frame.size());
     for (int i = 0; i < faults.garbageBytes; ++i) {
         auto b = static_cast<char>(random.bounded(256));
         if (static_cast<quint8>(b) == FrameHeader[0])
@@ -17,6 +17,8 @@ QList<PlannedWrite> planReply(const QByteArray &frame, const LineFaults &faults,
         bytes.append(b);
     }
     bytes.append(frame);
+    if (faults.duplicate)
+        bytes.append(frame);
     const int delay = std::max(faults.replyDelayMs, 0);
     if (!faults.split || bytes.size() < 2)
         return {{delay, bytes}};

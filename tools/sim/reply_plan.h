@@ -10,9 +10,10 @@ namespace tz58::sim
 {
 
 struct LineFaults {
-    int replyDelayMs = 0; // before each reply
-    int garbageBytes = 0; // random bytes in front of each reply
-    bool split = false;   // each reply in two writes
+    int replyDelayMs = 0;   // before each reply
+    int garbageBytes = 0;   // random bytes in front of each reply
+    bool split = false;     // each reply in two writes
+    bool duplicate = false; // each reply frame twice in one write, as some serial bridges do
 };
 
 // One write: `bytes` go out `delayMs` after the previous write of the same plan (the first one
@@ -25,8 +26,8 @@ struct PlannedWrite {
 // The pause between the two pieces of a split reply, long enough for them to arrive apart.
 inline constexpr int SplitPauseMs = 3;
 
-// The writes of one reply frame. Garbage bytes are never AA, so they can never look like the
-// start of a frame header.
+// The writes of one reply frame (the frame twice when duplicate). Garbage bytes are never AA, so
+// they can never look like the start of a frame header.
 QList<PlannedWrite> planReply(const QByteArray &frame, const LineFaults &faults, QRandomGenerator &random);
 
 } // namespace tz58::sim

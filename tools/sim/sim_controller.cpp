@@ -100,6 +100,10 @@ void SimController::writeBlock(const QByteArray &data, ControllerResponse &respo
         return;
     }
     response.reply = replyFrame(WriteBlockCode);
+    if (blocks_ == faults_.strayReplyAfter) {
+        response.strayReply = Fun_BuildFrame(QByteArray::fromHex("9200"));
+        response.events << QStringLiteral("stray block reply after block %1").arg(blocks_);
+    }
     if (faults_.dropAfter >= 0 && blocks_ == faults_.dropAfter) {
         response.events << QStringLiteral("dropping the line after block %1").arg(blocks_);
         response.drop = true;

@@ -26,6 +26,9 @@ struct ControllerFaults {
     // Each handshake reply is followed by a false frame header whose length field announces
     // 0x7000 bytes that never come.
     bool falseHeader = false;
+    // After the reply to this block of each download (counted from its "90"), one more block
+    // reply follows that answers nothing.
+    int strayReplyAfter = -1;
 };
 
 // The false header of ControllerFaults::falseHeader: AA 55 AA 55 A5 70 00.
@@ -33,7 +36,9 @@ QByteArray falseFrameHeader();
 
 // What one received command leads to.
 struct ControllerResponse {
-    QByteArray reply;   // a whole frame, or empty
+    QByteArray reply; // a whole frame, or empty
+    // A reply to nothing, written a moment after `reply` (empty when none).
+    QByteArray strayReply;
     QStringList events; // one line each for the log
     bool drop = false;  // close the line once the reply (if any) is out
     // A download has ended: the joined blocks, to be written out when asked for.

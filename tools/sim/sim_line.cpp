@@ -50,6 +50,10 @@ void SimLine::handleFrameBody(const QByteArray &body)
     if (!response.reply.isEmpty()) {
         if (outbox_.size() < MaxPendingWrites && device_.bytesToWrite() < MaxUnsentBytes) {
             schedule(planReply(response.reply, faults_, random_));
+            // Written apart from the reply, so that it arrives on its own, while the tool's
+            // next command is on its way.
+            if (!response.strayReply.isEmpty())
+                schedule({{SplitPauseMs, response.strayReply}});
             replyDropReported_ = false;
         } else if (!replyDropReported_) {
             log_(QStringLiteral("replies dropped: the tool does not read them"));

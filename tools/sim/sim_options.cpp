@@ -76,6 +76,9 @@ QString simUsage()
         "  --drop-after N        close the line after the N-th block of a download\n"
         "  --false-header        follow each handshake reply with a frame header (AA 55 AA 55 A5\n"
         "                        70 00) that announces 28 KiB which never come\n"
+        "  --duplicate-replies   write every reply frame twice in one write\n"
+        "  --stray-reply-after N after the reply to the N-th block of each download, write one\n"
+        "                        more block reply (AA 55 AA 55 A5 00 06 92 00 00 98) 3 ms later\n"
         "\n"
         "One line per event goes to standard output. SIGINT or SIGTERM end it.\n");
 }
@@ -99,9 +102,11 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     const QCommandLineOption replyCode(QStringLiteral("reply-code"), {}, QStringLiteral("hex"));
     const QCommandLineOption dropAfter(QStringLiteral("drop-after"), {}, QStringLiteral("n"));
     const QCommandLineOption falseHeader(QStringLiteral("false-header"));
+    const QCommandLineOption duplicateReplies(QStringLiteral("duplicate-replies"));
+    const QCommandLineOption strayReplyAfter(QStringLiteral("stray-reply-after"), {}, QStringLiteral("n"));
     const QCommandLineOption rooms(QStringLiteral("rooms"), {}, QStringLiteral("n"));
     parser.addOptions({help, version, tcp, serial, baud, imageOut, dmxLog, noReplyAfter, replyDelay, garbage,
-                       split, replyCode, dropAfter, falseHeader, rooms});
+                       split, replyCode, dropAfter, falseHeader, duplicateReplies, strayReplyAfter, rooms});
 
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
@@ -119,8 +124,8 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
         result.error = QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
         return result;
     }
-    for (const auto &option :
-         {tcp, serial, baud, imageOut, noReplyAfter, replyDelay, garbage, replyCode, dropAfter, rooms})
+    for (const auto &option : {tcp, serial, baud, imageOut, noReplyAfter, replyDelay, garbage, replyCode,
+                               dropAfter, strayReplyAfter, rooms})
         if (parser.values(option).size() > 1) {
             result.error = QStringLiteral("--%1 given more than once").arg(option.names().first());
             return result;
@@ -142,6 +147,7 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     int baudValue = o.baud;
     if (!number(noReplyAfter, 1 << 20, o.controller.noReplyAfter) ||
         !number(dropAfter, 1 << 20, o.controller.dropAfter) ||
+        !number(strayReplyAfter, 1 << 20, o.controller.strayReplyAfter) ||
         !number(replyDelay, 600000, o.line.replyDelayMs) || !number(garbage, 65536, o.line.garbageBytes) ||
         !number(baud, 4000000, baudValue))
         return result;
@@ -163,6 +169,7 @@ SimOptionsResult parseSimOptions(const QStringList &arguments)
     }
     o.baud = baudValue;
     o.line.split = parser.isSet(split);
+    o.line.duplicate = parser.isSet(duplicateReplies);
     o.controller.falseHeader = parser.isSet(falseHeader);
     o.dmxLog = parser.isSet(dmxLog);
     if (parser.isSet(replyCode)) {

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <vector>
@@ -83,6 +84,8 @@ void FaderBankPanel::buildColumns()
         tracks_[std::size_t(i)] = track;
 
         QLineEdit *value = columnBox(this, QStringLiteral("Text数值"), i, ValueTop);
+        // Text reaches a value box only through its keys and its clipboard.
+        value->setAcceptDrops(false);
         value->installEventFilter(this);
         connect(value, &QLineEdit::textChanged, this, [this, i](const QString &text) {
             act([&](FaderController &c) { c.valueBoxEdited(i, text); });
@@ -182,9 +185,28 @@ void FaderBankPanel::writeValueBoxes(const ValueBoxWrites &writes)
 void FaderBankPanel::trackReleased(int i)
 {
     const int focus = editor_.faders().trackReleased(i);
-    if (QLineEdit *box = valueBox(focus))
+    if (QLineEdit *box = valueBox(focus)) {
         box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+    }
     emit changed();
+}
+
+bool FaderBankPanel::valueBoxDigit(QLineEdit *box, QChar digit)
+{
+    const bool selected = box->hasSelectedText();
+    const int position = selected ? box->selectionStart() : box->cursorPosition();
+    const auto typed = typedDigitText(box->text(), position, selected ? int(box->selectedText().size()) : 0,
+                                      digit, FaderGeometry::MaxLevel);
+    if (!typed)
+        return true;
+    // A leading zero goes, so the box shows the number as the level stores it.
+    const QString plain = box->text().left(position) + digit +
+                          box->text().mid(position + (selected ? box->selectedText().size() : 0));
+    if (*typed == plain)
+        return false;
+    box->setText(*typed);
+    return true;
 }
 
 int FaderBankPanel::valueBoxIndex(const QObject *object) const
@@ -227,22 +249,42 @@ bool FaderBankPanel::eventFilter(QObject *watched, QEvent *event)
     const int i = valueBoxIndex(watched);
     if (i == 0)
         return QWidget::eventFilter(watched, event);
+    QLineEdit *box = values_[std::size_t(i)];
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int code = keyCharacterCode(key->key(), key->modifiers(), key->text());
-        // Keys that type no character (arrows, Delete, Tab) keep their usual meaning.
-        if (code == 0 || editor_.faders().valueBoxKey(i, code))
-            return false;
+        // Keys that type no character (arrows, Delete, Tab) keep their usual meaning, except
+        // the other paste keys, which would bring in any text.
+        if (code == 0)
+            return key->matches(QKeySequence::Paste);
+        if (editor_.faders().valueBoxKey(i, code))
+            return valueBoxDigit(box, QChar(code));
         // c and v did their clipboard work; the key itself is discarded.
         emit changed();
         return true;
     }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        // A click selects the whole number, so that typing replaces it. The box sees no mouse
+        // itself: no cursor placed inside the number, and no paste of the selection with the
+        // middle button, which is no key of a value box.
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            box->setFocus(Qt::MouseFocusReason);
+            box->selectAll();
+        }
+        event->accept();
+        return true;
     case QEvent::MouseButtonDblClick:
         act([&](FaderController &c) { c.valueBoxDoubleClicked(i); });
         return true;
     case QEvent::FocusIn:
         editor_.faders().valueBoxFocused(i);
+        // Whichever way the focus came (a click, Tab, the end of a drag), the number is
+        // selected; the box keeps a selection it finds when it takes the focus.
+        box->selectAll();
         return false;
     default:
         return false;

@@ -51,6 +51,9 @@ private:
     void buildButtons();
     int valueBoxIndex(const QObject *object) const;
     void trackReleased(int i);
+    // A digit typed into value box `box`: true when the filter has dealt with it (discarded,
+    // or written as a number without a leading zero), false to let the box insert it.
+    bool valueBoxDigit(QLineEdit *box, QChar digit);
     // Runs one call into the fader controller and reports the change.
     template <typename F> void act(F &&call)
     {

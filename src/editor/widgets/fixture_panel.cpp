@@ -5,6 +5,7 @@
 #include "editor/number_box_rules.h"
 #include "show/device_image.h"
 #include "ui/message_service.h"
+#include "ui/unapplied_typing.h"
 #include "ui/widget_kit.h"
 
 #include <QCheckBox>
@@ -168,12 +169,18 @@ void FixturePanel::buildPatchFields()
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
     }
-    connect(startAddress_, &QComboBox::editTextChanged, this,
-            [this](const QString &text) { editor_.patch().startAddressEdited(text); });
-    connect(channelCount_, &QComboBox::editTextChanged, this,
-            [this](const QString &text) { editor_.patch().channelCountEdited(text); });
-    connect(remark_, &QLineEdit::textChanged, this,
-            [this](const QString &text) { editor_.patch().remarkEdited(text); });
+    connect(startAddress_, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        editor_.patch().startAddressEdited(text);
+        markUnappliedTyping();
+    });
+    connect(channelCount_, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        editor_.patch().channelCountEdited(text);
+        markUnappliedTyping();
+    });
+    connect(remark_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        editor_.patch().remarkEdited(text);
+        markUnappliedTyping();
+    });
     connect(setButton_, &QPushButton::clicked, this, &FixturePanel::Command设定地址_Click);
 
     // The channel templates fill the remarks of the fixture shown in the faders.
@@ -188,10 +195,10 @@ void FixturePanel::buildPatchFields()
     channelTemplate_->setToolTip(QStringLiteral("按模板填写当前灯具（及联动灯具）的通道备注"));
     place(channelTemplate_, 1170, row3, 2730, 360);
     connect(channelTemplate_, &QComboBox::activated, this, [this](int index) {
-        editor_.patch().channelTemplatePicked(index);
-        // The drop-down offers the templates again, so the same one can be picked twice.
-        const QSignalBlocker block(channelTemplate_);
-        channelTemplate_->setCurrentIndex(-1);
+        // The box keeps the name of the template applied, as a sign that it was; applyView()
+        // takes it away once the fixture changes. A pick that fills nothing shows nothing.
+        const bool applied = editor_.patch().channelTemplatePicked(index);
+        templateFixture_ = applied ? editor_.session().context.CurrentFixture : 0;
         emit changed();
     });
 }
@@ -249,6 +256,7 @@ void FixturePanel::applyView()
         patch.enabled && editor_.session().channelCount(editor_.session().context.CurrentFixture) > 0;
     if (channelTemplate_->isEnabled() != templates)
         channelTemplate_->setEnabled(templates);
+    showAppliedTemplate();
     for (QWidget *field : std::initializer_list<QWidget *>{startAddress_, channelCount_, remark_, setButton_})
         if (field->isEnabled() != patch.enabled)
             field->setEnabled(patch.enabled);
@@ -261,6 +269,40 @@ void FixturePanel::applyView()
     showText(startAddress_, patch.startAddress);
     showText(channelCount_, patch.channelCount);
     setTextIfDiffers(remark_, patch.remark);
+    markUnappliedTyping();
+}
+
+void FixturePanel::markUnappliedTyping()
+{
+    const PatchController::UnappliedFields unapplied = editor_.patch().unappliedFields();
+    // An editable list hands its keys on to its line edit; both say it.
+    for (QObject *box :
+         {static_cast<QObject *>(startAddress_), static_cast<QObject *>(startAddress_->lineEdit())})
+        setUnappliedTyping(*box, unapplied.startAddress);
+    for (QObject *box :
+         {static_cast<QObject *>(channelCount_), static_cast<QObject *>(channelCount_->lineEdit())})
+        setUnappliedTyping(*box, unapplied.channelCount);
+    setUnappliedTyping(*remark_, unapplied.remark);
+}
+
+void FixturePanel::showAppliedTemplate()
+{
+    const EditorSession &session = editor_.session();
+    const int f = session.context.CurrentFixture;
+    int shown = -1;
+    if (templateFixture_ > 0 && f == templateFixture_ && f <= FixtureCount) {
+        QStringList remarks;
+        for (int c = 1; c <= session.channelCount(f) && c <= ChannelsPerFixture; ++c)
+            remarks << session.show.ChannelRemark[f][c];
+        if (ChannelTemplates::holds(channelTemplate_->currentIndex(), remarks))
+            shown = channelTemplate_->currentIndex();
+    }
+    if (shown < 0)
+        templateFixture_ = 0;
+    if (channelTemplate_->currentIndex() != shown) {
+        const QSignalBlocker block(channelTemplate_);
+        channelTemplate_->setCurrentIndex(shown);
+    }
 }
 
 void FixturePanel::applySwatches()

@@ -5,9 +5,9 @@
 // carries the bold state of the buttons that the live frame sets.
 #pragma once
 
+#include "editor/program_editor.h"
 #include "pictures/fixture_colour.h"
 #include "preview/live_frame.h"
-#include "editor/program_editor.h"
 
 #include <QWidget>
 #include <array>
@@ -59,6 +59,11 @@ private:
     int fixtureOf(const QObject *object) const;
     void Command设定地址_Click();
     void applySwatches();
+    // The template box shows the template last applied while the fixture it went to is shown
+    // and still holds it; otherwise its placeholder.
+    void showAppliedTemplate();
+    // Marks the patch fields that hold typing "设置" has not stored, for the undo keys.
+    void markUnappliedTyping();
 
     ProgramEditor &editor_;
     MessageService &messages_;
@@ -70,6 +75,8 @@ private:
     QLineEdit *remark_ = nullptr;
     QPushButton *setButton_ = nullptr;
     QComboBox *channelTemplate_ = nullptr;
+    // The fixture the shown template was applied to; 0 for none.
+    int templateFixture_ = 0;
     FixtureColours colours_;
     std::array<std::optional<RgbColour>, FixtureCount + 1> swatches_{};
 };

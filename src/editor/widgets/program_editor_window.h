@@ -1,7 +1,7 @@
 // ProgramEditorWindow: the program editor window Form程序调试. It lays out the step controls, the
-// step list buttons, the program-file buttons, the fixture panel, the fader bank, the XY pad and
-// the colour palette, hands every user action to the ProgramEditor it owns, and after each one
-// shows what the editor's view, knobs and fixture marks say. It holds no rules of its own.
+// program-file buttons, the fixture panel, the fader bank, the XY pad and the colour palette, hands every
+// user action to the ProgramEditor it owns, and after each one shows what the editor's view, knobs and
+// fixture marks say. It holds no rules of its own.
 //
 // The composition root creates it once, on first use. The scene window docks it and then calls
 // openProgram(); "返回" and "运行" run the actions the root sets, since the scene window and
@@ -10,8 +10,8 @@
 
 #include "editor/colour_palette.h"
 #include "editor/program_editor.h"
-#include "pictures/step_strip.h"
 #include "editor/xy_pad.h"
+#include "pictures/step_strip.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -35,6 +35,7 @@ class FileDialogs;
 class FixturePanel;
 class FixtureButtonFonts;
 class MessageService;
+class StepControls;
 class StepStripWidget;
 class WheelHook;
 class XYPadWidget;
@@ -67,6 +68,8 @@ public:
     // the DMX monitor.
     void setPatchOverviewAction(std::function<void()> action) { overviewAction_ = std::move(action); }
     void setDmxMonitorAction(std::function<void()> action) { monitorAction_ = std::move(action); }
+    // "效果生成" beside the step operations: the root shows the effect window.
+    void setEffectsAction(std::function<void()> action) { effectsAction_ = std::move(action); }
 
     // Fixture f as a left click on its button chooses it: selected when patched, its patch
     // fields and levels shown.
@@ -80,6 +83,10 @@ public:
     // anew on the step it stands on.
     void showRestoredShow(bool patchChanged);
 
+    // Another show replaced the one edited (a load, a recovered show): nothing of the old show's
+    // fixture stays in the patch fields.
+    void showReplacedShow();
+
     // Shows everything the editor's logic holds; writes only the controls whose content differs.
     // Called after every user action; callers that change the logic from outside call it too.
     void applyView();
@@ -91,14 +98,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildStepControls();
-    void buildStepListButtons();
+    // "运行", "返回" and the program-file buttons.
+    void buildWindowButtons();
     void buildAids();
     void buildStepStrip();
     void buildPictureButtons();
     void applyStrip();
+    // Ctrl and the wheel over the strip at x.
+    void zoomStrip(int notches, int x);
     void hookKeysAndWheel();
-    void applyStepView();
     // Runs one user action on the logic, then shows the result.
     template <typename F> void act(F &&call)
     {
@@ -107,10 +115,8 @@ private:
     }
     void showMessage(const QString &text);
 
-    void Command总步数归零_Click();
     void Command保存程序到电脑_Click();
     void Command读取电脑文件_Click();
-    bool durationBoxKey(QEvent *event);
     void padMoved(double x, double y);
 
     ProgramEditor editor_;
@@ -123,24 +129,9 @@ private:
     std::function<void()> runAction_;
     std::function<void()> overviewAction_;
     std::function<void()> monitorAction_;
+    std::function<void()> effectsAction_;
 
-    QLabel *title_ = nullptr;
-    QFrame *micShakeFrame_ = nullptr;
-    QCheckBox *micShakeStay_ = nullptr;
-    QCheckBox *micShakeOverlay_ = nullptr;
-    QLabel *stepCount_ = nullptr;
-    ChoiceBoxWidget *currentStep_ = nullptr;
-    ChoiceBoxWidget *runMode_ = nullptr;
-    ChoiceBoxWidget *trigger_ = nullptr;
-    QLineEdit *duration_ = nullptr;
-    QScrollBar *durationBar_ = nullptr;
-    QLabel *durationSeconds_ = nullptr;
-    ChoiceBoxWidget *repeatToStep_ = nullptr;
-    ChoiceBoxWidget *repeatCount_ = nullptr;
-    QLabel *bassLabel_ = nullptr;
-    ChoiceBoxWidget *bassMode_ = nullptr;
-    ChoiceBoxWidget *bassOverlay_ = nullptr;
-    ChoiceBoxWidget *copyCount_ = nullptr;
+    StepControls *steps_ = nullptr;
     FixturePanel *fixtures_ = nullptr;
     FaderBankPanel *faders_ = nullptr;
     QFrame *padFrame_ = nullptr;
@@ -149,11 +140,6 @@ private:
     QScrollArea *stripArea_ = nullptr;
     StepStripWidget *stripWidget_ = nullptr;
     WheelHook *wheelHook_ = nullptr;
-
-    // The items last put into the lists that the refresh rebuilds.
-    QStringList shownStepItems_;
-    QStringList shownRepeatStepItems_;
-    QStringList shownBassOverlayItems_;
 };
 
 } // namespace tz58

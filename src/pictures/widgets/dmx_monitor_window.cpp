@@ -4,6 +4,7 @@
 #include "ui/widget_kit.h"
 
 #include <QBoxLayout>
+#include <QScrollArea>
 
 namespace tz58
 {
@@ -13,15 +14,34 @@ DmxMonitorWindow::DmxMonitorWindow(const ShowData &show, const PreviewFrame &fra
 {
     setObjectName(QStringLiteral("FormDMX监视"));
     setWindowTitle(QStringLiteral("DMX监视"));
-    auto *layout = new QVBoxLayout(this);
+    content_ = new QWidget;
+    auto *layout = new QVBoxLayout(content_);
     layout->setContentsMargins(8, 6, 8, 8);
     layout->setSpacing(4);
-    layout->addWidget(label(this, QStringLiteral("Label监视说明"),
+    layout->addWidget(label(content_, QStringLiteral("Label监视说明"),
                             QStringLiteral("发送的512通道电平　条的颜色：灯具颜色　下方数字：灯具号"
                                            "　蓝色斜线：排风/空调通道（发送为0）　红角：地址重叠")));
-    grid_ = new DmxMonitorWidget(monitor_, this);
+    grid_ = new DmxMonitorWidget(monitor_, content_);
     layout->addWidget(grid_);
-    setFixedSize(sizeHint());
+    layout->addStretch(1);
+    content_->setMinimumSize(layout->sizeHint());
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("Scroll监视"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(content_);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll_);
+    // Small enough for any screen; the owner sizes it to what the screen allows.
+    setMinimumSize(200, 120);
+    resize(naturalSize());
+}
+
+QSize DmxMonitorWindow::naturalSize() const
+{
+    return content_->minimumSize();
 }
 
 void DmxMonitorWindow::frameSent()

@@ -1,12 +1,15 @@
 // DmxMonitorWindow: DMX监视, a tool window beside the main window that shows the 512 levels of
 // the frame the tool sends (or would send when no link is open): after each preview cycle that
 // queued a frame, the live frame's or the run's, it reads the frame and repaints the channels
-// that changed. While hidden it reads nothing.
+// that changed. While hidden it reads nothing. It can be resized, and scrolls its channels when
+// it is smaller than they are (a small screen).
 #pragma once
 
 #include "pictures/dmx_monitor.h"
 
 #include <QWidget>
+
+class QScrollArea;
 
 namespace tz58
 {
@@ -26,6 +29,9 @@ public:
 
     const DmxMonitor &monitor() const { return monitor_; }
     DmxMonitorWidget &grid() { return *grid_; }
+    QScrollArea &scrollArea() { return *scroll_; }
+    // The size that shows every channel without scrolling (the window without its frame).
+    QSize naturalSize() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -35,6 +41,8 @@ private:
     const PreviewFrame &frame_;
     DmxMonitor monitor_;
     DmxMonitorWidget *grid_ = nullptr;
+    QWidget *content_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
 };
 
 } // namespace tz58

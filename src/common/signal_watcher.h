@@ -7,7 +7,7 @@
 #include <QSocketNotifier>
 #include <memory>
 
-namespace tz58::sim
+namespace tz58
 {
 
 // Blocks SIGINT and SIGTERM in the calling thread and every thread started after it.
@@ -33,4 +33,4 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-} // namespace tz58::sim
+} // namespace tz58

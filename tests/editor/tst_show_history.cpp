@@ -2,9 +2,9 @@
 // and redoes exactly, the document's modified flag follows the stored state, typed keys join,
 // loads start anew, the history keeps its step limit within its memory limit, and the editor
 // comes back to the step an undone action was made on.
-#include "show/show_history.h"
 #include "../support/editor_fixture.h"
 #include "show/show_document.h"
+#include "show/show_history.h"
 
 #include <QSignalSpy>
 #include <QTest>

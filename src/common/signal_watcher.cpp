@@ -1,11 +1,11 @@
 // SIGINT and SIGTERM through a signalfd.
-#include "signal_watcher.h"
+#include "common/signal_watcher.h"
 
 #include <csignal>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-namespace tz58::sim
+namespace tz58
 {
 
 namespace
@@ -53,4 +53,4 @@ void SignalWatcher::readSignal()
         emit terminationRequested(static_cast<int>(info.ssi_signo));
 }
 
-} // namespace tz58::sim
+} // namespace tz58
