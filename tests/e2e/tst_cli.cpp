@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -319,7 +320,9 @@ private slots:
         QVERIFY2(err.endsWith(u'\n') && err.count(u'\n') == 1, qPrintable(err));
         const QString head = QStringLiteral("tz58-cli: %1: ").arg(file);
         QVERIFY2(err.startsWith(head) && err.size() > head.size() + 1, qPrintable(err));
-        QVERIFY2(!hasChinese(err.mid(head.size())), qPrintable(err));
+        // The program's own words are English; a value quoted from the user's file may not be.
+        static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
+        QVERIFY2(!hasChinese(err.mid(head.size()).remove(quoted)), qPrintable(err));
         if (!problem.isEmpty())
             QCOMPARE(err, head + problem + u'\n');
         QVERIFY(!QFile::exists(path("never.TZ58")));
