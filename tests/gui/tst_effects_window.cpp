@@ -103,8 +103,7 @@ struct Rig {
 
     QJsonObject exportedProgram() const
     {
-        const QJsonDocument json =
-            QJsonDocument::fromJson(ShowJson::exportShow(*tool.show));
+        const QJsonDocument json = QJsonDocument::fromJson(ShowJson::exportShow(*tool.show));
         for (const QJsonValue &p : json.object().value(QStringLiteral("programs")).toArray())
             if (p.toObject().value(QStringLiteral("program")).toInt() == Program)
                 return p.toObject();
