@@ -83,7 +83,7 @@ void BM_ParseLargestImage(benchmark::State &state)
     auto target = std::make_unique<ShowData>();
     DeviceImage image;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DeviceImage::checkImage(bytes).isEmpty());
+        benchmark::DoNotOptimize(!DeviceImage::checkImage(bytes).failed());
         image.Fun_ParseImage(bytes, *target);
         benchmark::ClobberMemory();
     }
@@ -99,7 +99,7 @@ void BM_LoadLargestImage(benchmark::State &state)
     auto target = std::make_unique<ShowData>();
     DeviceImage image;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DeviceImage::checkImage(bytes).isEmpty());
+        benchmark::DoNotOptimize(!DeviceImage::checkImage(bytes).failed());
         target->Fun_ClearShow();
         image.Fun_ParseImage(bytes, *target);
         benchmark::ClobberMemory();

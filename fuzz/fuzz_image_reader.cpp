@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const auto show = std::make_unique<ShowData>();
 
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (!DeviceImage::checkImage(bytes).isEmpty())
+    if (DeviceImage::checkImage(bytes).failed())
         return 0;
     DeviceImage image;
     image.Fun_ParseImage(bytes, *show);
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     clearRead(*show);
     if (!built.ok())
         return 0;
-    if (!DeviceImage::checkImage(built.image).isEmpty())
+    if (DeviceImage::checkImage(built.image).failed())
         __builtin_trap();
     image.Fun_ParseImage(built.image, *show);
     const ImageBuildResult again = image.Fun_BuildImage(*show);

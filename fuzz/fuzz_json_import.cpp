@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size > MaxInputSize)
         return -1;
     const QByteArray json = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const tz58::ImageBuildResult built = tz58::ShowJson::buildImage(json);
+    const tz58::ShowJsonBuild built = tz58::ShowJson::buildImage(json);
     if (built.ok() == built.image.isEmpty())
         std::abort();
     return 0;

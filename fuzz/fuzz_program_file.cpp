@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     EditingContext context;
     context.CurrentProgram = Integer(1 + (size % ProgramCount));
     context.CurrentStep = 77;
-    if (!parseProgramBytes(bytes, *show, context).isEmpty()) {
+    if (parseProgramBytes(bytes, *show, context) != ProgramFileProblem::None) {
         if (context.CurrentStep != 77)
             std::abort();
         return 0;

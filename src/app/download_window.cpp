@@ -1,6 +1,8 @@
 // The download window.
 #include "app/download_window.h"
 
+#include "app/tool_texts.h"
+
 #include "download/show_download.h"
 #include "ui/widget_kit.h"
 
@@ -30,7 +32,10 @@ DownloadWindow::DownloadWindow(ShowDownload &download, const ShowData &show, con
     place(Command下载, 300, 1620, 1650, 540);
 
     connect(Command下载, &QPushButton::clicked, this, [this] { Command下载_Click(); });
-    connect(&download_, &ShowDownload::statusChanged, Label显示, &QLabel::setText);
+    connect(&download_, &ShowDownload::statusChanged, Label显示,
+            [label = Label显示](const ShowDownload::Status &status) {
+                label->setText(downloadStatusText(status));
+            });
     connect(&download_, &ShowDownload::progressCleared, this, [this] {
         Picture进度->clearPicture();
         track_.clear();
@@ -38,15 +43,15 @@ DownloadWindow::DownloadWindow(ShowDownload &download, const ShowData &show, con
     connect(&download_, &ShowDownload::progressChanged, this, [this](int, qint64 done, qint64 total) {
         Picture进度->drawColumns(track_.advance(Picture进度->width(), total, done));
     });
-    Command取消 = new QPushButton(QStringLiteral("取消"), this);
-    Command取消->setObjectName(QStringLiteral("Command取消"));
-    place(Command取消, 2250, 1620, 1650, 540);
-    Command取消->setEnabled(false);
+    cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton_->setObjectName(QStringLiteral("Command取消"));
+    place(cancelButton_, 2250, 1620, 1650, 540);
+    cancelButton_->setEnabled(false);
 
-    connect(Command取消, &QPushButton::clicked, this, [this] { Command取消_Click(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { onCancelClicked(); });
     connect(&download_, &ShowDownload::stepChanged, this, [this] {
         Command下载->setEnabled(!download_.isRunning());
-        Command取消->setEnabled(download_.isRunning());
+        cancelButton_->setEnabled(download_.isRunning());
     });
 }
 
@@ -56,7 +61,7 @@ void DownloadWindow::Fun_Form下载上传_初始化()
     Picture进度->clearPicture();
 }
 
-void DownloadWindow::Command取消_Click()
+void DownloadWindow::onCancelClicked()
 {
     download_.cancel();
 }

@@ -35,7 +35,7 @@ public:
     void Command下载_Click();
     void setStartCheck(std::function<bool()> check) { startCheck_ = std::move(check); }
     // Ends the running download with "下载已取消".
-    void Command取消_Click();
+    void onCancelClicked();
 
     const ProgressTrack &track() const { return track_; }
 
@@ -48,7 +48,7 @@ private:
     ProgressPictureWidget *Picture进度 = nullptr;
     QLabel *Label显示 = nullptr;
     QPushButton *Command下载 = nullptr;
-    QPushButton *Command取消 = nullptr;
+    QPushButton *cancelButton_ = nullptr;
 };
 
 } // namespace tz58

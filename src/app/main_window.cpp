@@ -11,6 +11,7 @@
 #include "app/screen_fit.h"
 #include "app/serial_connect_dialog.h"
 #include "app/show_file_actions.h"
+#include "app/tool_texts.h"
 #include "app/venue_model.h"
 #include "app/venue_window.h"
 #include "app/wifi_connect_dialog.h"
@@ -66,10 +67,11 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
     setCentralWidget(dockArea_);
     buildMenus();
 
-    Label下载状态 = label(this, QStringLiteral("Label下载状态"), QString());
+    downloadStatusLabel_ = label(this, QStringLiteral("Label下载状态"), QString());
     statusBar()->setObjectName(QStringLiteral("StatusBar主窗体"));
-    statusBar()->addWidget(Label下载状态, 1);
-    connect(&downloadFeedback_, &DownloadFeedback::statusBarTextChanged, Label下载状态, &QLabel::setText);
+    statusBar()->addWidget(downloadStatusLabel_, 1);
+    connect(&downloadFeedback_, &DownloadFeedback::statusBarTextChanged, downloadStatusLabel_,
+            &QLabel::setText);
     autosaveNotice_ = label(this, QStringLiteral("Label自动保存"), QString());
     autosaveNotice_->setStyleSheet(QStringLiteral("color: #c00000;"));
     autosaveNotice_->hide();
@@ -80,8 +82,8 @@ MainWindow::MainWindow(const ToolParts &parts, QWidget *parent)
 
     connect(&gate_, &MenuGate::changed, this, &MainWindow::applyGate);
     LinkManager &manager = parts_.link.manager();
-    connect(&manager, &LinkManager::captionChanged, this, [this](const QString &caption) {
-        linkCaption_ = caption;
+    connect(&manager, &LinkManager::captionChanged, this, [this](LinkCaption caption) {
+        linkCaption_ = linkCaptionText(caption);
         showCaption();
     });
     connect(&parts_.document, &ShowDocument::changed, this, &MainWindow::showCaption);
@@ -232,13 +234,13 @@ void MainWindow::CD保存到电脑_Click()
     parts_.fileActions.Fun_SaveShowFile();
 }
 
-void MainWindow::CD离线编辑_Click()
+void MainWindow::onOfflineEditTriggered()
 {
     bool enable = true;
     fun_开始不能看界面(enable);
 }
 
-void MainWindow::CD保存_Click()
+void MainWindow::onSaveTriggered()
 {
     parts_.fileActions.saveToCurrentFile();
 }
@@ -255,7 +257,7 @@ void MainWindow::openShowFile(const QString &path)
         CD场景编辑_Click();
 }
 
-void MainWindow::CD使用说明_Click()
+void MainWindow::onGuideTriggered()
 {
     HelpWindow &window = helpWindow();
     // The section about the window in front: the DMX monitor when it is the active window (F1
@@ -268,22 +270,22 @@ void MainWindow::CD使用说明_Click()
     window.activateWindow();
 }
 
-void MainWindow::CD关于_Click()
+void MainWindow::onAboutTriggered()
 {
     parts_.messages.information(aboutText(parts_.settings.settingsPath()));
 }
 
-void MainWindow::CD撤销_Click()
+void MainWindow::onUndoTriggered()
 {
     parts_.history.undo();
 }
 
-void MainWindow::CD重做_Click()
+void MainWindow::onRedoTriggered()
 {
     parts_.history.redo();
 }
 
-void MainWindow::CD场馆_Click()
+void MainWindow::onVenueTriggered()
 {
     parts_.editor.EditorMode = EditorModeOther;
     Fun_DockWindow(&venueWindow());

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "app/close_sequence.h"
+#include "app/download_feedback.h"
 #include "app/menu_gate.h"
 #include "app/tool_parts.h"
-#include "download/download_feedback.h"
 #include "download/show_download.h"
 #include "effects/effects_model.h"
 #include "scenes/widgets/scene_window.h"
@@ -81,36 +81,36 @@ public:
     void CD读取电脑文件_Click();
     void CD保存到电脑_Click();
     // 设备 → 离线编辑: the four gated entries for the rest of the run, as "直接测试" = "47" gives.
-    void CD离线编辑_Click();
+    void onOfflineEditTriggered();
     // 文件 → 保存 (Ctrl+S): the show's current file, or a name asked for when it has none.
-    void CD保存_Click();
+    void onSaveTriggered();
     // 文件 → 最近文件 → a show.
     void openRecentFile(const QString &path);
     // A show named on the command line (a double click on a .TZ58 file): loaded as 读取电脑文件
     // loads the file picked in its dialog, asking first when the open show is modified.
     void openShowFile(const QString &path);
     // 帮助 → 使用说明 (F1) and 关于.
-    void CD使用说明_Click();
-    void CD关于_Click();
+    void onGuideTriggered();
+    void onAboutTriggered();
     // Where the recovery file is, for the guide; set by the composition root.
     void setRecoveryPath(const QString &path) { recoveryPath_ = path; }
     // While the autosave fails: its notice in the status bar and a mark in the caption; empty
     // takes them away.
     void setAutosaveNotice(const QString &notice);
     // 编辑 → 撤销 and 重做: the show's history.
-    void CD撤销_Click();
-    void CD重做_Click();
+    void onUndoTriggered();
+    void onRedoTriggered();
     // 场馆: the venue window.
-    void CD场馆_Click();
+    void onVenueTriggered();
 
     // 编辑 → 配接总览 (also the editor's button): docks the patch overview.
-    void CD配接总览_Click();
+    void onPatchOverviewTriggered();
     // 编辑 → DMX监视 (also the editor's button): shows the DMX monitor beside the main window, or
     // hides it when shown.
-    void CDDMX监视_Click();
+    void onDmxMonitorTriggered();
     // 编辑 → 效果生成… (also the editor's button): the effect window, beside the main window,
     // writing into the program open in the editor.
-    void CD效果生成_Click();
+    void onEffectsTriggered();
     EffectsWindow &effectsWindow();
     // A fixture chosen in the patch overview: back in the editor, chosen in its patch panel.
     void openFixtureInEditor(int fixture);
@@ -207,7 +207,7 @@ private:
     DmxMonitorWindow *dmxMonitor_ = nullptr;
     std::unique_ptr<EffectsModel> effects_;
     EffectsWindow *effectsWindow_ = nullptr;
-    QLabel *Label下载状态 = nullptr;
+    QLabel *downloadStatusLabel_ = nullptr;
     QLabel *autosaveNotice_ = nullptr;
 };
 

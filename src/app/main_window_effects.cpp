@@ -38,7 +38,7 @@ EffectsWindow &MainWindow::effectsWindow()
     return *effectsWindow_;
 }
 
-void MainWindow::CD效果生成_Click()
+void MainWindow::onEffectsTriggered()
 {
     if (parts_.editing.CurrentProgram < 1 || parts_.editing.CurrentProgram > ProgramCount) {
         parts_.messages.information(QStringLiteral("请先在场景中打开一个程序进行编辑！"));

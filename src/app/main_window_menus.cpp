@@ -49,7 +49,7 @@ void MainWindow::buildMenus()
             this, &MainWindow::CD重启设备_Click);
     addEntry(device, QStringLiteral("cd阿斯蒂芬"), QString())->setSeparator(true);
     connect(addEntry(device, QStringLiteral("CD离线编辑"), QStringLiteral(" 离线编辑 ")), &QAction::triggered,
-            this, &MainWindow::CD离线编辑_Click);
+            this, &MainWindow::onOfflineEditTriggered);
 
     connect(addTopEntry(bar, QStringLiteral("CD全局设置"), QStringLiteral(" 全局设置 ")), &QAction::triggered,
             this, &MainWindow::CD全局设置_Click);
@@ -75,37 +75,37 @@ void MainWindow::buildMenus()
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction *redo = addEntry(edit, QStringLiteral("CD重做"), QStringLiteral(" 重做 "));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(undo, &QAction::triggered, this, &MainWindow::CD撤销_Click);
-    connect(redo, &QAction::triggered, this, &MainWindow::CD重做_Click);
+    connect(undo, &QAction::triggered, this, &MainWindow::onUndoTriggered);
+    connect(redo, &QAction::triggered, this, &MainWindow::onRedoTriggered);
     // Enabled only while there is something to undo or redo.
     undo->setEnabled(parts_.history.canUndo());
     redo->setEnabled(parts_.history.canRedo());
     connect(&parts_.history, &ShowHistory::canUndoChanged, undo, &QAction::setEnabled);
     connect(&parts_.history, &ShowHistory::canRedoChanged, redo, &QAction::setEnabled);
     connect(addEntry(edit, QStringLiteral("CD配接总览"), QStringLiteral(" 配接总览 ")), &QAction::triggered,
-            this, &MainWindow::CD配接总览_Click);
+            this, &MainWindow::onPatchOverviewTriggered);
     connect(addEntry(edit, QStringLiteral("CDDMX监视"), QStringLiteral(" DMX监视 ")), &QAction::triggered,
-            this, &MainWindow::CDDMX监视_Click);
+            this, &MainWindow::onDmxMonitorTriggered);
     connect(addEntry(edit, QStringLiteral("CD效果生成"), QStringLiteral(" 效果生成… ")), &QAction::triggered,
-            this, &MainWindow::CD效果生成_Click);
+            this, &MainWindow::onEffectsTriggered);
 
     QMenu *file = namedMenu(bar->addMenu(QStringLiteral(" 文件 ")), QStringLiteral("CD文件"));
     QAction *save = addEntry(file, QStringLiteral("CD保存"), QStringLiteral(" 保存 "));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, &MainWindow::CD保存_Click);
+    connect(save, &QAction::triggered, this, &MainWindow::onSaveTriggered);
     recentMenu_ = namedMenu(file->addMenu(QStringLiteral(" 最近文件 ")), QStringLiteral("CD最近文件"));
     // Filled from set.ini each time it opens, not at start-up.
     connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
 
     connect(addTopEntry(bar, QStringLiteral("CD场馆"), QStringLiteral("  场馆  ")), &QAction::triggered, this,
-            &MainWindow::CD场馆_Click);
+            &MainWindow::onVenueTriggered);
 
     QMenu *help = namedMenu(bar->addMenu(QStringLiteral(" 帮助 ")), QStringLiteral("CD帮助"));
     QAction *guide = addEntry(help, QStringLiteral("CD使用说明"), QStringLiteral(" 使用说明 "));
     guide->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(guide, &QAction::triggered, this, &MainWindow::CD使用说明_Click);
+    connect(guide, &QAction::triggered, this, &MainWindow::onGuideTriggered);
     connect(addEntry(help, QStringLiteral("CD关于"), QStringLiteral(" 关于 ")), &QAction::triggered, this,
-            &MainWindow::CD关于_Click);
+            &MainWindow::onAboutTriggered);
 }
 
 void MainWindow::fillRecentMenu()

@@ -46,12 +46,12 @@ DmxMonitorWindow &MainWindow::dmxMonitorWindow()
     return *dmxMonitor_;
 }
 
-void MainWindow::CD配接总览_Click()
+void MainWindow::onPatchOverviewTriggered()
 {
     Fun_DockWindow(&patchOverviewWindow());
 }
 
-void MainWindow::CDDMX监视_Click()
+void MainWindow::onDmxMonitorTriggered()
 {
     DmxMonitorWindow &monitor = dmxMonitorWindow();
     // The menu entry and the editor's button show and hide it.

@@ -6,6 +6,7 @@
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/serial_connect_dialog.h"
+#include "app/tool_texts.h"
 #include "app/venue_model.h"
 #include "app/venue_window.h"
 #include "app/wifi_connect_dialog.h"
@@ -96,7 +97,7 @@ VenueWindow &MainWindow::venueWindow()
                 const QString file = parts_.document.filePath().isEmpty()
                                          ? QStringLiteral("（未保存）")
                                          : QFileInfo(parts_.document.filePath()).fileName();
-                return VenueWindow::ShowImage{built.image, file, built.error};
+                return VenueWindow::ShowImage{built.image, file, showProblemText(built.problem)};
             },
             dockArea_->surface()));
         if (const QString problem = parts_.venue.load(); !problem.isEmpty())
@@ -131,9 +132,9 @@ ProgramEditorWindow &MainWindow::programEditorWindow()
         programEditorWindow_->setReturnAction([this] { CD场景编辑_Click(); });
         programEditorWindow_->setRunAction([this] { parts_.preview.run().Fun_StartRun(); });
         parts_.preview.live().setButtonFonts(&programEditorWindow_->buttonFonts());
-        programEditorWindow_->setPatchOverviewAction([this] { CD配接总览_Click(); });
-        programEditorWindow_->setDmxMonitorAction([this] { CDDMX监视_Click(); });
-        programEditorWindow_->setEffectsAction([this] { CD效果生成_Click(); });
+        programEditorWindow_->setPatchOverviewAction([this] { onPatchOverviewTriggered(); });
+        programEditorWindow_->setDmxMonitorAction([this] { onDmxMonitorTriggered(); });
+        programEditorWindow_->setEffectsAction([this] { onEffectsTriggered(); });
     }
     return *programEditorWindow_;
 }

@@ -28,7 +28,6 @@ public:
     void fun_开始不能看界面(bool &enable);
 
     void setDownloadRunning(bool running);
-    bool downloadRunning() const { return downloadRunning_; }
 
     bool unlocked() const { return unlocked_; }
     // The serial and Wi-Fi connects (menu entries and dialog buttons), not gated otherwise.

@@ -1,6 +1,7 @@
 // The serial connect dialog.
 #include "app/serial_connect_dialog.h"
 
+#include "app/tool_texts.h"
 #include "link/link.h"
 #include "ui/choice_box_widget.h"
 #include "ui/log_text.h"
@@ -68,11 +69,11 @@ SerialConnectDialog::SerialConnectDialog(const QString &settingsPath, Link &link
     Command串口连接->setObjectName(QStringLiteral("Command串口连接"));
     place(Command串口连接, 1200, 2040, 1455, 375);
 
-    Label设备 = new QLabel(Frame串口);
-    Label设备->setObjectName(QStringLiteral("Label设备"));
-    place(Label设备, 240, 2640, 2880, 600);
-    Label设备->setWordWrap(true);
-    Label设备->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    deviceLabel_ = new QLabel(Frame串口);
+    deviceLabel_->setObjectName(QStringLiteral("Label设备"));
+    place(deviceLabel_, 240, 2640, 2880, 600);
+    deviceLabel_->setWordWrap(true);
+    deviceLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Text串口显示 = new QPlainTextEdit(Frame串口);
     Text串口显示->setObjectName(QStringLiteral("Text串口显示"));
@@ -83,9 +84,11 @@ SerialConnectDialog::SerialConnectDialog(const QString &settingsPath, Link &link
     connect(Combo串口, &QComboBox::activated, this, [this] { Combo串口_Click(); });
     connect(Command串口连接, &QPushButton::clicked, this, [this] { Command串口连接_Click(); });
     LinkManager &manager = link.manager();
-    connect(&manager, &LinkManager::serialLogChanged, Text串口显示,
-            [this](const QString &text) { Text串口显示->setPlainText(logBoxText(text)); });
-    Text串口显示->setPlainText(logBoxText(manager.serialLog()));
+    const auto showLog = [this, &manager] {
+        Text串口显示->setPlainText(logBoxText(connectLogText(manager.serialLog())));
+    };
+    connect(&manager, &LinkManager::serialLogChanged, Text串口显示, showLog);
+    showLog();
 
     Form_Load();
 }
@@ -128,7 +131,7 @@ void SerialConnectDialog::Command串口连接_Click()
 
 void SerialConnectDialog::showDevice()
 {
-    Label设备->setText(model_.deviceText(Combo串口->currentText()));
+    deviceLabel_->setText(model_.deviceText(Combo串口->currentText()));
 }
 
 } // namespace tz58

@@ -42,7 +42,7 @@ private:
     ChoiceBoxWidget *Combo波特率 = nullptr;
     QPushButton *Command串口连接 = nullptr;
     QPlainTextEdit *Text串口显示 = nullptr;
-    QLabel *Label设备 = nullptr;
+    QLabel *deviceLabel_ = nullptr;
 };
 
 } // namespace tz58

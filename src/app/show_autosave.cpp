@@ -1,6 +1,7 @@
 // The autosave.
 #include "app/show_autosave.h"
 
+#include "app/tool_texts.h"
 #include "common/clock.h"
 #include "settings/settings_file.h"
 #include "show/show_document.h"
@@ -111,8 +112,9 @@ void ShowAutosave::tick()
     const std::optional<quint64> revision = revision_ ? std::optional(revision_()) : std::nullopt;
     if (revision && revision == writtenRevision_ && QFileInfo::exists(path_))
         return;
-    if (const QString error = Fun_SaveShowFile(path_, show_, image_); !error.isEmpty()) {
+    if (const ShowProblem problem = Fun_SaveShowFile(path_, show_, image_); problem.failed()) {
         writtenRevision_.reset();
+        const QString error = showProblemText(problem);
         emit writeFailed(error);
         setFailure(failureNotice(error));
         return;
@@ -160,7 +162,7 @@ QStringList ShowAutosave::claimOrphans()
 
 QString ShowAutosave::restore(const QString &path, ShowData &show, DeviceImage &image)
 {
-    return Fun_LoadShowFile(path, show, image);
+    return showProblemText(Fun_LoadShowFile(path, show, image));
 }
 
 void ShowAutosave::adopt(const QString &path)

@@ -1,6 +1,7 @@
 // The show-file menu actions.
 #include "app/show_file_actions.h"
 
+#include "app/tool_texts.h"
 #include "settings/recent_files.h"
 #include "show/show_document.h"
 #include "show/show_file.h"
@@ -35,8 +36,8 @@ bool ShowFileActions::saveToCurrentFile()
 
 bool ShowFileActions::saveTo(const QString &path)
 {
-    if (const QString error = tz58::Fun_SaveShowFile(path, show_, image_); !error.isEmpty()) {
-        messages_.information(error);
+    if (const ShowProblem problem = tz58::Fun_SaveShowFile(path, show_, image_); problem.failed()) {
+        messages_.information(showProblemText(problem));
         return false;
     }
     document_.markSaved(path);
@@ -80,8 +81,8 @@ bool ShowFileActions::loadGivenFile(const QString &path)
 
 bool ShowFileActions::loadFrom(const QString &path)
 {
-    if (const QString error = tz58::Fun_LoadShowFile(path, show_, image_); !error.isEmpty()) {
-        messages_.information(error);
+    if (const ShowProblem problem = tz58::Fun_LoadShowFile(path, show_, image_); problem.failed()) {
+        messages_.information(showProblemText(problem));
         return false;
     }
     document_.markLoaded(path);

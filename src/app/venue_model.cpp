@@ -1,6 +1,7 @@
 // The rooms of a venue and the downloads to them.
 #include "app/venue_model.h"
 
+#include "app/tool_texts.h"
 #include "common/file_io.h"
 #include "download/controller_address.h"
 #include "download/show_download.h"
@@ -36,7 +37,7 @@ QString VenueModel::load()
 {
     const RoomListRead read = RoomList::readFile(roomsPath_);
     if (!read.ok())
-        return RoomList::userText(read.problems);
+        return roomListProblemsText(read.problems);
     rooms_ = read.rooms;
     states_.assign(std::size_t(rooms_.size()), RoomState{});
     marks_.clear();
@@ -64,7 +65,7 @@ QString VenueModel::roomProblem(const QString &name, const QString &link, int ex
     QList<Room> others = rooms_;
     if (except >= 0)
         others.removeAt(except);
-    return RoomList::userText(RoomList::check(room, others));
+    return roomListProblemText(RoomList::check(room, others));
 }
 
 QString VenueModel::addRoom(const QString &name, const QString &link)
@@ -125,7 +126,7 @@ QString VenueModel::importFile(const QString &path)
         return runningText();
     const RoomListRead read = RoomList::readFile(path);
     if (!read.ok())
-        return RoomList::userText(read.problems);
+        return roomListProblemsText(read.problems);
     if (read.rooms.isEmpty())
         return QStringLiteral("文件里没有房间！");
     const QList<Room> before = rooms_;
@@ -279,11 +280,11 @@ void VenueModel::targetChanged(int index)
         return;
     const DownloadTarget &t = download_.target(index);
     RoomState &s = states_[std::size_t(room)];
-    s.step = t.userStepText();
+    s.step = targetStepText(t);
     s.percent = t.percent();
     if (t.finished() && s.result == RoomState::Result::Running) {
         s.result = t.succeeded() ? RoomState::Result::Succeeded : RoomState::Result::Failed;
-        s.text = t.succeeded() ? QStringLiteral("下载成功！") : t.userFailureText();
+        s.text = t.succeeded() ? downloadSucceededText() : targetFailureText(t.failure());
         s.time = QDateTime::currentDateTime();
     }
     emit roomChanged(room);
@@ -347,7 +348,7 @@ bool VenueModel::stopForClose()
     for (int i = 0; i < download_.size(); ++i) {
         const int room = running_.value(i, -1);
         if (room >= 0 && room < int(states_.size()) && !download_.target(i).finished())
-            stopped.emplace_back(room, download_.target(i).userStepText());
+            stopped.emplace_back(room, targetStepText(download_.target(i)));
     }
     download_.cancel();
     for (const auto &[room, step] : stopped) {

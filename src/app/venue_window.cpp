@@ -36,74 +36,74 @@ VenueWindow::VenueWindow(VenueModel &model, MessageService &messages, FileDialog
     setWindowTitle(QStringLiteral("场馆"));
     setAutoFillBackground(true);
 
-    Grid房间 = new QTableWidget(0, ColumnCount, this);
-    Grid房间->setObjectName(QStringLiteral("Grid房间"));
-    Grid房间->setHorizontalHeaderLabels({QStringLiteral("房间"), QStringLiteral("连接"),
-                                         QStringLiteral("步骤"), QStringLiteral("进度"),
-                                         QStringLiteral("结果")});
-    Grid房间->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid房间->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid房间->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid房间->verticalHeader()->hide();
-    Grid房间->horizontalHeader()->setStretchLastSection(true);
-    Grid房间->setColumnWidth(ColumnName, 140);
-    Grid房间->setColumnWidth(ColumnLink, 150);
-    Grid房间->setColumnWidth(ColumnStep, 90);
-    Grid房间->setColumnWidth(ColumnProgress, 110);
+    roomTable_ = new QTableWidget(0, ColumnCount, this);
+    roomTable_->setObjectName(QStringLiteral("Grid房间"));
+    roomTable_->setHorizontalHeaderLabels({QStringLiteral("房间"), QStringLiteral("连接"),
+                                           QStringLiteral("步骤"), QStringLiteral("进度"),
+                                           QStringLiteral("结果")});
+    roomTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    roomTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    roomTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    roomTable_->verticalHeader()->hide();
+    roomTable_->horizontalHeader()->setStretchLastSection(true);
+    roomTable_->setColumnWidth(ColumnName, 140);
+    roomTable_->setColumnWidth(ColumnLink, 150);
+    roomTable_->setColumnWidth(ColumnStep, 90);
+    roomTable_->setColumnWidth(ColumnProgress, 110);
 
-    Text名称 = new QLineEdit(this);
-    Text名称->setObjectName(QStringLiteral("Text名称"));
-    Text名称->setPlaceholderText(QStringLiteral("房间名称"));
-    Text名称->setMaxLength(RoomList::MaxNameLength);
-    Text连接 = new QLineEdit(this);
-    Text连接->setObjectName(QStringLiteral("Text连接"));
-    Text连接->setPlaceholderText(QStringLiteral("地址:端口 或 串口号"));
-    Text连接->setMaxLength(300);
-    Command添加 = button(this, QStringLiteral("Command添加"), QStringLiteral("添加"));
-    Command修改 = button(this, QStringLiteral("Command修改"), QStringLiteral("修改"));
-    Command删除 = button(this, QStringLiteral("Command删除"), QStringLiteral("删除"));
-    Command导入 = button(this, QStringLiteral("Command导入"), QStringLiteral("导入CSV"));
-    Command下载 = button(this, QStringLiteral("Command下载"), QStringLiteral("下载到所选房间"));
-    Command重试失败 = button(this, QStringLiteral("Command重试失败"), QStringLiteral("重试失败"));
-    Command取消 = button(this, QStringLiteral("Command取消"), QStringLiteral("取消"));
-    Command保存报告 = button(this, QStringLiteral("Command保存报告"), QStringLiteral("保存报告"));
-    Label状态 = new QLabel(this);
-    Label状态->setObjectName(QStringLiteral("Label状态"));
+    nameEdit_ = new QLineEdit(this);
+    nameEdit_->setObjectName(QStringLiteral("Text名称"));
+    nameEdit_->setPlaceholderText(QStringLiteral("房间名称"));
+    nameEdit_->setMaxLength(RoomList::MaxNameLength);
+    linkEdit_ = new QLineEdit(this);
+    linkEdit_->setObjectName(QStringLiteral("Text连接"));
+    linkEdit_->setPlaceholderText(QStringLiteral("地址:端口 或 串口号"));
+    linkEdit_->setMaxLength(300);
+    addButton_ = button(this, QStringLiteral("Command添加"), QStringLiteral("添加"));
+    changeButton_ = button(this, QStringLiteral("Command修改"), QStringLiteral("修改"));
+    deleteButton_ = button(this, QStringLiteral("Command删除"), QStringLiteral("删除"));
+    importButton_ = button(this, QStringLiteral("Command导入"), QStringLiteral("导入CSV"));
+    downloadButton_ = button(this, QStringLiteral("Command下载"), QStringLiteral("下载到所选房间"));
+    retryButton_ = button(this, QStringLiteral("Command重试失败"), QStringLiteral("重试失败"));
+    cancelButton_ = button(this, QStringLiteral("Command取消"), QStringLiteral("取消"));
+    saveReportButton_ = button(this, QStringLiteral("Command保存报告"), QStringLiteral("保存报告"));
+    statusLabel_ = new QLabel(this);
+    statusLabel_->setObjectName(QStringLiteral("Label状态"));
 
     auto *edit = new QHBoxLayout;
     edit->addWidget(new QLabel(QStringLiteral("名称"), this));
-    edit->addWidget(Text名称, 2);
+    edit->addWidget(nameEdit_, 2);
     edit->addWidget(new QLabel(QStringLiteral("连接"), this));
-    edit->addWidget(Text连接, 2);
-    for (QPushButton *b : {Command添加, Command修改, Command删除, Command导入})
+    edit->addWidget(linkEdit_, 2);
+    for (QPushButton *b : {addButton_, changeButton_, deleteButton_, importButton_})
         edit->addWidget(b);
     auto *run = new QHBoxLayout;
-    for (QPushButton *b : {Command下载, Command重试失败, Command取消, Command保存报告})
+    for (QPushButton *b : {downloadButton_, retryButton_, cancelButton_, saveReportButton_})
         run->addWidget(b);
-    run->addWidget(Label状态, 1);
+    run->addWidget(statusLabel_, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Grid房间, 1);
+    layout->addWidget(roomTable_, 1);
     layout->addLayout(edit);
     layout->addLayout(run);
     // Small enough for the main window on an 800-pixel screen.
     resize(760, 520);
 
-    connect(Command添加, &QPushButton::clicked, this, [this] { Command添加_Click(); });
-    connect(Command修改, &QPushButton::clicked, this, [this] { Command修改_Click(); });
-    connect(Command删除, &QPushButton::clicked, this, [this] { Command删除_Click(); });
-    connect(Command导入, &QPushButton::clicked, this, [this] { Command导入_Click(); });
-    connect(Command下载, &QPushButton::clicked, this, [this] { Command下载_Click(); });
-    connect(Command重试失败, &QPushButton::clicked, this, [this] { Command重试失败_Click(); });
-    connect(Command取消, &QPushButton::clicked, this, [this] { Command取消_Click(); });
-    connect(Command保存报告, &QPushButton::clicked, this, [this] { Command保存报告_Click(); });
+    connect(addButton_, &QPushButton::clicked, this, [this] { onAddClicked(); });
+    connect(changeButton_, &QPushButton::clicked, this, [this] { onChangeClicked(); });
+    connect(deleteButton_, &QPushButton::clicked, this, [this] { onDeleteClicked(); });
+    connect(importButton_, &QPushButton::clicked, this, [this] { onImportClicked(); });
+    connect(downloadButton_, &QPushButton::clicked, this, [this] { onDownloadClicked(); });
+    connect(retryButton_, &QPushButton::clicked, this, [this] { onRetryClicked(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { onCancelClicked(); });
+    connect(saveReportButton_, &QPushButton::clicked, this, [this] { onSaveReportClicked(); });
     // The selected room fills the fields, ready to be edited.
-    connect(Grid房间, &QTableWidget::currentCellChanged, this, [this](int row) {
+    connect(roomTable_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row < 0 || row >= model_.rooms().size())
             return;
         model_.setCurrentRoom(row);
         showCurrentRoom();
     });
-    connect(Grid房间, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+    connect(roomTable_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (item->column() == ColumnName)
             model_.setTicked(item->row(), item->checkState() == Qt::Checked);
     });
@@ -116,55 +116,55 @@ VenueWindow::VenueWindow(VenueModel &model, MessageService &messages, FileDialog
 
 void VenueWindow::showRooms()
 {
-    const QSignalBlocker block(Grid房间);
-    Grid房间->setRowCount(int(model_.rooms().size()));
+    const QSignalBlocker block(roomTable_);
+    roomTable_->setRowCount(int(model_.rooms().size()));
     for (int row = 0; row < model_.rooms().size(); ++row) {
         const Room &room = model_.rooms().at(row);
-        auto *name = Grid房间->item(row, ColumnName);
+        auto *name = roomTable_->item(row, ColumnName);
         if (!name) {
             name = new QTableWidgetItem;
             name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            Grid房间->setItem(row, ColumnName, name);
+            roomTable_->setItem(row, ColumnName, name);
         }
         name->setText(room.name);
         // The rows are reused for whatever room is now at their place; the tick is the room's.
         name->setCheckState(model_.isTicked(row) ? Qt::Checked : Qt::Unchecked);
         for (int column = ColumnLink; column < ColumnCount; ++column)
-            if (!Grid房间->item(row, column))
-                Grid房间->setItem(row, column, new QTableWidgetItem);
-        Grid房间->item(row, ColumnLink)->setText(room.endpoint.text());
-        if (!Grid房间->cellWidget(row, ColumnProgress)) {
-            auto *bar = new QProgressBar(Grid房间);
+            if (!roomTable_->item(row, column))
+                roomTable_->setItem(row, column, new QTableWidgetItem);
+        roomTable_->item(row, ColumnLink)->setText(room.endpoint.text());
+        if (!roomTable_->cellWidget(row, ColumnProgress)) {
+            auto *bar = new QProgressBar(roomTable_);
             bar->setRange(0, 100);
-            Grid房间->setCellWidget(row, ColumnProgress, bar);
+            roomTable_->setCellWidget(row, ColumnProgress, bar);
         }
         showRoom(row);
     }
     const int current = model_.currentRoom();
     if (current >= 0)
-        Grid房间->setCurrentCell(current, ColumnName);
+        roomTable_->setCurrentCell(current, ColumnName);
     else
-        Grid房间->setCurrentCell(-1, -1);
+        roomTable_->setCurrentCell(-1, -1);
     showCurrentRoom();
 }
 
 void VenueWindow::showCurrentRoom()
 {
     const int room = model_.currentRoom();
-    Text名称->setText(room >= 0 ? model_.rooms().at(room).name : QString());
-    Text连接->setText(room >= 0 ? model_.rooms().at(room).endpoint.text() : QString());
+    nameEdit_->setText(room >= 0 ? model_.rooms().at(room).name : QString());
+    linkEdit_->setText(room >= 0 ? model_.rooms().at(room).endpoint.text() : QString());
 }
 
 void VenueWindow::showRoom(int room)
 {
-    if (room < 0 || room >= Grid房间->rowCount())
+    if (room < 0 || room >= roomTable_->rowCount())
         return;
     const VenueModel::RoomState &s = model_.state(room);
     using R = VenueModel::RoomState::Result;
-    Grid房间->item(room, ColumnStep)->setText(s.result == R::None ? QString() : s.step);
-    if (auto *bar = qobject_cast<QProgressBar *>(Grid房间->cellWidget(room, ColumnProgress)))
+    roomTable_->item(room, ColumnStep)->setText(s.result == R::None ? QString() : s.step);
+    if (auto *bar = qobject_cast<QProgressBar *>(roomTable_->cellWidget(room, ColumnProgress)))
         bar->setValue(s.percent);
-    QTableWidgetItem *result = Grid房间->item(room, ColumnResult);
+    QTableWidgetItem *result = roomTable_->item(room, ColumnResult);
     result->setText(s.text);
     // A long cause is cut off in the column; the tooltip keeps it whole.
     result->setToolTip(s.text);
@@ -173,12 +173,13 @@ void VenueWindow::showRoom(int room)
 
 void VenueWindow::showRunning(bool running)
 {
-    for (QPushButton *b : {Command添加, Command修改, Command删除, Command导入, Command下载, Command重试失败})
+    for (QPushButton *b :
+         {addButton_, changeButton_, deleteButton_, importButton_, downloadButton_, retryButton_})
         b->setEnabled(!running);
-    Command重试失败->setEnabled(!running && model_.hasFailed());
-    Command保存报告->setEnabled(!running && !model_.reportRows().isEmpty());
-    Command取消->setEnabled(running);
-    Label状态->setText(running ? QStringLiteral("正在下载...") : model_.summary());
+    retryButton_->setEnabled(!running && model_.hasFailed());
+    saveReportButton_->setEnabled(!running && !model_.reportRows().isEmpty());
+    cancelButton_->setEnabled(running);
+    statusLabel_->setText(running ? QStringLiteral("正在下载...") : model_.summary());
 }
 
 void VenueWindow::tell(const QString &problem)
@@ -192,35 +193,29 @@ int VenueWindow::currentRoom() const
     return model_.currentRoom();
 }
 
-void VenueWindow::setRoomChecked(int room, bool checked)
+void VenueWindow::onAddClicked()
 {
-    if (QTableWidgetItem *item = Grid房间->item(room, ColumnName))
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    tell(model_.addRoom(nameEdit_->text(), linkEdit_->text()));
 }
 
-void VenueWindow::Command添加_Click()
+void VenueWindow::onChangeClicked()
 {
-    tell(model_.addRoom(Text名称->text(), Text连接->text()));
+    tell(model_.editRoom(currentRoom(), nameEdit_->text(), linkEdit_->text()));
 }
 
-void VenueWindow::Command修改_Click()
-{
-    tell(model_.editRoom(currentRoom(), Text名称->text(), Text连接->text()));
-}
-
-void VenueWindow::Command删除_Click()
+void VenueWindow::onDeleteClicked()
 {
     tell(model_.removeRoom(currentRoom()));
 }
 
-void VenueWindow::Command导入_Click()
+void VenueWindow::onImportClicked()
 {
     const QString path = dialogs_.Fun_OpenFileDialog(QStringLiteral("csv"));
     if (!path.isEmpty())
         tell(model_.importFile(path));
 }
 
-void VenueWindow::Command下载_Click()
+void VenueWindow::onDownloadClicked()
 {
     const QList<int> rooms = model_.tickedRooms();
     if (rooms.isEmpty()) {
@@ -235,17 +230,17 @@ void VenueWindow::Command下载_Click()
     tell(model_.startDownload(rooms, show.image, show.showFile));
 }
 
-void VenueWindow::Command重试失败_Click()
+void VenueWindow::onRetryClicked()
 {
     tell(model_.retryFailed());
 }
 
-void VenueWindow::Command取消_Click()
+void VenueWindow::onCancelClicked()
 {
     model_.cancel();
 }
 
-void VenueWindow::Command保存报告_Click()
+void VenueWindow::onSaveReportClicked()
 {
     const QString path = dialogs_.Fun_SaveFileDialog(QStringLiteral("csv"));
     if (path.isEmpty())

@@ -39,17 +39,14 @@ public:
                 QWidget *parent = nullptr);
 
     // The button actions.
-    void Command添加_Click();
-    void Command修改_Click();
-    void Command删除_Click();
-    void Command导入_Click();
-    void Command下载_Click();
-    void Command重试失败_Click();
-    void Command取消_Click();
-    void Command保存报告_Click();
-
-    // Ticks the room's box (what a click on it does).
-    void setRoomChecked(int room, bool checked);
+    void onAddClicked();
+    void onChangeClicked();
+    void onDeleteClicked();
+    void onImportClicked();
+    void onDownloadClicked();
+    void onRetryClicked();
+    void onCancelClicked();
+    void onSaveReportClicked();
 
 private:
     void showRooms();
@@ -64,18 +61,18 @@ private:
     MessageService &messages_;
     FileDialogs &dialogs_;
     ImageSource image_;
-    QTableWidget *Grid房间 = nullptr;
-    QLineEdit *Text名称 = nullptr;
-    QLineEdit *Text连接 = nullptr;
-    QPushButton *Command添加 = nullptr;
-    QPushButton *Command修改 = nullptr;
-    QPushButton *Command删除 = nullptr;
-    QPushButton *Command导入 = nullptr;
-    QPushButton *Command下载 = nullptr;
-    QPushButton *Command重试失败 = nullptr;
-    QPushButton *Command取消 = nullptr;
-    QPushButton *Command保存报告 = nullptr;
-    QLabel *Label状态 = nullptr;
+    QTableWidget *roomTable_ = nullptr;
+    QLineEdit *nameEdit_ = nullptr;
+    QLineEdit *linkEdit_ = nullptr;
+    QPushButton *addButton_ = nullptr;
+    QPushButton *changeButton_ = nullptr;
+    QPushButton *deleteButton_ = nullptr;
+    QPushButton *importButton_ = nullptr;
+    QPushButton *downloadButton_ = nullptr;
+    QPushButton *retryButton_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
+    QPushButton *saveReportButton_ = nullptr;
+    QLabel *statusLabel_ = nullptr;
 };
 
 } // namespace tz58

@@ -1,6 +1,7 @@
 // The Wi-Fi connect dialog.
 #include "app/wifi_connect_dialog.h"
 
+#include "app/tool_texts.h"
 #include "link/link.h"
 #include "ui/log_text.h"
 #include "ui/widget_kit.h"
@@ -20,18 +21,18 @@ WifiConnectDialog::WifiConnectDialog(const QString &settingsPath, Link &link, QW
     setObjectName(QStringLiteral("FormSocket"));
     setFixedSize(twipsToPixels(10500), twipsToPixels(5640));
 
-    Label地址 = label(this, QStringLiteral("Label地址"), QStringLiteral("设备地址"));
-    place(Label地址, 600, 2220, 1080, 300);
-    Text地址 = new QLineEdit(endpoint_.host, this);
-    Text地址->setObjectName(QStringLiteral("Text地址"));
-    place(Text地址, 1680, 2160, 3000, 360);
-    Text地址->setMaxLength(253);
+    addressLabel_ = label(this, QStringLiteral("Label地址"), QStringLiteral("设备地址"));
+    place(addressLabel_, 600, 2220, 1080, 300);
+    addressEdit_ = new QLineEdit(endpoint_.host, this);
+    addressEdit_->setObjectName(QStringLiteral("Text地址"));
+    place(addressEdit_, 1680, 2160, 3000, 360);
+    addressEdit_->setMaxLength(253);
 
-    Label端口 = label(this, QStringLiteral("Label端口"), QStringLiteral("端口"));
-    place(Label端口, 600, 2820, 1080, 300);
-    Text端口 = new QLineEdit(endpoint_.port, this);
-    Text端口->setObjectName(QStringLiteral("Text端口"));
-    place(Text端口, 1680, 2760, 1200, 360);
+    portLabel_ = label(this, QStringLiteral("Label端口"), QStringLiteral("端口"));
+    place(portLabel_, 600, 2820, 1080, 300);
+    portEdit_ = new QLineEdit(endpoint_.port, this);
+    portEdit_->setObjectName(QStringLiteral("Text端口"));
+    place(portEdit_, 1680, 2760, 1200, 360);
     // No length limit: spaces around the number count against one, so a limit would cut the
     // number itself. The connect checks the trimmed text and refuses anything but 1..65535.
 
@@ -48,9 +49,11 @@ WifiConnectDialog::WifiConnectDialog(const QString &settingsPath, Link &link, QW
     LinkManager &manager = link_.manager();
     manager.setWifiEndpoint(endpoint_.host, endpoint_.port);
     connect(Commandtcp连接, &QPushButton::clicked, this, [this] { Commandtcp连接_Click(); });
-    connect(&manager, &LinkManager::wifiLogChanged, Text串口显示,
-            [this](const QString &text) { Text串口显示->setPlainText(logBoxText(text)); });
-    Text串口显示->setPlainText(logBoxText(manager.wifiLog()));
+    const auto showLog = [this, &manager] {
+        Text串口显示->setPlainText(logBoxText(connectLogText(manager.wifiLog())));
+    };
+    connect(&manager, &LinkManager::wifiLogChanged, Text串口显示, showLog);
+    showLog();
 }
 
 void WifiConnectDialog::setConnectEnabled(bool enabled)
@@ -61,14 +64,14 @@ void WifiConnectDialog::setConnectEnabled(bool enabled)
 void WifiConnectDialog::Commandtcp连接_Click()
 {
     QString error;
-    const auto typed = WifiEndpoint::fromFields(Text地址->text(), Text端口->text(), &error);
+    const auto typed = WifiEndpoint::fromFields(addressEdit_->text(), portEdit_->text(), &error);
     if (!typed) {
         Text串口显示->setPlainText(error);
         return;
     }
     endpoint_ = *typed;
-    Text地址->setText(endpoint_.host);
-    Text端口->setText(endpoint_.port);
+    addressEdit_->setText(endpoint_.host);
+    portEdit_->setText(endpoint_.port);
     const bool stored = endpoint_.store(settingsPath_);
     link_.manager().setWifiEndpoint(endpoint_.host, endpoint_.port);
     link_.manager().startWifiConnect();

@@ -39,10 +39,10 @@ private:
     WifiEndpoint endpoint_;
     QPlainTextEdit *Text串口显示 = nullptr;
     QPushButton *Commandtcp连接 = nullptr;
-    QLabel *Label地址 = nullptr;
-    QLineEdit *Text地址 = nullptr;
-    QLabel *Label端口 = nullptr;
-    QLineEdit *Text端口 = nullptr;
+    QLabel *addressLabel_ = nullptr;
+    QLineEdit *addressEdit_ = nullptr;
+    QLabel *portLabel_ = nullptr;
+    QLineEdit *portEdit_ = nullptr;
 };
 
 } // namespace tz58

@@ -27,9 +27,4 @@ qint64 progressBarEnd(qint64 boxWidth, qint64 total, qint64 done)
     return roundHalfEven(boxWidth * done, total);
 }
 
-QString progressText(const QString &text, qint64 total, qint64 done)
-{
-    return text + QString::number(progressPercent(total, done)) + QLatin1Char('%');
-}
-
 } // namespace tz58

@@ -2,7 +2,6 @@
 // end of the green bar, both rounded to the nearest integer with halves going to the even one.
 #pragma once
 
-#include <QString>
 #include <QtGlobal>
 
 namespace tz58
@@ -18,8 +17,5 @@ int progressPercent(qint64 total, qint64 done);
 // The last x of the bar in a box `boxWidth` wide: boxWidth × done / total, rounded as above.
 // Not capped: a bar past the box's width is cut off by the box when drawn.
 qint64 progressBarEnd(qint64 boxWidth, qint64 total, qint64 done);
-
-// The status line that goes with a progress value: the text followed by the percentage and "%".
-QString progressText(const QString &text, qint64 total, qint64 done);
 
 } // namespace tz58

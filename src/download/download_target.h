@@ -15,6 +15,41 @@
 namespace tz58
 {
 
+// Where and why a target failed.
+struct DownloadTargetFailure {
+    enum Kind {
+        None,
+        BadSerialSettings, // the port or the baud rate is not a positive number
+        SocketError,       // the connect failed: `detail` is the socket's error text
+        SerialOpenFailed,  // the serial port could not be opened: see `serial`; `port` names it
+                           // (0 for a device given by its path)
+        NoHandshake,       // no answer to the handshake within HandshakeLimitMs
+        FinishNotSent,     // the finish command did not leave within FinishLimitMs
+        Cancelled,         // cancelled before its download started
+        DownloadFailed,    // the download stopped: see `download`
+    };
+    Kind kind = None;
+    QString detail;
+    int port = 0;
+    ShowDownload::Failure download;
+    LinkProblemReport serial;
+};
+
+// Where a target stood when a run was stopped from outside.
+struct DownloadStopPoint {
+    enum Kind {
+        Finished,   // it had finished: nothing was stopped
+        NotStarted, // the controller's flash was untouched
+        AtStep,     // at the download's `step`
+        AtBlock,    // at `block` (1-based) of `blockCount`
+        AtFinish,   // the image was written; the finish command had not left
+    };
+    Kind kind = Finished;
+    ShowDownload::Step step = ShowDownload::Step::Idle;
+    int block = 0;
+    int blockCount = 0;
+};
+
 class DownloadTarget : public QObject
 {
     Q_OBJECT
@@ -44,34 +79,25 @@ public:
     Phase phase() const { return phase_; }
     bool finished() const { return phase_ == Phase::Succeeded || phase_ == Phase::Failed; }
     bool succeeded() const { return phase_ == Phase::Succeeded; }
-    // The status line the download window would show ("下载 6%"), or the connect state.
-    const QString &status() const { return status_; }
-    // The step the target is in, in a few English words ("erase start", "block 3 of 18").
-    QString stepText() const;
-    // The same for the user of the desktop tool ("连接", "擦除", "第 3/18 块").
-    QString userStepText() const;
+    // The step of the download while the phase is Downloading.
+    ShowDownload::Step downloadStep() const { return download_->step(); }
+    // Blocks of the image acknowledged so far, and all of them (0 before the image is known).
+    int blocksDone() const { return download_->blocksDone(); }
+    int blockCount() const { return download_->blockCount(); }
     // The image bytes acknowledged so far and the image's length (0 before the download).
     qint64 bytesDone() const { return bytesDone_; }
     qint64 bytesTotal() const { return bytesTotal_; }
     // 0..100 over the whole image.
     int percent() const;
-    // Where and why it failed, in English ("block 2 of 18: no answer within 2 s") and for the
-    // user of the desktop tool ("第 2 块（共 18 块）：控制器 2 秒内没有应答").
-    const QString &failureText() const { return failure_; }
-    const QString &userFailureText() const { return userFailure_; }
-    // Where a target that has not finished stands, in English, for a run that is stopped from
-    // outside: "not started" while the controller's flash is untouched (connecting, clearing the
-    // link, preparing), else "stopped at erase start", "stopped at block 3 of 18" or "stopped at
-    // finish". Empty once the target has finished.
-    QString stopPoint() const;
-
-    // Why a serial port could not be opened, in English and for the user of the desktop tool:
-    // no device for the port number, no such device, no permission (with the dialout hint), or
-    // the system's own words.
-    static QString serialOpenProblemText(const LinkProblemReport &report, int port);
-    static QString userSerialOpenProblemText(const LinkProblemReport &report, int port);
+    // Where and why it failed (kind None unless the phase is Failed).
+    const DownloadTargetFailure &failure() const { return failure_; }
+    // Where a target that has not finished stands, for a run that is stopped from outside: not
+    // started while the controller's flash is untouched (connecting, clearing the link,
+    // preparing), else at a step, at a block or at the finish. Finished once it has finished.
+    DownloadStopPoint stopPoint() const;
 
 signals:
+    // The download's status line changed (its percentage, or its step).
     void statusChanged();
     void stepChanged();
     // Image bytes were acknowledged.
@@ -80,8 +106,7 @@ signals:
 
 private:
     void setPhase(Phase phase);
-    void setStatus(const QString &status);
-    void fail(const QString &step, const QString &reason, const QString &userText);
+    void fail(DownloadTargetFailure failure);
     void onDownloadFailed(const ShowDownload::Failure &failure);
 
     DownloadEndpoint endpoint_;
@@ -92,9 +117,7 @@ private:
     QByteArray image_;
 
     Phase phase_ = Phase::Idle;
-    QString status_;
-    QString failure_;
-    QString userFailure_;
+    DownloadTargetFailure failure_;
     qint64 phaseStartMs_ = 0;
     qint64 bytesDone_ = 0;
     qint64 bytesTotal_ = 0;

@@ -67,13 +67,7 @@ public:
     // Writes through a temporary file; false when the file could not be written.
     static bool writeFile(const QString &path, const QList<Room> &rooms);
 
-    // The problem in English ("line 3: the link "x" is neither HOST[:PORT] nor a serial port")
-    // and for the user of the desktop tool ("第 3 行：……").
-    static QString englishText(const RoomListProblem &problem);
-    static QString userText(const RoomListProblem &problem);
-    // Every problem of a read for the user, one line each in the file's order; after
-    // MaxListedProblems lines, how many more there are.
-    static QString userText(const QList<RoomListProblem> &problems);
+    // How many problems of a read a message lists one by one; the rest are counted.
     static constexpr int MaxListedProblems = 10;
 
     // Checks one room against the others (name and link given, unique, name short enough);

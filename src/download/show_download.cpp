@@ -37,114 +37,6 @@ QString ShowDownload::waitText(Step step)
     }
 }
 
-QString ShowDownload::stepName(Step step)
-{
-    switch (step) {
-    case Step::Idle:
-        return QStringLiteral("idle");
-    case Step::ClearingLink:
-        return QStringLiteral("clearing the link");
-    case Step::Preparing:
-        return QStringLiteral("preparing");
-    case Step::EraseStart:
-        return QStringLiteral("erase start");
-    case Step::EraseCheck:
-        return QStringLiteral("erase check");
-    case Step::BuildImage:
-        return QStringLiteral("image build");
-    case Step::WriteBlocks:
-        return QStringLiteral("writing blocks");
-    case Step::Succeeded:
-        return QStringLiteral("done");
-    case Step::Failed:
-        return QStringLiteral("failed");
-    }
-    return {};
-}
-
-QString ShowDownload::stepText(const Failure &failure)
-{
-    switch (failure.step) {
-    case Step::ClearingLink:
-    case Step::Preparing:
-        return QStringLiteral("准备");
-    case Step::EraseStart:
-        return QStringLiteral("开始擦除");
-    case Step::EraseCheck:
-        return QStringLiteral("检查擦除");
-    case Step::BuildImage:
-        return QStringLiteral("生成设备数据");
-    case Step::WriteBlocks:
-        return QStringLiteral("第 %1 块（共 %2 块）").arg(failure.block).arg(failure.blockCount);
-    default:
-        return {};
-    }
-}
-
-QString ShowDownload::causeText(const Failure &failure)
-{
-    switch (failure.cause) {
-    case Cause::NoAnswer:
-        return QStringLiteral("控制器 %1 秒内没有应答").arg(double(failure.limitMs) / 1000.0);
-    case Cause::ConnectionClosed:
-        return QStringLiteral("连接已断开");
-    case Cause::NotConnected:
-        return QStringLiteral("没有连接到控制器");
-    case Cause::ImageNotBuilt:
-        return failure.message;
-    case Cause::Cancelled:
-        return cancelledText();
-    case Cause::LinkReset:
-        return QStringLiteral("下载中开始了新的连接");
-    case Cause::None:
-        break;
-    }
-    return {};
-}
-
-QString ShowDownload::userMessage(const Failure &failure)
-{
-    if (failure.cause == Cause::Cancelled)
-        return cancelledText();
-    const QString where = stepText(failure);
-    const QString why = causeText(failure);
-    if (why.isEmpty())
-        return failure.message;
-    return failureText() + QLatin1Char('\n') + (where.isEmpty() ? why : where + QStringLiteral("：") + why);
-}
-
-QString ShowDownload::englishDescription(const Failure &failure)
-{
-    QString step = stepName(failure.step);
-    if (failure.step == Step::WriteBlocks)
-        step = QStringLiteral("block %1 of %2").arg(failure.block).arg(failure.blockCount);
-    QString cause;
-    switch (failure.cause) {
-    case Cause::NoAnswer:
-        cause = QStringLiteral("no answer within %1 s").arg(double(failure.limitMs) / 1000.0);
-        break;
-    case Cause::ConnectionClosed:
-        cause = QStringLiteral("the connection closed");
-        break;
-    case Cause::NotConnected:
-        cause = QStringLiteral("not connected to the controller");
-        break;
-    case Cause::ImageNotBuilt:
-        cause = QStringLiteral("the show does not fit into the controller's image (%1)").arg(failure.message);
-        break;
-    case Cause::Cancelled:
-        cause = QStringLiteral("cancelled");
-        break;
-    case Cause::LinkReset:
-        cause = QStringLiteral("a new connect started");
-        break;
-    case Cause::None:
-        cause = failure.message;
-        break;
-    }
-    return step + QStringLiteral(": ") + cause;
-}
-
 ShowDownload::ShowDownload(FrameProtocol &protocol, const Clock &clock, QObject *parent)
     : QObject(parent), protocol_(protocol), clock_(clock)
 {
@@ -157,13 +49,13 @@ ShowDownload::ShowDownload(FrameProtocol &protocol, const Clock &clock, QObject 
     // A reply still expected from an earlier download cannot come over the new link either.
     connect(&protocol_, &FrameProtocol::linkReset, this, [this] {
         if (isRunning())
-            fail(step_, Cause::LinkReset, failureText());
+            fail(step_, Cause::LinkReset);
         lateReplyDueMs_ = -1;
     });
     // No reply can come over a link that is gone: the download ends at once.
     connect(&protocol_, &FrameProtocol::linkLost, this, [this] {
         if (isRunning())
-            fail(step_, Cause::ConnectionClosed, failureText());
+            fail(step_, Cause::ConnectionClosed);
         lateReplyDueMs_ = -1;
     });
     connect(&protocol_, &FrameProtocol::sendingFrame, this, &ShowDownload::onFrameSent);
@@ -250,13 +142,13 @@ void ShowDownload::tick()
             return;
         stepStartMs_ = now;
         setStep(Step::Preparing);
-        setStatus(QStringLiteral("正在准备..."));
+        setStatus(Status::Preparing);
         return;
     case Step::Preparing:
         if (now - stepStartMs_ <= PrepareMs)
             return;
         protocol_.Fun_QueueCommand(commandHex(EraseStartCode, QByteArray(1, '\0')));
-        setStatus(QStringLiteral("正在擦除..."));
+        setStatus(Status::Erasing);
         emit progressCleared();
         beginWait(Step::EraseStart, EraseStartLimitMs);
         return;
@@ -277,7 +169,7 @@ void ShowDownload::cancel()
         return;
     for (const quint8 code : {EraseStartCode, EraseCheckCode, WriteBlockCode})
         protocol_.dropQueuedWithCode(code);
-    fail(step_, Cause::Cancelled, cancelledText());
+    fail(step_, Cause::Cancelled);
 }
 
 void ShowDownload::fun_Form下载上传_state(const QString &code, const QString &data)
@@ -360,14 +252,14 @@ void ShowDownload::setStep(Step step)
     emit stepChanged(step);
 }
 
-void ShowDownload::setStatus(const QString &text)
+void ShowDownload::setStatus(Status::Kind kind)
 {
-    emit statusChanged(text);
+    emit statusChanged(Status{kind});
 }
 
-void ShowDownload::Fun_picture进度条(const QString &text, qint64 total, qint64 done)
+void ShowDownload::Fun_picture进度条(Status::Kind kind, qint64 total, qint64 done)
 {
-    emit statusChanged(progressText(text, total, done));
+    emit statusChanged(Status{kind, progressPercent(total, done)});
     emit progressChanged(progressPercent(total, done), done, total);
 }
 
@@ -398,7 +290,7 @@ void ShowDownload::waitCompleted()
         ImageBuildResult built = buildImage_ ? buildImage_() : ImageBuildResult{};
         buildImage_ = {};
         if (!built.ok()) {
-            fail(Step::BuildImage, Cause::ImageNotBuilt, built.error);
+            fail(Step::BuildImage, Cause::ImageNotBuilt, built.problem);
             return;
         }
         image_ = std::move(built.image);
@@ -413,7 +305,7 @@ void ShowDownload::waitCompleted()
         return;
     case Step::WriteBlocks:
         ++blocksDone_;
-        Fun_picture进度条(QStringLiteral("下载 "), image_.size(), sent_);
+        Fun_picture进度条(Status::Writing, image_.size(), sent_);
         if (position_ < image_.size())
             queueNextBlock();
         else
@@ -452,8 +344,8 @@ void ShowDownload::succeed()
     step_ = Step::Succeeded;
     // Only queued: the link cycle sends it, nothing waits for an answer.
     protocol_.Fun_QueueCommand(commandHex(DownloadEndCode));
-    setStatus(QStringLiteral("下载成功！"));
-    Fun_picture进度条(QStringLiteral("下载成功！"), 100, 100);
+    setStatus(Status::Succeeded);
+    Fun_picture进度条(Status::Succeeded, 100, 100);
     emit stepChanged(step_);
     emit succeeded();
 }
@@ -463,10 +355,10 @@ void ShowDownload::failWait(Cause cause)
     // A wait that ran out on a link that is not open had nobody to answer it.
     if (cause == Cause::NoAnswer && !protocol_.linkOpen())
         cause = Cause::NotConnected;
-    fail(step_, cause, failureText());
+    fail(step_, cause);
 }
 
-void ShowDownload::fail(Step step, Cause cause, const QString &message)
+void ShowDownload::fail(Step step, Cause cause, const ShowProblem &imageProblem)
 {
     timer_.stop();
     // A command still unanswered on a link that stays may yet be answered: the next start
@@ -480,12 +372,12 @@ void ShowDownload::fail(Step step, Cause cause, const QString &message)
     logDroppedReplies();
     // A block of this download still waiting to leave never does.
     protocol_.dropQueuedWithCode(WriteBlockCode);
-    failure_ = Failure{step,  step == Step::WriteBlocks ? blocksDone_ + 1 : 0, blockCount(), message,
-                       cause, cause == Cause::NoAnswer ? waitLimitMs_ : 0};
+    failure_ = Failure{step,  step == Step::WriteBlocks ? blocksDone_ + 1 : 0, blockCount(),
+                       cause, cause == Cause::NoAnswer ? waitLimitMs_ : 0,     imageProblem};
     step_ = Step::Failed;
     emit stepChanged(step_);
     emit failed(failure_);
-    Fun_picture进度条(failureText(), 1, 0);
+    Fun_picture进度条(Status::Failed, 1, 0);
 }
 
 void ShowDownload::logDroppedReplies() const

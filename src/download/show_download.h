@@ -9,7 +9,8 @@
 // The blocks are paced by the controller: each leaves ahead of the send queue as soon as the
 // reply to the one before has been parsed, so only one block is ever unacknowledged. The
 // other commands (erase, erase check, finish) go through the queue and the link cycle.
-// Every failure names its step and its cause; cancel() ends a running download at once.
+// Every failure names its step and its cause as values, which the windows and the command line
+// put into words of their own; cancel() ends a running download at once.
 //
 // A reply carries nothing but its code, so which command it answers is told by timing alone:
 // a reply counts only while the command of the running wait has left and is unanswered. A
@@ -70,9 +71,9 @@ public:
         Step step = Step::Idle;
         int block = 0;      // 1-based number of the unanswered block (WriteBlocks only)
         int blockCount = 0; // blocks of the image, once it is built
-        QString message; // the headline: "下载失败！", "下载已取消" or why the image was not built
         Cause cause = Cause::None;
-        qint64 limitMs = 0; // the limit of the wait that ran out (NoAnswer)
+        qint64 limitMs = 0;       // the limit of the wait that ran out (NoAnswer)
+        ShowProblem imageProblem; // why the image was not built (ImageNotBuilt)
     };
 
     static constexpr qint64 PrepareMs = 1000;
@@ -83,22 +84,22 @@ public:
     // How often the running download looks at its clock.
     static constexpr int TickIntervalMs = 5;
 
-    // The text of every failed wait.
-    static QString failureText() { return QStringLiteral("下载失败！"); }
-    static QString cancelledText() { return QStringLiteral("下载已取消"); }
-    // The step in the user's words, e.g. "开始擦除" or "第 3 块（共 18 块）".
-    static QString stepText(const Failure &failure);
-    // The cause in the user's words, e.g. "控制器 4 秒内没有应答".
-    static QString causeText(const Failure &failure);
-    // What the user is told at the end: the headline, then the step and the cause.
-    static QString userMessage(const Failure &failure);
-    // The step and the cause in English for command-line output, e.g.
-    // "block 3 of 18: no answer within 2 s".
-    static QString englishDescription(const Failure &failure);
+    // What the status line says, as a value: the window and the command line word it.
+    struct Status {
+        enum Kind {
+            Preparing, // "正在准备..."
+            Erasing,   // "正在擦除..."
+            Writing,   // "下载 6%"
+            Succeeded, // "下载成功！", then "下载成功！100%"
+            Failed,    // "下载失败！0%"
+        };
+        Kind kind = Preparing;
+        int percent = -1; // the percentage the line ends with; -1: none
+        bool operator==(const Status &) const = default;
+    };
+
     // The wait texts that DownloadWaitState takes; a reply appends "OK".
     static QString waitText(Step step);
-    // A short English name of a step for command-line output.
-    static QString stepName(Step step);
 
     using ImageBuilder = std::function<ImageBuildResult()>;
 
@@ -118,7 +119,7 @@ public:
         return start([&show, &coder] { return coder.Fun_BuildImage(show); });
     }
     bool isRunning() const;
-    // Ends a running download as failed with "下载已取消": nothing more of it is sent (its
+    // Ends a running download as failed with the cause Cancelled: nothing more of it is sent (its
     // commands still queued are dropped) and the controller waits for a new download, which
     // starts with the erase as always. Nothing happens when none runs.
     void cancel();
@@ -151,8 +152,8 @@ public:
 
 signals:
     void stepChanged(tz58::ShowDownload::Step step);
-    // The status line, e.g. "正在准备..." or "下载 6%".
-    void statusChanged(const QString &text);
+    // The status line changed.
+    void statusChanged(const tz58::ShowDownload::Status &status);
     // The bar is to be cleared (its drawn position back to 0).
     void progressCleared();
     // The bar and the percentage: `done` of `total` image bytes, as the status line shows it.
@@ -164,15 +165,15 @@ signals:
     void replyDropped(const QString &code);
     // "98 " has been queued.
     void succeeded();
-    // Emitted before the status line changes to "下载失败！0%", so that a window can show its
+    // Emitted before the status line changes to Failed, so that a window can show its
     // message first.
     void failed(const tz58::ShowDownload::Failure &failure);
 
 private:
     void setStep(Step step);
-    void setStatus(const QString &text);
+    void setStatus(Status::Kind kind);
     // The bar and the status line for `done` of `total`, as the download window draws them.
-    void Fun_picture进度条(const QString &text, qint64 total, qint64 done);
+    void Fun_picture进度条(Status::Kind kind, qint64 total, qint64 done);
     void beginWait(Step step, qint64 limitMs);
     bool waitExpired() const;
     bool inWait() const;
@@ -185,7 +186,7 @@ private:
     void waitCompleted();
     void queueNextBlock();
     void succeed();
-    void fail(Step step, Cause cause, const QString &message);
+    void fail(Step step, Cause cause, const ShowProblem &imageProblem = {});
     void failWait(Cause cause);
 
     FrameProtocol &protocol_;

@@ -1,6 +1,10 @@
 // The captions, list items and messages of the program editor that its logic hands to the window.
 #pragma once
 
+#include "show/program_file.h"
+
+#include <QString>
+
 namespace tz58::EditorText
 {
 
@@ -22,5 +26,25 @@ inline constexpr int BassTriggerIndex = 1; // "低音触发"
 inline constexpr int MaxRepeatCount = 20;
 inline constexpr int MaxCopyCount = 30;
 inline constexpr auto InitialCopyCount = "1";
+
+// What the editor says when a program file could not be saved or read.
+inline QString programFileProblemText(ProgramFileProblem problem)
+{
+    switch (problem) {
+    case ProgramFileProblem::None:
+        break;
+    case ProgramFileProblem::WrongVersion:
+        return QStringLiteral("版本信息不对！");
+    case ProgramFileProblem::TooManySteps:
+        return QStringLiteral("程序文件的步数超过200步，不能读取！");
+    case ProgramFileProblem::CannotOpen:
+        return QStringLiteral("程序文件打不开！");
+    case ProgramFileProblem::SaveFailed:
+        return QStringLiteral("程序文件保存失败！");
+    case ProgramFileProblem::NoProgram:
+        return QStringLiteral("没有打开的程序！");
+    }
+    return {};
+}
 
 } // namespace tz58::EditorText

@@ -1,6 +1,7 @@
 // Saving and reading the open program as a program file.
 #include "editor/program_file_buttons.h"
 
+#include "editor/editor_texts.h"
 #include "show/program_file.h"
 
 namespace tz58
@@ -10,19 +11,19 @@ QString ProgramFileButtons::saveProgram(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    QString failure = saveProgramFile(path, s_.show, s_.context.CurrentProgram);
-    if (failure.isEmpty())
+    const ProgramFileProblem problem = saveProgramFile(path, s_.show, s_.context.CurrentProgram);
+    if (problem == ProgramFileProblem::None)
         markUnchanged();
-    return failure;
+    return EditorText::programFileProblemText(problem);
 }
 
 QString ProgramFileButtons::loadProgram(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    QString failure = loadProgramFile(path, s_.show, s_.context);
-    if (!failure.isEmpty())
-        return failure;
+    const ProgramFileProblem problem = loadProgramFile(path, s_.show, s_.context);
+    if (problem != ProgramFileProblem::None)
+        return EditorText::programFileProblemText(problem);
     s_.refresh();
     markUnchanged();
     return {};

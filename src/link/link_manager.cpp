@@ -2,7 +2,6 @@
 #include "link/link_manager.h"
 
 #include "common/command_codes.h"
-#include "common/product.h"
 #include "link/frame_codec.h"
 #include "link/frame_protocol.h"
 #include "link/link_transports.h"
@@ -15,10 +14,6 @@ namespace tz58
 namespace
 {
 
-const QString ConnectedSerial = QStringLiteral("[已连接-串口]");
-const QString ConnectedWifi = QStringLiteral("[已连接-Wifi]");
-const QString ConnectedText = QStringLiteral("连接成功！");
-const QString BadSerialSettings = QStringLiteral("串口号或波特率不正确！");
 const QString ResultOk = QStringLiteral("OK");
 
 std::optional<int> positiveNumber(const QString &text)
@@ -45,8 +40,7 @@ QString linkKindText(LinkKind kind)
 
 LinkManager::LinkManager(const Clock &clock, FrameProtocol &protocol, SerialTransport &serial,
                          WifiTransport &wifi, QObject *parent)
-    : QObject(parent), clock_(clock), protocol_(protocol), serial_(serial), wifi_(wifi),
-      caption_(NotConnectedText() + ModelText())
+    : QObject(parent), clock_(clock), protocol_(protocol), serial_(serial), wifi_(wifi)
 {
     serialHandler_ = protocol_.addReplyHandler(
         ReplyOrder::SerialHandshake,
@@ -67,8 +61,7 @@ bool LinkManager::startSerialConnect(const QString &portText, const QString &bau
 {
     const auto port = positiveNumber(portText);
     if (!port || !positiveNumber(baudText)) {
-        serialLog_ = BadSerialSettings;
-        emit serialLogChanged(serialLog_);
+        startLog(serialLog_, {LinkLogLine::BadSerialSettings, {}, {}, 0});
         return false;
     }
     // A new attempt replaces one still running and what is left of a restart, whose late
@@ -84,9 +77,8 @@ bool LinkManager::startSerialConnect(const QString &portText, const QString &bau
     serialBaudText_ = baudText.trimmed();
     diagnosisKind_ = LinkKind::Serial;
     attemptStartMs_ = clock_.nowMs();
-    serialLog_ = QStringLiteral("正在连接串口 ") + portText + QStringLiteral("\r\n");
-    emit serialLogChanged(serialLog_);
-    setCaption(NotConnectedText());
+    startLog(serialLog_, {LinkLogLine::SerialConnecting, portText, {}, 0});
+    setCaption(LinkCaption::NotConnected);
     serial_.Fun_OpenPort(serialPort_, baudText, QStringLiteral("8"), QStringLiteral("0"),
                          QStringLiteral("0"));
     enter(Step::SerialBeforeHandshake);
@@ -110,9 +102,8 @@ void LinkManager::startWifiConnect()
     diagnosisKind_ = LinkKind::Wifi;
     attemptStartMs_ = clock_.nowMs();
     wifiConnectStarted_ = false;
-    wifiLog_ = QStringLiteral("正在连接设备 \r\n");
-    emit wifiLogChanged(wifiLog_);
-    setCaption(NotConnectedText());
+    startLog(wifiLog_, {LinkLogLine::WifiConnecting, {}, {}, 0});
+    setCaption(LinkCaption::NotConnected);
     wifi_.closeSocket();
     enter(Step::WifiBeforeConnect);
 }
@@ -126,10 +117,9 @@ void LinkManager::Fun_串口连接返回(const QString &code, const QString &)
 {
     if (!isHandshakeReply(code) || kind_ != LinkKind::Serial)
         return;
-    serialLog_ += ConnectedText;
-    emit serialLogChanged(serialLog_);
+    addToLog(serialLog_, {LinkLogLine::Connected, {}, {}, 0});
     serialResult_ = ResultOk;
-    setCaption(ConnectedSerial);
+    setCaption(LinkCaption::SerialConnected);
     emit menusUnlocked();
 }
 
@@ -137,10 +127,9 @@ void LinkManager::Fun_Wifi连接返回(const QString &code, const QString &)
 {
     if (!isHandshakeReply(code) || kind_ != LinkKind::Wifi)
         return;
-    wifiLog_ += ConnectedText;
-    emit wifiLogChanged(wifiLog_);
+    addToLog(wifiLog_, {LinkLogLine::Connected, {}, {}, 0});
     wifiResult_ = ResultOk;
-    setCaption(ConnectedWifi);
+    setCaption(LinkCaption::WifiConnected);
     emit menusUnlocked();
 }
 
@@ -176,7 +165,7 @@ void LinkManager::onLinkCleared()
     const QString restart = commandHex(RestartCode);
     protocol_.Fun_QueueCommand(restart);
     protocol_.Fun_QueueCommand(restart);
-    setCaption(NotConnectedText());
+    setCaption(LinkCaption::NotConnected);
     restart_ = RestartPhase::ClosingPort;
     restartStartMs_ = clock_.nowMs();
 }
@@ -216,11 +205,26 @@ void LinkManager::setKind(LinkKind kind)
     kind_ = kind;
 }
 
-void LinkManager::setCaption(const QString &prefix)
+void LinkManager::setCaption(LinkCaption caption)
 {
-    connected_ = prefix != NotConnectedText();
-    caption_ = prefix + ModelText();
+    connected_ = caption != LinkCaption::NotConnected;
+    caption_ = caption;
     emit captionChanged(caption_);
+}
+
+void LinkManager::startLog(QList<LinkLogLine> &log, LinkLogLine line)
+{
+    log.clear();
+    addToLog(log, std::move(line));
+}
+
+void LinkManager::addToLog(QList<LinkLogLine> &log, LinkLogLine line)
+{
+    log.append(std::move(line));
+    if (&log == &serialLog_)
+        emit serialLogChanged();
+    else
+        emit wifiLogChanged();
 }
 
 void LinkManager::enter(Step step)
@@ -315,65 +319,60 @@ void LinkManager::advanceDiagnosis()
     // Only the attempt still in use is told about; the caption stays as it is.
     if (kind != kind_)
         return;
-    if (kind == LinkKind::Serial && serialResult_ != ResultOk) {
-        serialLog_ += serialDiagnosis() + QStringLiteral("\r\n");
-        emit serialLogChanged(serialLog_);
-    } else if (kind == LinkKind::Wifi && wifiResult_ != ResultOk) {
-        wifiLog_ += wifiDiagnosis() + QStringLiteral("\r\n");
-        emit wifiLogChanged(wifiLog_);
-    }
+    if (kind == LinkKind::Serial && serialResult_ != ResultOk)
+        addToLog(serialLog_, serialDiagnosis());
+    else if (kind == LinkKind::Wifi && wifiResult_ != ResultOk)
+        addToLog(wifiLog_, wifiDiagnosis());
 }
 
-QString LinkManager::serialDiagnosis() const
+LinkLogLine LinkManager::serialDiagnosis() const
 {
     const LinkProblemReport report = serial_.openProblem();
     switch (report.problem) {
     case LinkProblem::NoDevice:
-        return QStringLiteral("串口%1没有对应的设备。").arg(serialPort_);
+        return {LinkLogLine::NoSerialDevice, {}, {}, serialPort_};
     case LinkProblem::DeviceMissing:
-        return QStringLiteral("设备 %1 不存在，请检查连线。").arg(report.device);
+        return {LinkLogLine::DeviceMissing, report.device, {}, 0};
     case LinkProblem::PermissionDenied:
-        return QStringLiteral("没有权限打开 %1：请把当前用户加入 dialout 组"
-                              "（sudo usermod -aG dialout $USER），重新登录后再试。")
-            .arg(report.device);
+        return {LinkLogLine::PermissionDenied, report.device, {}, 0};
     case LinkProblem::OpenFailed:
-        return QStringLiteral("无法打开 %1：%2").arg(report.device, report.errorText);
+        return {LinkLogLine::OpenFailed, report.device, report.errorText, 0};
     default:
         break;
     }
     if (!serial_.isOpen())
-        return QStringLiteral("串口已关闭：设备被拔出或不可用。");
+        return {LinkLogLine::PortClosed, {}, {}, 0};
     const QString fallback = QString::number(SerialFallbackBaud);
     if (serialBaudText_ == fallback)
-        return QStringLiteral("设备在 %1 波特率下没有应答。").arg(fallback);
-    return QStringLiteral("设备在 %1 和 %2 波特率下都没有应答。").arg(serialBaudText_, fallback);
+        return {LinkLogLine::NoAnswerAtFallbackBaud, {}, fallback, 0};
+    return {LinkLogLine::NoAnswerAtEitherBaud, serialBaudText_, fallback, 0};
 }
 
-QString LinkManager::wifiDiagnosis() const
+LinkLogLine LinkManager::wifiDiagnosis() const
 {
     const QString address = wifiHost_.trimmed() + QLatin1Char(':') + wifiPort_.trimmed();
     if (!wifiConnectStarted_)
-        return QStringLiteral("地址或端口不正确：%1").arg(address);
+        return {LinkLogLine::BadAddress, address, {}, 0};
     const LinkProblemReport report = wifi_.connectProblem();
     switch (report.problem) {
     case LinkProblem::Refused:
-        return QStringLiteral("连接被拒绝：%1 上没有设备在等待连接。").arg(address);
+        return {LinkLogLine::Refused, address, {}, 0};
     case LinkProblem::HostNotFound:
-        return QStringLiteral("找不到主机 %1。").arg(wifiHost_.trimmed());
+        return {LinkLogLine::HostNotFound, wifiHost_.trimmed(), {}, 0};
     case LinkProblem::Unreachable:
-        return QStringLiteral("主机 %1 不可达，请检查网络。").arg(wifiHost_.trimmed());
+        return {LinkLogLine::Unreachable, wifiHost_.trimmed(), {}, 0};
     case LinkProblem::TimedOut:
-        return QStringLiteral("连接超时：%1 没有响应。").arg(address);
+        return {LinkLogLine::TimedOut, address, {}, 0};
     case LinkProblem::ClosedByPeer:
-        return QStringLiteral("连接被设备关闭。");
+        return {LinkLogLine::ClosedByPeer, {}, {}, 0};
     case LinkProblem::OtherSocketError:
-        return QStringLiteral("连接失败：%1").arg(report.errorText);
+        return {LinkLogLine::SocketError, {}, report.errorText, 0};
     default:
         break;
     }
     if (wifi_.isLinkOpen())
-        return QStringLiteral("已连接到 %1，但设备没有应答。").arg(address);
-    return QStringLiteral("连接超时：%1 没有响应。").arg(address);
+        return {LinkLogLine::SilentController, address, {}, 0};
+    return {LinkLogLine::TimedOut, address, {}, 0};
 }
 
 void LinkManager::advanceRestart()

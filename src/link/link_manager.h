@@ -3,8 +3,9 @@
 // the link cycle that moves queued commands out and received bytes in.
 //
 // Every procedure is a state machine on the injected clock, advanced by the link cycle: the
-// manager never waits. What the user is shown (the connect logs, the main window's caption and
-// the unlock of the gated menus) is reported through signals.
+// manager never waits. What the user is shown (the lines of the connect logs, the state the main
+// window's caption tells and the unlock of the gated menus) is reported as values through
+// signals; the windows put them into words.
 //
 // A connect starts the link afresh (see FrameProtocol::resetLink), sends nothing until its
 // handshake is queued and drops what was queued before it, so the handshake is the first frame
@@ -14,6 +15,7 @@
 #include "common/clock.h"
 #include "link/reply_dispatcher.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -28,6 +30,39 @@ class WifiTransport;
 enum class LinkKind { None, Serial, Wifi };
 // "" / "串口" / "Wifi", the values the rest of the tool has always used.
 QString linkKindText(LinkKind kind);
+
+// One line of a connect dialog's log. A connect's first line starts the log afresh.
+struct LinkLogLine {
+    enum Kind {
+        BadSerialSettings, // the port or the baud rate is not a positive number (nothing started)
+        SerialConnecting,  // a serial connect to port `text` (the field as typed) started
+        WifiConnecting,    // a Wi-Fi connect started
+        Connected,         // the controller answered the handshake
+        // A connect that got no answer within ConnectDiagnosisMs, and the likely cause.
+        NoSerialDevice,         // no device stands for port `number`
+        DeviceMissing,          // the device `text` does not exist
+        PermissionDenied,       // the device `text` may not be opened by this user
+        OpenFailed,             // the device `text` could not be opened: `detail`
+        PortClosed,             // the port was closed under the connect (unplugged)
+        NoAnswerAtFallbackBaud, // no answer at the fallback baud rate `detail`
+        NoAnswerAtEitherBaud,   // no answer at `text` baud nor at the fallback `detail`
+        BadAddress,             // `text` (address:port) cannot be connected to
+        Refused,                // nothing waits for connections at `text`
+        HostNotFound,           // the host `text` is not known
+        Unreachable,            // the host `text` cannot be reached
+        TimedOut,               // `text` did not answer the connect
+        ClosedByPeer,           // the controller closed the connection
+        SocketError,            // the connect failed: `detail`
+        SilentController,       // connected to `text`, but the controller did not answer
+    };
+    Kind kind = Connected;
+    QString text;
+    QString detail;
+    int number = 0;
+};
+
+// What the main window's caption tells about the link.
+enum class LinkCaption { NotConnected, SerialConnected, WifiConnected };
 
 class LinkManager : public QObject
 {
@@ -56,7 +91,7 @@ public:
     ~LinkManager() override;
 
     // The serial connect with the texts of the port and baud fields. When either is not a
-    // positive number nothing is started: the serial log says so and false is returned. Each
+    // positive number nothing is started: the serial log tells so and false is returned. Each
     // connect empties the send queue and the receive buffer and ends a running download.
     bool startSerialConnect(const QString &portText, const QString &baudText);
     // The Wi-Fi connect to the address and port given by setWifiEndpoint().
@@ -74,8 +109,8 @@ public:
     // ignored.
     void fun_重新连接();
 
-    // The restart's link part: clears the link, then queues F4 twice, shows "[未连接]" and
-    // closes the serial port closePortAfterMs later, then emits restartFinished(). A connect
+    // The restart's link part: clears the link, then queues F4 twice, shows the caption of no
+    // link and closes the serial port closePortAfterMs later, then emits restartFinished(). A connect
     // or reconnect started meanwhile cancels what is left of it.
     void Fun_RestartDevice(qint64 closePortAfterMs = RestartClosePortMs);
 
@@ -88,23 +123,23 @@ public:
     const QString &wifiHost() const { return wifiHost_; }
     const QString &wifiPort() const { return wifiPort_; }
     int serialPortNumber() const { return serialPort_; }
-    // The whole text of each connect dialog's log box.
-    const QString &serialLog() const { return serialLog_; }
-    const QString &wifiLog() const { return wifiLog_; }
+    // The lines of each connect dialog's log box.
+    const QList<LinkLogLine> &serialLog() const { return serialLog_; }
+    const QList<LinkLogLine> &wifiLog() const { return wifiLog_; }
     // "OK" once the dialog's handler has seen the handshake reply of the current attempt.
     const QString &serialConnectResult() const { return serialResult_; }
     const QString &wifiConnectResult() const { return wifiResult_; }
-    // The main window's caption as last set by the link.
-    const QString &caption() const { return caption_; }
+    // What the main window's caption tells, as last set by the link.
+    LinkCaption caption() const { return caption_; }
     // True from the handshake reply until the next connect attempt or restart.
     bool isConnected() const { return connected_; }
     bool connectInProgress() const { return step_ != Step::Idle; }
     bool restartInProgress() const { return restart_ != RestartPhase::None; }
 
 signals:
-    void serialLogChanged(const QString &text);
-    void wifiLogChanged(const QString &text);
-    void captionChanged(const QString &caption);
+    void serialLogChanged();
+    void wifiLogChanged();
+    void captionChanged(tz58::LinkCaption caption);
     // The controller answered the handshake: the gated menu entries are to be enabled.
     void menusUnlocked();
     // A connect procedure has run to its end (whether or not the controller answered).
@@ -125,15 +160,17 @@ private:
     enum class RestartPhase { None, ClearingLink, ClosingPort };
 
     void setKind(LinkKind kind);
-    void setCaption(const QString &prefix);
+    void setCaption(LinkCaption caption);
+    void startLog(QList<LinkLogLine> &log, LinkLogLine line);
+    void addToLog(QList<LinkLogLine> &log, LinkLogLine line);
     void enter(Step step);
     void finishProcedure();
     void advanceProcedure();
     void advanceRestart();
     // Adds the log line of a connect that got no reply within ConnectDiagnosisMs.
     void advanceDiagnosis();
-    QString serialDiagnosis() const;
-    QString wifiDiagnosis() const;
+    LinkLogLine serialDiagnosis() const;
+    LinkLogLine wifiDiagnosis() const;
     void onLinkCleared();
     // True while a connect is opening the link and has not queued its handshake yet: nothing
     // is sent then.
@@ -149,11 +186,11 @@ private:
     ReplyDispatcher::HandlerId wifiHandler_ = 0;
 
     LinkKind kind_ = LinkKind::None;
-    QString serialLog_;
-    QString wifiLog_;
+    QList<LinkLogLine> serialLog_;
+    QList<LinkLogLine> wifiLog_;
     QString serialResult_;
     QString wifiResult_;
-    QString caption_;
+    LinkCaption caption_ = LinkCaption::NotConnected;
     bool connected_ = false;
 
     Step step_ = Step::Idle;

@@ -43,7 +43,6 @@ public:
     {
         return cells_[std::size_t(channel >= 1 && channel <= Channels ? channel : 0)];
     }
-    const PatchMap &patchMap() const { return map_; }
 
 private:
     PatchMap map_;

@@ -42,9 +42,6 @@ public:
     {
         return channel >= 1 && channel <= count_ ? roles_[std::size_t(channel)] : ColourRole::None;
     }
-    // A red, green, blue, white or amber channel exists.
-    bool hasColourChannels() const { return hasColour_; }
-    bool hasDimmer() const { return hasDimmer_; }
 
     // The colour for the levels of channels 1..count (levels[0] is channel 1; missing levels
     // count as 0, each level is taken within 0..255):
@@ -55,6 +52,8 @@ public:
     // Where a role has several channels, the highest of their levels counts.
     RgbColour colour(std::span<const std::int16_t> levels) const;
     RgbColour colour(std::span<const Long> levels) const;
+    // A red, green, blue, white or amber channel exists (the effect generator asks).
+    bool hasColourChannels() const { return hasColour_; }
 
 private:
     template <typename Level> RgbColour mix(std::span<const Level> levels) const;

@@ -323,23 +323,21 @@ std::array<std::uint8_t, SettingsLength> Fun_PackSettings(const ShowData &show,
 
 // Counts the builder indexes tables with must stay within their storage; the editors keep them
 // there, so this only stops a show damaged by other means.
-QString checkShowRanges(const ShowData &show)
+ShowProblem checkShowRanges(const ShowData &show)
 {
     for (int f = 1; f <= FixtureCount; ++f)
         if (show.FixtureChannelCount[f] < 0 || show.FixtureChannelCount[f] > ChannelsPerFixture)
-            return QStringLiteral("灯具%1的通道数不在0~%2之间，无法生成数据！")
-                .arg(f)
-                .arg(ChannelsPerFixture);
+            return {ShowProblem::ChannelCountOutOfRange, f, 0, ChannelsPerFixture, {}};
     for (int p = 1; p <= ProgramCount; ++p)
         if (show.ProgramStepCount[p] < 0 || show.ProgramStepCount[p] > MaxStepsPerProgram)
-            return QStringLiteral("程序%1的步数不在0~%2之间，无法生成数据！").arg(p).arg(MaxStepsPerProgram);
+            return {ShowProblem::StepCountOutOfRange, p, 0, MaxStepsPerProgram, {}};
     return {};
 }
 
 struct ProgramTable {
     std::array<std::uint8_t, ProgramTableLength> bytes{};
     qsizetype stepTableLength = 0;
-    QString error;
+    ShowProblem problem;
 };
 
 ProgramTable Fun_BuildProgramTable(const ShowData &show)
@@ -348,10 +346,11 @@ ProgramTable Fun_BuildProgramTable(const ShowData &show)
     qsizetype offset = 0;
     for (int p = 1; p <= ProgramCount; ++p) {
         if (offset > DeviceImage::MaxProgramStepOffset) {
-            t.error = QStringLiteral("程序%1之前的程序共有%2步，起始步位置超过%3的上限，请减少步数！")
-                          .arg(p)
-                          .arg(offset / StepRecordLength)
-                          .arg(DeviceImage::MaxProgramStepOffset);
+            t.problem = {ShowProblem::StepOffsetTooLarge,
+                         p,
+                         offset / StepRecordLength,
+                         DeviceImage::MaxProgramStepOffset,
+                         {}};
             return t;
         }
         std::uint8_t *r = t.bytes.data() + (p - 1) * ProgramRecordLength;
@@ -805,11 +804,11 @@ bool sectionInside(const std::optional<std::int64_t> &offset, qsizetype length, 
 
 ImageBuildResult DeviceImage::Fun_BuildImage(const ShowData &show) const
 {
-    if (QString error = checkShowRanges(show); !error.isEmpty())
-        return {QByteArray(), error};
+    if (ShowProblem problem = checkShowRanges(show); problem.failed())
+        return {QByteArray(), problem};
     const ProgramTable programs = Fun_BuildProgramTable(show);
-    if (!programs.error.isEmpty())
-        return {QByteArray(), programs.error};
+    if (programs.problem.failed())
+        return {QByteArray(), programs.problem};
     const ImagePlan plan = planImage(show, programs.stepTableLength);
 
     QByteArray image(plan.capacity, Qt::Uninitialized);
@@ -817,58 +816,55 @@ ImageBuildResult DeviceImage::Fun_BuildImage(const ShowData &show) const
     SectionStarts starts{};
     writeLeadingSections(w, show, show.reservedSettings, programs, starts);
     if (!Fun_BuildStepData(show, plan.patched, w, starts[StepSection]))
-        return {QByteArray(),
-                QStringLiteral("步数据超过%1字节的上限，请减少步数或灯具！").arg(MaxStepDataLength)};
+        return {QByteArray(), {ShowProblem::StepDataTooLarge, 0, 0, MaxStepDataLength, {}}};
     const qsizetype length = w.pos() + plan.tailLength;
     if (length > MaxImageLength)
-        return {QByteArray(), QStringLiteral("演出数据共%1字节，超过%2字节的上限，请减少步数或灯具！")
-                                  .arg(length)
-                                  .arg(MaxImageLength)};
+        return {QByteArray(), {ShowProblem::ImageTooLarge, 0, length, MaxImageLength, {}}};
     writeTrailingSections(w, show, plan, starts);
     Q_ASSERT(w.pos() == length && length <= image.size());
     writeHeader(w, length, starts);
     image.resize(length);
-    return {std::move(image), QString()};
+    return {std::move(image), ShowProblem()};
 }
 
-QString DeviceImage::checkImage(const QByteArray &bytes)
+ShowProblem DeviceImage::checkImage(const QByteArray &bytes)
 {
     if (bytes.size() < HeaderLength)
-        return QStringLiteral("文件太短，不是有效的演出文件！");
+        return {ShowProblem::ImageTooShort};
     const BoundedReader all(bytes, bytes.size());
     if (std::uint32_t(*all.longAt(MagicAt)) != Magic)
-        return QStringLiteral("文件不是有效的演出文件！");
+        return {ShowProblem::NotAShow};
     const std::uint32_t length = std::uint32_t(*all.longAt(LengthAt));
     if (length > std::uint32_t(MaxImageLength))
-        return QStringLiteral("演出文件超过%1字节的上限！").arg(MaxImageLength);
+        return {ShowProblem::ImageLengthTooLarge, 0, 0, MaxImageLength, {}};
     if (length > std::uint32_t(bytes.size()))
-        return QStringLiteral("演出文件不完整，已损坏！");
+        return {ShowProblem::ImageCutShort};
 
     const BoundedReader r(bytes, length);
     const SectionOffsets o = readSectionOffsets(r);
     if (!sectionInside(o[SettingsSection], SettingsLength, r.limit()))
-        return QStringLiteral("演出文件的全局设置已损坏！");
+        return {ShowProblem::SettingsDamaged};
     if (!sectionInside(o[FixtureSection], FixtureTableLength, r.limit()))
-        return QStringLiteral("演出文件的灯具表已损坏！");
+        return {ShowProblem::FixtureTableDamaged};
 
     // Counts above the tables' bounds: the reader and every editor index tables by them.
-    const QString tooManyChannels = QStringLiteral("演出文件中灯具%1的通道数超过%2，文件已损坏！");
+    const auto tooManyChannels = [](int f) {
+        return ShowProblem{ShowProblem::FixtureChannelsDamaged, f, 0, ChannelsPerFixture, {}};
+    };
     for (int f = 1; f <= FixtureCount; ++f)
         if (*r.byteAt(*o[FixtureSection] + (f - 1) * FixtureRecordLength + FixtureChannelsByte) >
             ChannelsPerFixture)
-            return tooManyChannels.arg(f).arg(ChannelsPerFixture);
+            return tooManyChannels(f);
     if (hasTag(r, o, FixtureAddressSection))
         for (int f = 1; f <= FixtureCount; ++f)
             if (r.byteAt(*o[FixtureAddressSection] + (f - 1) * WideRecordLength + WideChannelsByte)
                     .value_or(0) > ChannelsPerFixture)
-                return tooManyChannels.arg(f).arg(ChannelsPerFixture);
+                return tooManyChannels(f);
     if (o[ProgramSection])
         for (int p = 1; p <= ProgramCount; ++p)
             if (r.byteAt(*o[ProgramSection] + (p - 1) * ProgramRecordLength + ProgramStepCountByte)
                     .value_or(0) > MaxStepsPerProgram)
-                return QStringLiteral("演出文件中程序%1的步数超过%2，文件已损坏！")
-                    .arg(p)
-                    .arg(MaxStepsPerProgram);
+                return {ShowProblem::ProgramStepsDamaged, p, 0, MaxStepsPerProgram, {}};
     return {};
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "show/show_data.h"
+#include "show/show_problem.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,11 +14,11 @@
 namespace tz58
 {
 
-// The outcome of a build: the image, or an error text naming the limit the show exceeds.
+// The outcome of a build: the image, or the limit the show exceeds.
 struct ImageBuildResult {
     QByteArray image;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
+    ShowProblem problem;
+    bool ok() const { return !problem.failed(); }
 };
 
 class DeviceImage
@@ -38,10 +39,10 @@ public:
     // or a program's first-step offset beyond its limit) gives an error and no image.
     ImageBuildResult Fun_BuildImage(const ShowData &show) const;
 
-    // Empty when `bytes` can be read as a show image; otherwise the reason (wrong magic, length
-    // field beyond the bytes or the limit, settings or fixture sections outside the bytes, values
-    // no image of the tool can hold). Callers check before they clear the show.
-    static QString checkImage(const QByteArray &bytes);
+    // No problem when `bytes` can be read as a show image; otherwise the reason (wrong magic,
+    // length field beyond the bytes or the limit, settings or fixture sections outside the bytes,
+    // values no image of the tool can hold). Callers check before they clear the show.
+    static ShowProblem checkImage(const QByteArray &bytes);
 
     // Reads an image that passed checkImage into `show` (after the caller's Fun_ClearShow).
     // Never reads outside the image's bytes: a field whose bytes are missing keeps its value.

@@ -47,21 +47,21 @@ QByteArray buildProgramBytes(const ShowData &show, int program)
     return bytes;
 }
 
-QString parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContext &context)
+ProgramFileProblem parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContext &context)
 {
     const int program = context.CurrentProgram;
     if (!isProgramNumber(program))
-        return QString::fromUtf8(ProgramFileText::NoProgram);
+        return ProgramFileProblem::NoProgram;
 
     // The file stands for a buffer of ProgramFile::Size bytes that holds zeros behind its end.
     const auto byteAt = [&bytes](qsizetype i) {
         return i < bytes.size() ? std::uint8_t(bytes[i]) : std::uint8_t(0);
     };
     if (byteAt(0) != std::uint8_t(ProgramFile::Magic))
-        return QString::fromUtf8(ProgramFileText::WrongVersion);
+        return ProgramFileProblem::WrongVersion;
     const Integer stepCount = byteAt(ProgramFile::StepCountPos);
     if (stepCount > MaxStepsPerProgram)
-        return QString::fromUtf8(ProgramFileText::TooManySteps);
+        return ProgramFileProblem::TooManySteps;
 
     show.ProgramStepCount[program] = stepCount;
     show.ProgramRunMode[program] = byteAt(ProgramFile::RunModePos);
@@ -87,25 +87,25 @@ QString parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContex
         break;
     }
     context.CurrentStep = stepCount > 0 ? 1 : 0;
-    return {};
+    return ProgramFileProblem::None;
 }
 
-QString saveProgramFile(const QString &path, const ShowData &show, int program)
+ProgramFileProblem saveProgramFile(const QString &path, const ShowData &show, int program)
 {
     if (!isProgramNumber(program))
-        return QString::fromUtf8(ProgramFileText::NoProgram);
+        return ProgramFileProblem::NoProgram;
     const QByteArray bytes = buildProgramBytes(show, program);
     if (writeFileAtomically(path, bytes) != FileWriteStatus::Written)
-        return QString::fromUtf8(ProgramFileText::SaveFailed);
-    return {};
+        return ProgramFileProblem::SaveFailed;
+    return ProgramFileProblem::None;
 }
 
-QString loadProgramFile(const QString &path, ShowData &show, EditingContext &context)
+ProgramFileProblem loadProgramFile(const QString &path, ShowData &show, EditingContext &context)
 {
     // Bytes beyond the file's fixed size are not read.
     const FileReadResult file = readRegularFile(path, ProgramFile::Size, Oversize::ReadPrefix);
     if (!file.ok())
-        return QString::fromUtf8(ProgramFileText::CannotOpen);
+        return ProgramFileProblem::CannotOpen;
     return parseProgramBytes(file.bytes, show, context);
 }
 

@@ -24,31 +24,31 @@ struct ProgramFile {
     static constexpr auto Extension = "TZ58_CX";
 };
 
-// Texts the operations return.
-namespace ProgramFileText
-{
-inline constexpr auto WrongVersion = "版本信息不对！";
-inline constexpr auto TooManySteps = "程序文件的步数超过200步，不能读取！";
-inline constexpr auto CannotOpen = "程序文件打不开！";
-inline constexpr auto SaveFailed = "程序文件保存失败！";
-inline constexpr auto NoProgram = "没有打开的程序！";
-} // namespace ProgramFileText
+// Why an operation on a program file did not work; the editor puts it into words.
+enum class ProgramFileProblem {
+    None,
+    WrongVersion, // the first byte is not "P"
+    TooManySteps, // the step count is above 200
+    CannotOpen,
+    SaveFailed,
+    NoProgram, // no program is open
+};
 
 // The 858,611 bytes of the file of `program` (1..130); empty for another program number.
 QByteArray buildProgramBytes(const ShowData &show, int program);
 
 // Reads file bytes into `CurrentProgram` of `context`: bytes beyond 858,611 are ignored and a
 // shorter file reads as zeros behind its end. Sets step count, run mode, trigger and steps
-// 1..200, then `CurrentStep` to 1 (0 when the program has no step). Returns empty on success,
+// 1..200, then `CurrentStep` to 1 (0 when the program has no step). Returns None on success,
 // otherwise the reason, and then nothing has changed: the first byte is not "P", the step count
 // is above 200 (it would lead every later reader beyond the step storage), or no program is open.
-QString parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContext &context);
+ProgramFileProblem parseProgramBytes(const QByteArray &bytes, ShowData &show, EditingContext &context);
 
-// Saves `program` to `path` through a QSaveFile. Empty on success, otherwise the reason; a failed
+// Saves `program` to `path` through a QSaveFile. None on success, otherwise the reason; a failed
 // save leaves an existing file as it was.
-QString saveProgramFile(const QString &path, const ShowData &show, int program);
+ProgramFileProblem saveProgramFile(const QString &path, const ShowData &show, int program);
 
 // Reads the first 858,611 bytes of the file at `path` with parseProgramBytes.
-QString loadProgramFile(const QString &path, ShowData &show, EditingContext &context);
+ProgramFileProblem loadProgramFile(const QString &path, ShowData &show, EditingContext &context);
 
 } // namespace tz58

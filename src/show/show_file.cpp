@@ -3,51 +3,41 @@
 
 #include "common/file_io.h"
 
-#include <QDir>
-
 namespace tz58
 {
 
-namespace
-{
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-} // namespace
-
-QString Fun_SaveShowFile(const QString &path, const ShowData &show, const DeviceImage &image)
+ShowProblem Fun_SaveShowFile(const QString &path, const ShowData &show, const DeviceImage &image)
 {
     const ImageBuildResult built = image.Fun_BuildImage(show);
     if (!built.ok())
-        return built.error;
+        return built.problem;
 
     switch (writeFileAtomically(path, built.image)) {
     case FileWriteStatus::Written:
         return {};
     case FileWriteStatus::CannotCreate:
-        return QStringLiteral("无法创建文件 %1！").arg(shown(path));
+        return {ShowProblem::CannotCreate, 0, 0, 0, path};
     case FileWriteStatus::WriteFailed:
         break;
     }
-    return QStringLiteral("写入文件 %1 失败！").arg(shown(path));
+    return {ShowProblem::WriteFailed, 0, 0, 0, path};
 }
 
-QString Fun_LoadShowFile(const QString &path, ShowData &show, DeviceImage &image)
+ShowProblem Fun_LoadShowFile(const QString &path, ShowData &show, DeviceImage &image)
 {
     const FileReadResult file = readRegularFile(path, DeviceImage::MaxImageLength);
     switch (file.status) {
     case FileReadResult::Read:
         break;
     case FileReadResult::TooLarge:
-        return QStringLiteral("文件超过%1字节，不是有效的演出文件！").arg(DeviceImage::MaxImageLength);
+        return {ShowProblem::FileTooLarge, 0, 0, DeviceImage::MaxImageLength, path};
     case FileReadResult::ReadFailed:
-        return QStringLiteral("读取文件 %1 失败！").arg(shown(path));
+        return {ShowProblem::ReadFailed, 0, 0, 0, path};
     default:
-        return QStringLiteral("无法打开文件 %1！").arg(shown(path));
+        return {ShowProblem::CannotOpen, 0, 0, 0, path};
     }
     const QByteArray &bytes = file.bytes;
-    if (QString problem = DeviceImage::checkImage(bytes); !problem.isEmpty())
+    if (ShowProblem problem = DeviceImage::checkImage(bytes); problem.failed())
         return problem;
     show.Fun_ClearShow();
     image.Fun_ParseImage(bytes, show);

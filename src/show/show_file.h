@@ -3,6 +3,7 @@
 
 #include "show/device_image.h"
 #include "show/show_data.h"
+#include "show/show_problem.h"
 
 #include <QString>
 
@@ -10,13 +11,13 @@ namespace tz58
 {
 
 // Builds the image of `show` and writes exactly it to `path`, replacing the file only once the
-// whole image is written. Returns an empty text on success, otherwise a short message; a show
-// that does not fit or a failed write leaves an existing file as it was.
-QString Fun_SaveShowFile(const QString &path, const ShowData &show, const DeviceImage &image);
+// whole image is written. Returns no problem on success; a show that does not fit or a failed
+// write leaves an existing file as it was.
+ShowProblem Fun_SaveShowFile(const QString &path, const ShowData &show, const DeviceImage &image);
 
 // Reads the show file at `path` into `show`. The file is checked before anything of `show` is
-// touched: an unreadable, oversized or damaged file gives a message and leaves the show as it
-// was. Otherwise the show is cleared and the image read. Returns an empty text on success.
-QString Fun_LoadShowFile(const QString &path, ShowData &show, DeviceImage &image);
+// touched: an unreadable, oversized or damaged file gives its problem and leaves the show as it
+// was. Otherwise the show is cleared and the image read, and no problem is returned.
+ShowProblem Fun_LoadShowFile(const QString &path, ShowData &show, DeviceImage &image);
 
 } // namespace tz58

@@ -55,7 +55,6 @@ public:
     // Changes whenever the show moves in the history (a step made, joined, undone or redone, or
     // a new history): equal revisions mean the show has not changed in between.
     quint64 revision() const { return revision_; }
-    const QUndoStack &stack() const { return stack_; }
 
 signals:
     void canUndoChanged(bool canUndo);

@@ -382,12 +382,13 @@ ShowJsonImport ShowJson::importShow(const QByteArray &json)
     return result;
 }
 
-ImageBuildResult ShowJson::buildImage(const QByteArray &json)
+ShowJsonBuild ShowJson::buildImage(const QByteArray &json)
 {
     ShowJsonImport imported = importShow(json);
     if (!imported.ok())
-        return {QByteArray(), imported.error};
-    return DeviceImage().Fun_BuildImage(*imported.show);
+        return {QByteArray(), imported.error, {}};
+    ImageBuildResult built = DeviceImage().Fun_BuildImage(*imported.show);
+    return {std::move(built.image), QString(), built.problem};
 }
 
 } // namespace tz58

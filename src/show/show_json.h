@@ -37,6 +37,15 @@ struct ShowJsonImport {
     bool ok() const { return error.isEmpty(); }
 };
 
+// The outcome of an import and build: the image, or why there is none (the import's error by
+// JSON path, or the builder's problem with a show that does not fit).
+struct ShowJsonBuild {
+    QByteArray image;
+    QString error;
+    ShowProblem problem;
+    bool ok() const { return error.isEmpty() && !problem.failed(); }
+};
+
 class ShowJson
 {
 public:
@@ -52,8 +61,7 @@ public:
     static ShowJsonImport importShow(const QByteArray &json);
 
     // Imports `json` and builds the device image of the result, as a save or a download would.
-    // The error is the import's or the builder's (a show that does not fit).
-    static ImageBuildResult buildImage(const QByteArray &json);
+    static ShowJsonBuild buildImage(const QByteArray &json);
 };
 
 } // namespace tz58

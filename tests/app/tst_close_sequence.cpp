@@ -4,6 +4,7 @@
 #include "../link/fake_links.h"
 #include "../support/service_fakes.h"
 #include "app/close_sequence.h"
+#include "app/tool_texts.h"
 #include "common/clock.h"
 #include "link/frame_protocol.h"
 #include "link/link_manager.h"
@@ -97,7 +98,7 @@ private slots:
         // The link is cleared for 100 ms, then the two F4 frames leave on the next cycles.
         rig.runUntil(asked + 180);
         QCOMPARE(rig.serial.frames, (QByteArrayList{F4Frame, F4Frame}));
-        QCOMPARE(rig.manager.caption(), QStringLiteral("[未连接]TZ-58S A10"));
+        QCOMPARE(linkCaptionText(rig.manager.caption()), QStringLiteral("[未连接]TZ-58S A10"));
         QCOMPARE(quit.count(), 0);
         QVERIFY(rig.serial.isOpen());
 

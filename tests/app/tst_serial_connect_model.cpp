@@ -2,6 +2,7 @@
 // port stored at once, the device a port number stands for, and the Wi-Fi address defaults.
 #include "../support/socat_pair.h"
 #include "app/serial_connect_model.h"
+#include "app/tool_texts.h"
 #include "app/wifi_endpoint.h"
 #include "common/clock.h"
 #include "link/link.h"
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(rig.link.manager().linkKind(), LinkKind::None);
         QVERIFY(rig.model.Command串口连接_Click(QStringLiteral("3"), QStringLiteral("9600")));
         QCOMPARE(rig.link.manager().linkKind(), LinkKind::Serial);
-        QCOMPARE(rig.link.manager().serialLog(), QStringLiteral("正在连接串口 3\r\n"));
+        QCOMPARE(connectLogText(rig.link.manager().serialLog()), QStringLiteral("正在连接串口 3\r\n"));
     }
 
     void portNumbersNameTheirDevicesAndWhetherTheyMayBeOpened_data()

@@ -41,7 +41,7 @@ struct Rig {
         auto other = std::make_unique<ShowData>();
         other->PowerOnScene = scene;
         const QString path = dir.filePath(name);
-        return tz58::Fun_SaveShowFile(path, *other, image).isEmpty() ? path : QString();
+        return tz58::Fun_SaveShowFile(path, *other, image).failed() ? QString() : path;
     }
 };
 
@@ -127,7 +127,7 @@ private slots:
         other->PowerOnScene = 7;
         other->FanAddress[2] = 40;
         const QString path = rig.dir.filePath(QStringLiteral("a.TZ58"));
-        QVERIFY(tz58::Fun_SaveShowFile(path, *other, rig.image).isEmpty());
+        QVERIFY(!tz58::Fun_SaveShowFile(path, *other, rig.image).failed());
         rig.dialogs.openPath = path;
         rig.document.setModified(true);
         rig.messages.saveAnswers = {SaveAnswer::Discard};
@@ -160,7 +160,7 @@ private slots:
         other->PowerOnScene = 9;
         const QString path = rig.dir.filePath(QStringLiteral("演出 一.TZ58"));
         if (exists)
-            QVERIFY(tz58::Fun_SaveShowFile(path, *other, rig.image).isEmpty());
+            QVERIFY(!tz58::Fun_SaveShowFile(path, *other, rig.image).failed());
         rig.show->PowerOnScene = 2;
         rig.document.setModified(true);
         rig.messages.saveAnswers = answers;
@@ -247,12 +247,12 @@ private slots:
         QCOMPARE(rig.dialogs.calls.contains(QStringLiteral("open TZ58")), loaded);
         if (!savedTo.isEmpty()) {
             auto saved = std::make_unique<ShowData>();
-            QVERIFY(tz58::Fun_LoadShowFile(rig.dir.filePath(savedTo), *saved, rig.image).isEmpty());
+            QVERIFY(!tz58::Fun_LoadShowFile(rig.dir.filePath(savedTo), *saved, rig.image).failed());
             QCOMPARE(saved->PowerOnScene, 5);
         }
         if (hasFile && savedTo.isEmpty()) {
             auto kept = std::make_unique<ShowData>();
-            QVERIFY(tz58::Fun_LoadShowFile(current, *kept, rig.image).isEmpty());
+            QVERIFY(!tz58::Fun_LoadShowFile(current, *kept, rig.image).failed());
             QCOMPARE(kept->PowerOnScene, 1);
         }
     }

@@ -1,6 +1,8 @@
 // Tests of one controller of a download to several: where a target that is stopped from outside
 // stands (against a controller in this process that falls silent at a chosen command), and the
 // words for a serial port that cannot be opened.
+#include "app/tool_texts.h"
+#include "cli/english_texts.h"
 #include "common/clock.h"
 #include "download/download_target.h"
 #include "link/frame_codec.h"
@@ -88,8 +90,8 @@ private slots:
         if (waitFor == u"block 3")
             QTRY_VERIFY_WITH_TIMEOUT(target.bytesDone() == 400, 30000);
         else
-            QTRY_COMPARE_WITH_TIMEOUT(target.stepText(), waitFor, 30000);
-        QCOMPARE(target.stopPoint(), stopPoint);
+            QTRY_COMPARE_WITH_TIMEOUT(english::targetStepText(target), waitFor, 30000);
+        QCOMPARE(english::stopPointText(target.stopPoint()), stopPoint);
         QCOMPARE(target.finished(), stopPoint.isEmpty());
     }
 
@@ -119,8 +121,12 @@ private slots:
         QFETCH(QString, user);
         const LinkProblemReport report{LinkProblem(problem), QStringLiteral("/dev/ttyUSB9"),
                                        QStringLiteral("Device or resource busy")};
-        QCOMPARE(DownloadTarget::serialOpenProblemText(report, 7), english);
-        QCOMPARE(DownloadTarget::userSerialOpenProblemText(report, 7), user);
+        QCOMPARE(english::serialOpenProblemText(report, 7), english);
+        QCOMPARE(serialOpenProblemText(report, 7), user);
+        // A target that failed to open its port says so after its step, in either language.
+        const DownloadTargetFailure failure{DownloadTargetFailure::SerialOpenFailed, {}, 7, {}, report};
+        QCOMPARE(english::targetFailureText(failure), QStringLiteral("connect: ") + english);
+        QCOMPARE(targetFailureText(failure), QStringLiteral("连接失败：") + user);
     }
 
     // Through the path a user takes: a device that does not exist, given by its path or as the
@@ -135,7 +141,7 @@ private slots:
                                   SerialPortDirectory(ports.path()));
             target.start(QByteArray(10, 'x'));
             QVERIFY(target.finished());
-            QCOMPARE(target.failureText(),
+            QCOMPARE(english::targetFailureText(target.failure()),
                      QStringLiteral("connect: no such device ") + ports.filePath(QStringLiteral("gone")));
         }
     }

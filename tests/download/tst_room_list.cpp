@@ -1,6 +1,8 @@
 // Tests of room lists: CSV with quotes, a header, a byte-order mark and CRLF; every refused file
 // named with its line, every bad line listed in order; the written file read back; and the checks of one room
 // against others.
+#include "app/tool_texts.h"
+#include "cli/english_texts.h"
 #include "download/room_list.h"
 
 #include <QTemporaryDir>
@@ -40,7 +42,7 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QStringList, links);
         const RoomListRead read = RoomList::parse(csv);
-        QVERIFY2(read.ok(), qPrintable(RoomList::englishText(read.problem)));
+        QVERIFY2(read.ok(), qPrintable(english::roomListProblemText(read.problem)));
         QStringList gotNames;
         QStringList gotLinks;
         for (const Room &room : read.rooms) {
@@ -102,8 +104,8 @@ private slots:
         QCOMPARE(read.problem.line, line);
         QVERIFY(read.rooms.isEmpty());
         if (!english.isEmpty())
-            QCOMPARE(RoomList::englishText(read.problem), english);
-        const QString user = RoomList::userText(read.problem);
+            QCOMPARE(english::roomListProblemText(read.problem), english);
+        const QString user = roomListProblemText(read.problem);
         QVERIFY(!user.isEmpty());
         if (line > 0)
             QVERIFY2(user.startsWith(QStringLiteral("第 %1 行：").arg(line)), qPrintable(user));
@@ -147,7 +149,7 @@ private slots:
             found << p.line;
         QCOMPARE(found, lines);
         QCOMPARE(read.problem.line, lines.first());
-        QCOMPARE(RoomList::userText(read.problems), user);
+        QCOMPARE(roomListProblemsText(read.problems), user);
     }
 
     void filesAreWrittenAndRead()

@@ -1,6 +1,8 @@
 // Tests of the download sequence on a manual clock: frames, status texts, progress, the time
 // limits of every wait, replies outside a wait, a show that does not fit and a second start.
 #include "../support/fake_transport.h"
+#include "app/tool_texts.h"
+#include "cli/english_texts.h"
 #include "common/clock.h"
 #include "common/hex_text.h"
 #include "download/download_progress.h"
@@ -40,8 +42,9 @@ public:
         : image(patternImage(imageSize)), clock(100000), protocol(clock), download(protocol, clock)
     {
         protocol.setTransport(&transport);
-        QObject::connect(&download, &ShowDownload::statusChanged,
-                         [this](const QString &text) { statuses << text; });
+        QObject::connect(&download, &ShowDownload::statusChanged, [this](const ShowDownload::Status &status) {
+            statuses << downloadStatusText(status);
+        });
         QObject::connect(&download, &ShowDownload::stepChanged, [this](Step step) {
             steps << step;
             stepTimes[step] = clock.nowMs();
@@ -78,7 +81,7 @@ public:
         return download.start([this] {
             ++builds;
             queueAtBuild = protocol.SendQueue();
-            return ImageBuildResult{image, buildError};
+            return ImageBuildResult{image, buildProblem};
         });
     }
 
@@ -164,7 +167,7 @@ public:
     };
 
     QByteArray image;
-    QString buildError;
+    ShowProblem buildProblem;
     ManualClock clock;
     FrameProtocol protocol;
     FakeTransport transport;
@@ -230,7 +233,7 @@ private slots:
         QFETCH(qint64, done);
         QFETCH(int, percent);
         QCOMPARE(progressPercent(total, done), percent);
-        QCOMPARE(progressText(QStringLiteral("下载 "), total, done),
+        QCOMPARE(downloadStatusText({ShowDownload::Status::Writing, progressPercent(total, done)}),
                  "下载 " + QString::number(percent) + '%');
     }
 
@@ -390,7 +393,7 @@ private slots:
         QCOMPARE(rig.failures.size(), 1);
         QCOMPARE(rig.failures.first().step, step);
         QCOMPARE(rig.failures.first().block, block);
-        QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
+        QVERIFY(downloadFailureMessage(rig.failures.first()).startsWith(QStringLiteral("下载失败！\n")));
         QCOMPARE(rig.successes, 0);
         // The tick runs every 5 ms: the failure comes on the first tick after the limit.
         QVERIFY2(rig.failedAt > queuedAt + limit && rig.failedAt <= queuedAt + limit + 5,
@@ -544,7 +547,7 @@ private slots:
         QCOMPARE(rig.failures.size(), 1);
         QCOMPARE(rig.failures.first().step, resetIn);
         QCOMPARE(rig.failures.first().block, resetIn == Step::WriteBlocks ? blocksAcknowledged + 1 : 0);
-        QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
+        QVERIFY(downloadFailureMessage(rig.failures.first()).startsWith(QStringLiteral("下载失败！\n")));
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
         QVERIFY(!rig.download.isRunning());
         QVERIFY(rig.protocol.queue().isEmpty());
@@ -573,13 +576,15 @@ private slots:
     void showThatDoesNotFitFailsWithItsMessage()
     {
         Rig rig;
-        rig.buildError = QStringLiteral("步数据超出设备容量！");
+        rig.buildProblem = {ShowProblem::StepDataTooLarge, 0, 0, DeviceImage::MaxStepDataLength};
         rig.start();
         rig.runToEnd();
         QCOMPARE(rig.builds, 1);
         QCOMPARE(rig.failures.size(), 1);
         QCOMPARE(rig.failures.first().step, Step::BuildImage);
-        QCOMPARE(rig.failures.first().message, rig.buildError);
+        QCOMPARE(rig.failures.first().cause, ShowDownload::Cause::ImageNotBuilt);
+        QCOMPARE(rig.failures.first().imageProblem.kind, ShowProblem::StepDataTooLarge);
+        QCOMPARE(rig.failures.first().imageProblem.limit, DeviceImage::MaxStepDataLength);
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
         rig.run(3000);
         // "91 00" had been queued before the build and still goes; no block follows.
@@ -717,7 +722,7 @@ private slots:
         rig.start();
         rig.runToEnd(120000);
         rig.run(50);
-        QVERIFY2(rig.failures.isEmpty(), qPrintable(ShowDownload::englishDescription(rig.failures.value(0))));
+        QVERIFY2(rig.failures.isEmpty(), qPrintable(english::downloadFailureText(rig.failures.value(0))));
         QCOMPARE(rig.successes, 1);
         QVERIFY(rig.sentOneWholeDownload(0));
         QCOMPARE(rig.download.blocksDone(), 4281);
@@ -810,8 +815,7 @@ private slots:
         QCOMPARE(rig.failures.size(), 1);
         QCOMPARE(rig.failures.first().step, cancelIn);
         QCOMPARE(rig.failures.first().cause, ShowDownload::Cause::Cancelled);
-        QCOMPARE(rig.failures.first().message, QStringLiteral("下载已取消"));
-        QCOMPARE(ShowDownload::userMessage(rig.failures.first()), QStringLiteral("下载已取消"));
+        QCOMPARE(downloadFailureMessage(rig.failures.first()), QStringLiteral("下载已取消"));
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
         QVERIFY(!rig.download.isRunning());
         QVERIFY(rig.protocol.queue().isEmpty());
@@ -882,7 +886,7 @@ private slots:
             << all << "build" << Step::Idle << 0 << C::ImageNotBuilt
             << "下载失败！\n生成设备数据：步数据超过6097000字节的上限，请减少步数或灯具！"
             << "image build: the show does not fit into the controller's image "
-               "(步数据超过6097000字节的上限，请减少步数或灯具！)";
+               "(the step data exceeds the limit of 6097000 bytes; use fewer steps or fixtures)";
         QTest::newRow("cancelled at block 1")
             << all << "cancel" << Step::WriteBlocks << 0 << C::Cancelled << "下载已取消"
             << "block 1 of 18: cancelled";
@@ -901,7 +905,7 @@ private slots:
         rig.answerFrames = answered;
         rig.transport.open = event != u"closed";
         if (event == u"build")
-            rig.buildError = QStringLiteral("步数据超过6097000字节的上限，请减少步数或灯具！");
+            rig.buildProblem = {ShowProblem::StepDataTooLarge, 0, 0, DeviceImage::MaxStepDataLength};
         rig.start();
         if (at != Step::Idle) {
             for (int i = 0;
@@ -921,8 +925,8 @@ private slots:
         QCOMPARE(rig.failures.size(), 1);
         const ShowDownload::Failure &failure = rig.failures.first();
         QCOMPARE(failure.cause, cause);
-        QCOMPARE(ShowDownload::userMessage(failure), message);
-        QCOMPARE(ShowDownload::englishDescription(failure), english);
+        QCOMPARE(downloadFailureMessage(failure), message);
+        QCOMPARE(english::downloadFailureText(failure), english);
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
     }
 

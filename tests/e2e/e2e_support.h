@@ -99,7 +99,7 @@ inline std::unique_ptr<ShowData> patchedShow(int fixtures, int programs, int ste
 inline QByteArray saveShow(const QString &path, const ShowData &show)
 {
     const DeviceImage coder;
-    if (!Fun_SaveShowFile(path, show, coder).isEmpty())
+    if (Fun_SaveShowFile(path, show, coder).failed())
         return {};
     return coder.Fun_BuildImage(show).image;
 }

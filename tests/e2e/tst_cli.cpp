@@ -9,14 +9,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace tz58;
 
 namespace
 {
+
+// True when `text` holds a CJK character or full-width punctuation: the command line speaks
+// English only.
+bool hasChinese(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
+    });
+}
 
 struct Run {
     int exitCode = -1;
@@ -94,7 +106,7 @@ QByteArray expectedExport(const QString &showPath)
 {
     auto show = std::make_unique<ShowData>();
     DeviceImage image;
-    if (!Fun_LoadShowFile(showPath, *show, image).isEmpty())
+    if (Fun_LoadShowFile(showPath, *show, image).failed())
         return QByteArray();
     return ShowJson::exportShow(*show);
 }
@@ -120,7 +132,7 @@ private slots:
         const auto show = smallShow();
         show->reservedSettings[0] = 7;
         show->reservedSettings[62] = 200;
-        QCOMPARE(Fun_SaveShowFile(show_, *show, image), QString());
+        QCOMPARE(Fun_SaveShowFile(show_, *show, image).kind, ShowProblem::None);
         QVERIFY(writeFile(path("notashow.TZ58"), "hello"));
         // A partial JSON show: everything it leaves out is 0.
         QVERIFY(writeFile(path("partial.json"), R"({"format": "tz58-show", "version": 1,
@@ -255,6 +267,7 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
         QVERIFY2(run.err.startsWith("tz58-cli: <stdin>: "), run.err.constData());
+        QVERIFY2(!hasChinese(QString::fromUtf8(run.err)), run.err.constData());
     }
 
     void failuresReportOneLine_data()
@@ -265,13 +278,14 @@ private slots:
 
         const QString missingShow = path("missing.TZ58");
         const QString noDir = path("nodir/out.json");
-        QTest::newRow("info missing file") << QStringList{"info", missingShow} << missingShow
-                                           << QStringLiteral("无法打开文件 %1！").arg(missingShow);
+        QTest::newRow("info missing file")
+            << QStringList{"info", missingShow} << missingShow << QStringLiteral("cannot open the file");
         QTest::newRow("info not a show")
             << QStringList{"info", path("notashow.TZ58")} << path("notashow.TZ58")
-            << QStringLiteral("文件太短，不是有效的演出文件！");
+            << QStringLiteral("too short to be a show file");
         QTest::newRow("export not a show")
-            << QStringList{"export", path("notashow.TZ58")} << path("notashow.TZ58") << QString();
+            << QStringList{"export", path("notashow.TZ58")} << path("notashow.TZ58")
+            << QStringLiteral("too short to be a show file");
         QTest::newRow("export unwritable") << QStringList{"export", show_, "-o", noDir} << noDir << QString();
         QTest::newRow("import bad value")
             << QStringList{"import", path("bad.json"), "-o", path("never.TZ58")} << path("bad.json")
@@ -306,6 +320,9 @@ private slots:
         QVERIFY2(err.endsWith(u'\n') && err.count(u'\n') == 1, qPrintable(err));
         const QString head = QStringLiteral("tz58-cli: %1: ").arg(file);
         QVERIFY2(err.startsWith(head) && err.size() > head.size() + 1, qPrintable(err));
+        // The program's own words are English; a value quoted from the user's file may not be.
+        static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
+        QVERIFY2(!hasChinese(err.mid(head.size()).remove(quoted)), qPrintable(err));
         if (!problem.isEmpty())
             QCOMPARE(err, head + problem + u'\n');
         QVERIFY(!QFile::exists(path("never.TZ58")));
@@ -328,7 +345,7 @@ private slots:
         const QString show = path("limited.TZ58");
         const QString json = path("limited.json");
         QTest::newRow("import") << QStringList{"import", path("partial.json"), "-o", show} << show
-                                << QStringLiteral("写入文件 %1 失败！").arg(show);
+                                << QStringLiteral("write failed");
         QTest::newRow("export") << QStringList{"export", show_, "-o", json} << json
                                 << QStringLiteral("write failed");
     }

@@ -70,7 +70,7 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         show_ = dir_.filePath(QStringLiteral("show.TZ58"));
-        QCOMPARE(Fun_SaveShowFile(show_, *rig(), DeviceImage()), QString());
+        QCOMPARE(Fun_SaveShowFile(show_, *rig(), DeviceImage()).kind, ShowProblem::None);
     }
 
     void writesARainbow()
@@ -85,7 +85,7 @@ private slots:
         QVERIFY(run.out.contains(QStringLiteral("wrote 24 steps")));
         auto show = std::make_unique<ShowData>();
         DeviceImage image;
-        QCOMPARE(Fun_LoadShowFile(out, *show, image), QString());
+        QCOMPARE(Fun_LoadShowFile(out, *show, image).kind, ShowProblem::None);
         QCOMPARE(int(show->ProgramStepCount[7]), 24);
         for (int s = 1; s <= 24; ++s) {
             QCOMPARE(int(show->StepDuration[7][s]), 5);
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         auto show = std::make_unique<ShowData>();
         DeviceImage image;
-        QCOMPARE(Fun_LoadShowFile(out, *show, image), QString());
+        QCOMPARE(Fun_LoadShowFile(out, *show, image).kind, ShowProblem::None);
         QCOMPARE(int(show->ProgramStepCount[5]), 194);
         QCOMPARE(int(show->ChannelValue(5, 5, 3, 1)), 150);
         QCOMPARE(int(show->ChannelValue(5, 5, 3, 2)), 120);

@@ -2,6 +2,7 @@
 // pseudo-terminal pair, on the steady clock: connect, no controller, the download of the empty
 // show and of a larger one, stale commands, a connect during a download, a false frame header,
 // and every fault the simulator injects.
+#include "app/tool_texts.h"
 #include "common/clock.h"
 #include "common/scheduler.h"
 #include "download/show_download.h"
@@ -36,8 +37,9 @@ public:
         download = std::make_unique<ShowDownload>(link_->protocol(), clock);
         scheduler.setLinkCycle([this] { link_->Fun_LinkCycle(); });
         scheduler.start();
-        QObject::connect(download.get(), &ShowDownload::statusChanged,
-                         [this](const QString &s) { statuses << s; });
+        QObject::connect(
+            download.get(), &ShowDownload::statusChanged,
+            [this](const ShowDownload::Status &status) { statuses << downloadStatusText(status); });
         QObject::connect(download.get(), &ShowDownload::failed, [this](const ShowDownload::Failure &f) {
             failures << f;
             failedAtMs = clock.nowMs();
@@ -159,17 +161,18 @@ private slots:
         LinkRig &rig = *line.rig;
         QSignalSpy unlocked(&rig.manager(), &LinkManager::menusUnlocked);
         line.connect();
-        QCOMPARE(rig.manager().caption(), "[未连接]" + Model);
+        QCOMPARE(linkCaptionText(rig.manager().caption()), "[未连接]" + Model);
 
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 30000);
         QVERIFY(rig.waitConnectFinished());
         QCOMPARE(unlocked.size(), 1);
         if (serial) {
-            QCOMPARE(rig.manager().serialLog(), QStringLiteral("正在连接串口 7\r\n连接成功！"));
-            QCOMPARE(rig.manager().caption(), "[已连接-串口]" + Model);
+            QCOMPARE(connectLogText(rig.manager().serialLog()),
+                     QStringLiteral("正在连接串口 7\r\n连接成功！"));
+            QCOMPARE(linkCaptionText(rig.manager().caption()), "[已连接-串口]" + Model);
         } else {
-            QCOMPARE(rig.manager().wifiLog(), QStringLiteral("正在连接设备 \r\n连接成功！"));
-            QCOMPARE(rig.manager().caption(), "[已连接-Wifi]" + Model);
+            QCOMPARE(connectLogText(rig.manager().wifiLog()), QStringLiteral("正在连接设备 \r\n连接成功！"));
+            QCOMPARE(linkCaptionText(rig.manager().caption()), "[已连接-Wifi]" + Model);
             QVERIFY(sim.waitForLine("connected 127.0.0.1:", 30000));
         }
         QCOMPARE(sim.count("handshake"), 1);
@@ -198,8 +201,8 @@ private slots:
         // The connect has given up; nothing of it is left to unlock the menus later.
         QVERIFY(rig.waitConnectFinished());
         QCOMPARE(unlocked.size(), 0);
-        QCOMPARE(rig.manager().caption(), "[未连接]" + Model);
-        QCOMPARE(serial ? rig.manager().serialLog() : rig.manager().wifiLog(),
+        QCOMPARE(linkCaptionText(rig.manager().caption()), "[未连接]" + Model);
+        QCOMPARE(serial ? connectLogText(rig.manager().serialLog()) : connectLogText(rig.manager().wifiLog()),
                  serial ? QStringLiteral("正在连接串口 7\r\n") : QStringLiteral("正在连接设备 \r\n"));
     }
 
@@ -330,13 +333,13 @@ private slots:
         rig.connectSerial();
         QCOMPARE(rig.failures.size(), 1);
         QCOMPARE(rig.failures.first().step, Step::WriteBlocks);
-        QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
+        QCOMPARE(rig.failures.first().cause, ShowDownload::Cause::LinkReset);
         QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
         QVERIFY(!rig.download->isRunning());
 
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager().isConnected(), 30000);
         QVERIFY(rig.waitConnectFinished());
-        QCOMPARE(rig.manager().caption(), "[已连接-串口]" + Model);
+        QCOMPARE(linkCaptionText(rig.manager().caption()), "[已连接-串口]" + Model);
         QVERIFY(rig.link_->protocol().Fun_QueueCommand(Marker));
         QVERIFY(serialSim.waitForLine(MarkerEvent, 5000));
         QCOMPARE(commandEvents(serialSim.lines()), (QStringList{QStringLiteral("handshake"), MarkerEvent}));
@@ -375,7 +378,8 @@ private slots:
         };
         QVERIFY(connect(firstSerial));
         QVERIFY(connect(secondSerial));
-        QCOMPARE(secondSerial ? rig.manager().serialLog() : rig.manager().wifiLog(),
+        QCOMPARE(secondSerial ? connectLogText(rig.manager().serialLog())
+                              : connectLogText(rig.manager().wifiLog()),
                  (secondSerial ? QStringLiteral("正在连接串口 7\r\n") : QStringLiteral("正在连接设备 \r\n")) +
                      QStringLiteral("连接成功！"));
         QVERIFY(sim.count("false header after the handshake reply") >= 2);
@@ -473,7 +477,6 @@ private slots:
             QVERIFY2(rig.failures.size() == 1, name);
             QVERIFY2(rig.failures.first().step == c.failStep, name);
             QCOMPARE(rig.failures.first().block, c.failBlock);
-            QCOMPARE(rig.failures.first().message, QStringLiteral("下载失败！"));
             QCOMPARE(rig.statuses.last(), QStringLiteral("下载失败！0%"));
             QCOMPARE(rig.statuses.at(rig.statuses.size() - 2), c.statusBefore);
             QVERIFY2(rig.failures.first().cause == c.cause, name);

@@ -52,7 +52,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(QByteArray("Q\x01\x00\x00", 4)), 4);
         file.close();
-        QCOMPARE(t.editor->programFile().loadProgram(path), QString::fromUtf8(ProgramFileText::WrongVersion));
+        QCOMPARE(t.editor->programFile().loadProgram(path), QStringLiteral("版本信息不对！"));
         QCOMPARE(int(t.show->ProgramStepCount[5]), 2);
         QCOMPARE(int(t.context.CurrentStep), 2);
     }
@@ -98,7 +98,7 @@ private slots:
         EditorFixture t;
         t.open(5);
         const QString path = t.dir.filePath(QStringLiteral("missing/folder/p.TZ58_CX"));
-        QCOMPARE(t.editor->programFile().saveProgram(path), QString::fromUtf8(ProgramFileText::SaveFailed));
+        QCOMPARE(t.editor->programFile().saveProgram(path), QStringLiteral("程序文件保存失败！"));
     }
 
     void cancelledDialogsDoNothing()

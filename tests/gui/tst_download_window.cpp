@@ -2,11 +2,12 @@
 // percentages, the green bar, the button, the menu entry and the connects held off while a
 // download runs, "下载成功！" at 100%, and a failure told in a message box before "下载失败！0%".
 #include "../support/window_input.h"
+#include "app/download_feedback.h"
 #include "app/download_window.h"
 #include "app/serial_connect_dialog.h"
+#include "app/tool_texts.h"
 #include "app/wifi_connect_dialog.h"
 #include "connected_tool.h"
-#include "download/download_feedback.h"
 #include "download/show_download.h"
 #include "link/frame_protocol.h"
 #include "scenes/widgets/global_settings_window.h"
@@ -39,8 +40,9 @@ int greenColumns(const ProgressPictureWidget &picture)
 struct DownloadRig : ConnectedTool {
     explicit DownloadRig(const QStringList &simOptions = {}) : ConnectedTool(simOptions)
     {
-        QObject::connect(&tool.download, &ShowDownload::statusChanged, &tool.download,
-                         [this](const QString &text) { statuses << text; });
+        QObject::connect(
+            &tool.download, &ShowDownload::statusChanged, &tool.download,
+            [this](const ShowDownload::Status &status) { statuses << downloadStatusText(status); });
     }
     QStringList statuses;
 };
@@ -183,11 +185,12 @@ private slots:
         rig.statuses.clear();
         const auto *picture = control<ProgressPictureWidget>(download, QStringLiteral("Picture进度"));
         int greenWhenErasing = -1;
-        const auto erasing = QObject::connect(
-            &rig.tool.download, &ShowDownload::statusChanged, &download, [&](const QString &text) {
-                if (text == QStringLiteral("正在擦除...") && greenWhenErasing < 0)
-                    greenWhenErasing = greenColumns(*picture);
-            });
+        const auto erasing =
+            QObject::connect(&rig.tool.download, &ShowDownload::statusChanged, &download,
+                             [&](const ShowDownload::Status &status) {
+                                 if (status.kind == ShowDownload::Status::Erasing && greenWhenErasing < 0)
+                                     greenWhenErasing = greenColumns(*picture);
+                             });
         rig.tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QCOMPARE(control<QLabel>(download, QStringLiteral("Label显示"))->text(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(rig.statuses.value(1), QStringLiteral("正在擦除..."), 30000);

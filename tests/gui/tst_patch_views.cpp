@@ -133,7 +133,7 @@ private slots:
     {
         Tool t;
         t.openProgram();
-        t.window.CD配接总览_Click();
+        t.window.onPatchOverviewTriggered();
         QTableWidget &list = t.window.patchOverviewWindow().fixtureList();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         const QRect row = list.visualItemRect(list.item(1, 0));
@@ -148,7 +148,7 @@ private slots:
     {
         Tool t;
         t.openProgram();
-        t.window.CD配接总览_Click();
+        t.window.onPatchOverviewTriggered();
         QTableWidget &list = t.window.patchOverviewWindow().fixtureList();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         const int lastRow = list.rowCount() - 1;
@@ -168,7 +168,7 @@ private slots:
         t.tool.desktop.history().restart();
         patchFixture(*t.tool.show, 4, 2, 2);
         t.tool.desktop.history().commit();
-        t.window.CD配接总览_Click();
+        t.window.onPatchOverviewTriggered();
         PatchOverviewWindow &overview = t.window.patchOverviewWindow();
         QVERIFY(overview.overview().cell(2).overlapped);
         QCOMPARE(overview.fixtureList().rowCount(), 4);

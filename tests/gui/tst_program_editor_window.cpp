@@ -846,8 +846,8 @@ void TestProgramEditorWindow::remarkBoxesHoldWhatTheShowKeeps()
     // What the boxes show is what a saved show brings back.
     DeviceImage image;
     const ImageBuildResult built = image.Fun_BuildImage(*rig.show);
-    QVERIFY2(built.ok(), qPrintable(built.error));
-    QCOMPARE(DeviceImage::checkImage(built.image), QString());
+    QVERIFY2(built.ok(), qPrintable(QString::number(built.problem.kind)));
+    QCOMPARE(DeviceImage::checkImage(built.image).kind, ShowProblem::None);
     auto reloaded = std::make_unique<ShowData>();
     image.Fun_ParseImage(built.image, *reloaded);
     QCOMPARE(reloaded->ChannelRemark[3][1], rig.remarkBox(1)->text());
@@ -1039,7 +1039,7 @@ void TestProgramEditorWindow::programFileSaveAndLoad()
     file.close();
     rig.dialogs.openPath = wrong;
     Rig::click(rig.button(QStringLiteral("Command读取电脑文件")));
-    QCOMPARE(rig.messages.shown, QStringList{QString::fromUtf8(ProgramFileText::WrongVersion)});
+    QCOMPARE(rig.messages.shown, QStringList{QStringLiteral("版本信息不对！")});
     QCOMPARE(rig.show->ProgramStepCount[20], Integer(3));
     rig.dialogs.openPath.clear();
     Rig::click(rig.button(QStringLiteral("Command读取电脑文件")));
@@ -1067,7 +1067,7 @@ void TestProgramEditorWindow::programFileReadAsksAboutAChangedProgram()
     QVERIFY(rig.ready());
     buildProgram(*rig.show, 20, 5);
     const QString other = rig.dir.filePath(QStringLiteral("five.TZ58_CX"));
-    QVERIFY(saveProgramFile(other, *rig.show, 20).isEmpty());
+    QCOMPARE(saveProgramFile(other, *rig.show, 20), ProgramFileProblem::None);
     buildProgram(*rig.show, Program, 3);
     rig.open();
 
@@ -1094,8 +1094,8 @@ void TestProgramEditorWindow::programFileReadAsksAboutAChangedProgram()
         auto saved = std::make_unique<ShowData>();
         EditingContext context;
         context.CurrentProgram = 30;
-        QVERIFY(loadProgramFile(rig.dir.filePath(saveName + QStringLiteral(".TZ58_CX")), *saved, context)
-                    .isEmpty());
+        QCOMPARE(loadProgramFile(rig.dir.filePath(saveName + QStringLiteral(".TZ58_CX")), *saved, context),
+                 ProgramFileProblem::None);
         QCOMPARE(saved->ProgramStepCount[30], Integer(2));
     }
 }

@@ -132,7 +132,7 @@ private slots:
             show->ProgramStepCount[7] = 1;
             show->StepDuration[7][1] = 10;
             const QString path = tool.dir.filePath(name);
-            return Fun_SaveShowFile(path, *show, tool.image).isEmpty() ? path : QString();
+            return Fun_SaveShowFile(path, *show, tool.image).failed() ? QString() : path;
         };
         const QString coloured = showFile(QStringLiteral("4.TZ58"), 1, {"r", "g", "b"});
         const QString plain = showFile(QStringLiteral("2.TZ58"), 10, {});

@@ -397,7 +397,7 @@ private slots:
         auto other = std::make_unique<ShowData>();
         other->PowerOnScene = 6;
         rig.tool.dialogs.openPath = rig.tool.dir.filePath(QStringLiteral("other.TZ58"));
-        QVERIFY(Fun_SaveShowFile(rig.tool.dialogs.openPath, *other, rig.tool.image).isEmpty());
+        QVERIFY(!Fun_SaveShowFile(rig.tool.dialogs.openPath, *other, rig.tool.image).failed());
 
         rig.window->globalSettingsWindow().comboBox(QStringLiteral("Combo开机场景"))->setFocus();
         rig.key(Qt::Key_Down);

@@ -64,7 +64,7 @@ struct Rig {
         auto other = std::make_unique<ShowData>();
         other->PowerOnScene = Integer(scene);
         const QString path = tool.dir.filePath(name);
-        return Fun_SaveShowFile(path, *other, tool.image).isEmpty() ? path : QString();
+        return Fun_SaveShowFile(path, *other, tool.image).failed() ? QString() : path;
     }
 
     mutable ToolFixture tool;
@@ -472,7 +472,7 @@ private slots:
         left->FanAddress[1] = 77;
         DeviceImage image;
         const QString recovery = QDir(settings.path()).filePath(ShowAutosave::FileName());
-        QVERIFY(Fun_SaveShowFile(recovery, *left, image).isEmpty());
+        QVERIFY(!Fun_SaveShowFile(recovery, *left, image).failed());
 
         ToolFixture tool{SettingsLocation(settings.path(), settings.path())};
         tool.messages.answers = {restore};

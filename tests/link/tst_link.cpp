@@ -2,6 +2,7 @@
 // a socat pseudo-terminal pair and over TCP on 127.0.0.1, while link cycles run every 11 ms on
 // the steady clock; and a false frame header over a pseudo-terminal on the injected clock.
 #include "../support/socat_pair.h"
+#include "app/tool_texts.h"
 #include "common/clock.h"
 #include "common/hex_text.h"
 #include "link/frame_codec.h"
@@ -97,7 +98,7 @@ private slots:
         CycleTimer cycle({&link});
 
         QVERIFY(link.manager().startSerialConnect(QStringLiteral("7"), QStringLiteral("9600")));
-        QTRY_COMPARE(link.manager().caption(), SerialConnected);
+        QTRY_COMPARE(linkCaptionText(link.manager().caption()), SerialConnected);
         QCOMPARE(unlocked.size(), 1);
 
         QSignalSpy restarted(&link.manager(), &LinkManager::restartFinished);
@@ -185,8 +186,8 @@ private slots:
                                             QString::number(server.serverPort()));
             link->manager().startWifiConnect();
         }
-        QTRY_COMPARE(first.manager().caption(), WifiConnected);
-        QTRY_COMPARE(second.manager().caption(), WifiConnected);
+        QTRY_COMPARE(linkCaptionText(first.manager().caption()), WifiConnected);
+        QTRY_COMPARE(linkCaptionText(second.manager().caption()), WifiConnected);
         QCOMPARE(controllers.size(), size_t(2));
 
         QSignalSpy sent(&first.protocol(), &FrameProtocol::frameSent);

@@ -1,6 +1,7 @@
 // Tests of the link manager driven by fake transports and a manual clock: the connect
 // procedures with their texts, captions, waits and fallback, the handshake handlers, the
 // reconnect, the restart's link part and the link cycle.
+#include "app/tool_texts.h"
 #include "common/clock.h"
 #include "fake_links.h"
 #include "link/frame_protocol.h"
@@ -75,8 +76,8 @@ private slots:
         QVERIFY(rig.manager.startSerialConnect(QStringLiteral("3"), QStringLiteral("9600")));
         QCOMPARE(rig.manager.linkKind(), LinkKind::Serial);
         QCOMPARE(linkKindText(rig.manager.linkKind()), QStringLiteral("串口"));
-        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 3\r\n"));
-        QCOMPARE(rig.manager.caption(), Unconnected);
+        QCOMPARE(connectLogText(rig.manager.serialLog()), QStringLiteral("正在连接串口 3\r\n"));
+        QCOMPARE(linkCaptionText(rig.manager.caption()), Unconnected);
         QCOMPARE(rig.serial.opens, QStringList{"3 9600 800"});
 
         rig.cycleAt(50);
@@ -84,9 +85,9 @@ private slots:
         rig.cycleAt(51);
         QCOMPARE(rig.serial.frames, QByteArrayList{handshakeFrame()});
         QCOMPARE(rig.serial.lastReadMax, qsizetype(402));
-        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 3\r\n") + Success);
+        QCOMPARE(connectLogText(rig.manager.serialLog()), QStringLiteral("正在连接串口 3\r\n") + Success);
         QCOMPARE(rig.manager.serialConnectResult(), QStringLiteral("OK"));
-        QCOMPARE(rig.manager.caption(), SerialConnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), SerialConnected);
         QVERIFY(rig.manager.isConnected());
         QCOMPARE(unlocked.size(), 1);
 
@@ -95,8 +96,8 @@ private slots:
         QCOMPARE(rig.serial.frames.size(), 1);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(captions.size(), 2);
-        QCOMPARE(captions[0][0].toString(), Unconnected);
-        QCOMPARE(captions[1][0].toString(), SerialConnected);
+        QCOMPARE(linkCaptionText(captions[0][0].value<LinkCaption>()), Unconnected);
+        QCOMPARE(linkCaptionText(captions[1][0].value<LinkCaption>()), SerialConnected);
     }
 
     void serialFallsBackTo115200()
@@ -110,13 +111,13 @@ private slots:
         QCOMPARE(rig.serial.opens.size(), 1);
         rig.cycleAt(252);
         QCOMPARE(rig.serial.opens, (QStringList{"2 9600 800", "2 115200 800"}));
-        QCOMPARE(rig.manager.caption(), Unconnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), Unconnected);
         rig.cycleAt(352);
         QCOMPARE(rig.serial.frames.size(), 1);
         rig.cycleAt(353);
         QCOMPARE(rig.serial.frames.size(), 2);
-        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 2\r\n") + Success);
-        QCOMPARE(rig.manager.caption(), SerialConnected);
+        QCOMPARE(connectLogText(rig.manager.serialLog()), QStringLiteral("正在连接串口 2\r\n") + Success);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), SerialConnected);
         QVERIFY(!rig.manager.connectInProgress());
     }
 
@@ -127,8 +128,8 @@ private slots:
         QSignalSpy finished(&rig.manager, &LinkManager::connectFinished);
         QVERIFY(rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600")));
         rig.runUntil(2000);
-        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 1\r\n"));
-        QCOMPARE(rig.manager.caption(), Unconnected);
+        QCOMPARE(connectLogText(rig.manager.serialLog()), QStringLiteral("正在连接串口 1\r\n"));
+        QCOMPARE(linkCaptionText(rig.manager.caption()), Unconnected);
         QCOMPARE(rig.serial.opens.last(), QStringLiteral("1 115200 800"));
         QVERIFY(rig.serial.isOpen());
         QCOMPARE(rig.handshakesSent(rig.serial.frames), 2);
@@ -143,11 +144,12 @@ private slots:
         rig.runUntil(2000);
         rig.serial.incoming = QByteArray::fromHex("00") + handshakeReply();
         rig.cycleAt(2011);
-        QCOMPARE(rig.manager.caption(), SerialConnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), SerialConnected);
         // Every further handshake reply runs the handler again.
         rig.serial.incoming = handshakeReply();
         rig.cycleAt(2022);
-        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 1\r\n") + Success + Success);
+        QCOMPARE(connectLogText(rig.manager.serialLog()),
+                 QStringLiteral("正在连接串口 1\r\n") + Success + Success);
     }
 
     void portThatDoesNotOpenStillRunsTheProcedure()
@@ -159,8 +161,8 @@ private slots:
         QCOMPARE(rig.serial.opens.size(), 2);
         QVERIFY(rig.serial.frames.isEmpty());
         QVERIFY(rig.protocol.queue().isEmpty()); // taken and dropped
-        QCOMPARE(rig.manager.caption(), Unconnected);
-        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 9\r\n"));
+        QCOMPARE(linkCaptionText(rig.manager.caption()), Unconnected);
+        QCOMPARE(connectLogText(rig.manager.serialLog()), QStringLiteral("正在连接串口 9\r\n"));
     }
 
     void serialFieldsThatAreNotNumbersStartNothing_data()
@@ -188,7 +190,7 @@ private slots:
         rig.runUntil(500);
         QVERIFY(rig.serial.opens.isEmpty());
         QCOMPARE(rig.manager.linkKind(), LinkKind::None);
-        QCOMPARE(rig.manager.serialLog(), QStringLiteral("串口号或波特率不正确！"));
+        QCOMPARE(connectLogText(rig.manager.serialLog()), QStringLiteral("串口号或波特率不正确！"));
         QCOMPARE(captions.size(), 0);
     }
 
@@ -200,8 +202,8 @@ private slots:
         rig.manager.startWifiConnect();
         QCOMPARE(rig.manager.linkKind(), LinkKind::Wifi);
         QCOMPARE(linkKindText(rig.manager.linkKind()), QStringLiteral("Wifi"));
-        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n"));
-        QCOMPARE(rig.manager.caption(), Unconnected);
+        QCOMPARE(connectLogText(rig.manager.wifiLog()), QStringLiteral("正在连接设备 \r\n"));
+        QCOMPARE(linkCaptionText(rig.manager.caption()), Unconnected);
         QCOMPARE(rig.wifi.calls, QStringList{"close"});
 
         rig.cycleAt(50);
@@ -212,9 +214,9 @@ private slots:
         QVERIFY(rig.wifi.frames.isEmpty());
         rig.cycleAt(152);
         QCOMPARE(rig.wifi.frames, QByteArrayList{handshakeFrame()});
-        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n") + Success);
+        QCOMPARE(connectLogText(rig.manager.wifiLog()), QStringLiteral("正在连接设备 \r\n") + Success);
         QCOMPARE(rig.manager.wifiConnectResult(), QStringLiteral("OK"));
-        QCOMPARE(rig.manager.caption(), WifiConnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), WifiConnected);
         QCOMPARE(unlocked.size(), 1);
         rig.cycleAt(352);
         QCOMPARE(finished.size(), 0);
@@ -230,8 +232,8 @@ private slots:
         rig.wifi.reachable = false;
         rig.manager.startWifiConnect();
         rig.runUntil(1000);
-        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n"));
-        QCOMPARE(rig.manager.caption(), Unconnected);
+        QCOMPARE(connectLogText(rig.manager.wifiLog()), QStringLiteral("正在连接设备 \r\n"));
+        QCOMPARE(linkCaptionText(rig.manager.caption()), Unconnected);
         QVERIFY(rig.protocol.queue().isEmpty());
         QVERIFY(!rig.manager.connectInProgress());
     }
@@ -249,7 +251,7 @@ private slots:
         rig.runUntil(1000);
         QCOMPARE(rig.wifi.calls,
                  (QStringList{"close", "connect 192.168.1.219:3219", "close", "connect 192.168.1.219:3219"}));
-        QCOMPARE(rig.manager.caption(), WifiConnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), WifiConnected);
     }
 
     void handshakeReplyGoesToTheHandlerOfTheCurrentKind()
@@ -260,15 +262,15 @@ private slots:
         rig.wifi.reachable = false;
         rig.manager.startWifiConnect();
         rig.runUntil(2000);
-        const QString serialLogBefore = rig.manager.serialLog();
+        const QString serialLogBefore = connectLogText(rig.manager.serialLog());
         rig.protocol.receiveBytes(handshakeReply());
-        QCOMPARE(rig.manager.serialLog(), serialLogBefore);
+        QCOMPARE(connectLogText(rig.manager.serialLog()), serialLogBefore);
         QVERIFY(rig.manager.serialConnectResult().isEmpty());
-        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n") + Success);
-        QCOMPARE(rig.manager.caption(), WifiConnected);
+        QCOMPARE(connectLogText(rig.manager.wifiLog()), QStringLiteral("正在连接设备 \r\n") + Success);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), WifiConnected);
         // Other codes are ignored by both.
         rig.protocol.receiveBytes(Fun_BuildFrame(QByteArray::fromHex("90")));
-        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n") + Success);
+        QCOMPARE(connectLogText(rig.manager.wifiLog()), QStringLiteral("正在连接设备 \r\n") + Success);
     }
 
     void linkCycleServesOnlyTheCurrentKind()
@@ -344,7 +346,7 @@ private slots:
         }
         const QByteArrayList &frames = serial ? rig.serial.frames : rig.wifi.frames;
         QCOMPARE(frames, QByteArrayList{handshakeFrame()});
-        QCOMPARE(rig.manager.caption(), serial ? SerialConnected : WifiConnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), serial ? SerialConnected : WifiConnected);
     }
 
     void serialFallbackHandshakeIsTheFirstFrameAt115200()
@@ -361,7 +363,7 @@ private slots:
         }
         QCOMPARE(rig.serial.opens.last(), QStringLiteral("1 115200 800"));
         QCOMPARE(rig.serial.frames, QByteArrayList{handshakeFrame()});
-        QCOMPARE(rig.manager.caption(), SerialConnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), SerialConnected);
     }
 
     void connectStartsWithAnEmptyReceiveBuffer_data()
@@ -381,7 +383,7 @@ private slots:
         rig.startConnect(serial);
         QVERIFY(rig.protocol.ReceiveBuffer().isEmpty());
         rig.runUntil(400);
-        QCOMPARE(rig.manager.caption(), serial ? SerialConnected : WifiConnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), serial ? SerialConnected : WifiConnected);
     }
 
     void newConnectReplacesARunningOne()
@@ -426,7 +428,7 @@ private slots:
         QSignalSpy restarted(&rig.manager, &LinkManager::restartFinished);
         rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
         rig.runUntil(500);
-        QCOMPARE(rig.manager.caption(), SerialConnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), SerialConnected);
         rig.cycleAt(500);
         rig.serial.frames.clear();
         rig.protocol.Fun_QueueCommand(QStringLiteral("9000")); // dropped by the clear
@@ -435,10 +437,10 @@ private slots:
         QVERIFY(rig.manager.restartInProgress());
         rig.cycleAt(600);
         QVERIFY(rig.serial.frames.isEmpty());
-        QCOMPARE(rig.manager.caption(), SerialConnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), SerialConnected);
         rig.cycleAt(601); // more than 100 ms after the start of the clear
         QCOMPARE(rig.serial.frames, QByteArrayList{F4Frame});
-        QCOMPARE(rig.manager.caption(), Unconnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), Unconnected);
         QVERIFY(!rig.manager.isConnected());
         rig.cycleAt(612);
         QCOMPARE(rig.serial.frames, (QByteArrayList{F4Frame, F4Frame}));
@@ -464,7 +466,7 @@ private slots:
         rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600"));
         rig.runUntil(2000);
         QVERIFY(rig.serial.isOpen());
-        QCOMPARE(rig.manager.caption(), SerialConnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()), SerialConnected);
         QCOMPARE(restarted.size(), 0);
     }
 
@@ -487,9 +489,9 @@ private slots:
         second.manager.startSerialConnect(QStringLiteral("2"), QStringLiteral("9600"));
         first.runUntil(1000);
         second.runUntil(1000);
-        QCOMPARE(first.manager.caption(), SerialConnected);
-        QCOMPARE(second.manager.caption(), Unconnected);
-        QCOMPARE(second.manager.serialLog(), QStringLiteral("正在连接串口 2\r\n"));
+        QCOMPARE(linkCaptionText(first.manager.caption()), SerialConnected);
+        QCOMPARE(linkCaptionText(second.manager.caption()), Unconnected);
+        QCOMPARE(connectLogText(second.manager.serialLog()), QStringLiteral("正在连接串口 2\r\n"));
         QCOMPARE(first.serial.opens.size(), 1);
         QCOMPARE(second.serial.opens.size(), 2);
     }
@@ -551,7 +553,9 @@ private slots:
                 rig.wifi.controller = nullptr;
             rig.manager.startWifiConnect();
         }
-        const auto log = [&] { return serial ? rig.manager.serialLog() : rig.manager.wifiLog(); };
+        const auto log = [&] {
+            return serial ? connectLogText(rig.manager.serialLog()) : connectLogText(rig.manager.wifiLog());
+        };
         const QString firstLines =
             serial ? QStringLiteral("正在连接串口 1\r\n") : QStringLiteral("正在连接设备 \r\n");
         const QString answered = answers ? Success : QString();
@@ -559,7 +563,8 @@ private slots:
         QCOMPARE(log(), firstLines + answered);
         rig.runUntil(3020);
         QCOMPARE(log(), firstLines + answered + (line.isEmpty() ? QString() : line + QStringLiteral("\r\n")));
-        QCOMPARE(rig.manager.caption(), answers ? (serial ? SerialConnected : WifiConnected) : Unconnected);
+        QCOMPARE(linkCaptionText(rig.manager.caption()),
+                 answers ? (serial ? SerialConnected : WifiConnected) : Unconnected);
         // Told once.
         rig.runUntil(8000);
         QCOMPARE(log(), firstLines + answered + (line.isEmpty() ? QString() : line + QStringLiteral("\r\n")));
@@ -574,10 +579,10 @@ private slots:
         // A serial attempt replaces it: the Wi-Fi log is left as it was.
         QVERIFY(rig.manager.startSerialConnect(QStringLiteral("1"), QStringLiteral("9600")));
         rig.runUntil(4500);
-        QCOMPARE(rig.manager.wifiLog(), QStringLiteral("正在连接设备 \r\n"));
-        QCOMPARE(rig.manager.serialLog(), QStringLiteral("正在连接串口 1\r\n"));
+        QCOMPARE(connectLogText(rig.manager.wifiLog()), QStringLiteral("正在连接设备 \r\n"));
+        QCOMPARE(connectLogText(rig.manager.serialLog()), QStringLiteral("正在连接串口 1\r\n"));
         rig.runUntil(5100);
-        QCOMPARE(rig.manager.serialLog(),
+        QCOMPARE(connectLogText(rig.manager.serialLog()),
                  QStringLiteral("正在连接串口 1\r\n设备在 9600 和 115200 波特率下都没有应答。\r\n"));
     }
 };

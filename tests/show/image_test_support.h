@@ -59,7 +59,7 @@ inline QByteArray buildOrFail(const DeviceImage &image, const ShowData &show)
 {
     const ImageBuildResult r = image.Fun_BuildImage(show);
     if (!r.ok())
-        qWarning("build failed: %s", qPrintable(r.error));
+        qWarning("build failed: problem %d", int(r.problem.kind));
     return r.image;
 }
 

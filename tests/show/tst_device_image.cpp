@@ -73,7 +73,7 @@ private slots:
             const qsizetype end = i < 9 ? offsets[i + 1] - 8 - qsizetype(qstrlen(tags[i + 1])) : image.size();
             QCOMPARE(image.mid(offsets[i], end - offsets[i]), QByteArray(end - offsets[i], '\0'));
         }
-        QCOMPARE(DeviceImage::checkImage(image), QString());
+        QCOMPARE(DeviceImage::checkImage(image).kind, ShowProblem::None);
     }
 
     void fixtureAddresses()
@@ -256,7 +256,7 @@ private slots:
             image[102 + 37 + k] = char(pattern[k]);
         }
         DeviceImage reader;
-        QCOMPARE(DeviceImage::checkImage(image), QString());
+        QCOMPARE(DeviceImage::checkImage(image).kind, ShowProblem::None);
         reader.Fun_ParseImage(image, *show);
         QVERIFY(show->reservedSettings == pattern);
         QCOMPARE(buildOrFail(reader, *show), image);
@@ -295,7 +295,7 @@ private slots:
             putLong(image, 4, quint32(image.size()));
             break;
         }
-        QCOMPARE(DeviceImage::checkImage(image), QString());
+        QCOMPARE(DeviceImage::checkImage(image).kind, ShowProblem::None);
         auto got = newShow();
         DeviceImage().Fun_ParseImage(image, *got);
         if (damage == 3) {
@@ -364,7 +364,9 @@ private slots:
     void checkImage_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("problem"); // a part of the expected message; empty = accepted
+        QTest::addColumn<int>("kind"); // ShowProblem::Kind; None = accepted
+        QTest::addColumn<int>("index");
+        QTest::addColumn<qint64>("limit");
         auto show = newShow();
         fillSmallShow(*show);
         const QByteArray image = buildOrFail(DeviceImage(), *show);
@@ -388,45 +390,62 @@ private slots:
         const qsizetype addresses = sectionOffset(image, FixtureAddressSlot);
         const qsizetype programs = sectionOffset(image, ProgramSlot);
 
-        QTest::newRow("valid") << image << QString();
-        QTest::newRow("bytes after the image") << image + "xyz" << QString();
-        QTest::newRow("empty") << QByteArray() << "太短";
-        QTest::newRow("shorter than the header") << image.left(87) << "太短";
-        QTest::newRow("wrong magic") << patched(0, hex("20160525")) << "不是有效的演出文件";
-        QTest::newRow("text file") << QByteArray(200, 'a') << "不是有效的演出文件";
-        QTest::newRow("cut short") << image.left(len - 1) << "不完整";
-        QTest::newRow("length field one above") << lengthField(quint32(len + 1)) << "不完整";
-        QTest::newRow("length field above the limit") << lengthField(2097002) << "2097001";
-        QTest::newRow("length field negative") << lengthField(0xFFFFFFFF) << "2097001";
-        QTest::newRow("settings end outside") << slot(SettingsSlot, quint32(len - 99)) << "全局设置";
-        QTest::newRow("settings offset negative") << slot(SettingsSlot, 0xFFFFFF00) << "全局设置";
-        QTest::newRow("settings offset huge") << slot(SettingsSlot, 0x7FFFFFFF) << "全局设置";
-        QTest::newRow("settings at the very end") << slot(SettingsSlot, quint32(len - 100)) << QString();
-        QTest::newRow("fixture table end outside") << slot(FixtureSlot, quint32(len - 111)) << "灯具表";
-        QTest::newRow("fixture table offset huge") << slot(FixtureSlot, 0x7FFFFFFF) << "灯具表";
+        const int ok = ShowProblem::None;
+        QTest::newRow("valid") << image << ok << 0 << qint64(0);
+        QTest::newRow("bytes after the image") << image + "xyz" << ok << 0 << qint64(0);
+        QTest::newRow("empty") << QByteArray() << int(ShowProblem::ImageTooShort) << 0 << qint64(0);
+        QTest::newRow("shorter than the header")
+            << image.left(87) << int(ShowProblem::ImageTooShort) << 0 << qint64(0);
+        QTest::newRow("wrong magic") << patched(0, hex("20160525")) << int(ShowProblem::NotAShow) << 0
+                                     << qint64(0);
+        QTest::newRow("text file") << QByteArray(200, 'a') << int(ShowProblem::NotAShow) << 0 << qint64(0);
+        QTest::newRow("cut short") << image.left(len - 1) << int(ShowProblem::ImageCutShort) << 0
+                                   << qint64(0);
+        QTest::newRow("length field one above")
+            << lengthField(quint32(len + 1)) << int(ShowProblem::ImageCutShort) << 0 << qint64(0);
+        QTest::newRow("length field above the limit")
+            << lengthField(2097002) << int(ShowProblem::ImageLengthTooLarge) << 0 << qint64(2097001);
+        QTest::newRow("length field negative")
+            << lengthField(0xFFFFFFFF) << int(ShowProblem::ImageLengthTooLarge) << 0 << qint64(2097001);
+        const int settings = ShowProblem::SettingsDamaged;
+        QTest::newRow("settings end outside")
+            << slot(SettingsSlot, quint32(len - 99)) << settings << 0 << qint64(0);
+        QTest::newRow("settings offset negative")
+            << slot(SettingsSlot, 0xFFFFFF00) << settings << 0 << qint64(0);
+        QTest::newRow("settings offset huge") << slot(SettingsSlot, 0x7FFFFFFF) << settings << 0 << qint64(0);
+        QTest::newRow("settings at the very end")
+            << slot(SettingsSlot, quint32(len - 100)) << ok << 0 << qint64(0);
+        const int table = ShowProblem::FixtureTableDamaged;
+        QTest::newRow("fixture table end outside")
+            << slot(FixtureSlot, quint32(len - 111)) << table << 0 << qint64(0);
+        QTest::newRow("fixture table offset huge")
+            << slot(FixtureSlot, 0x7FFFFFFF) << table << 0 << qint64(0);
+        const int channels = ShowProblem::FixtureChannelsDamaged;
         QTest::newRow("21 channels in DengJu_addr")
-            << patched(fixtures + 3, hex("15")) << "灯具2的通道数超过20";
+            << patched(fixtures + 3, hex("15")) << channels << 2 << qint64(20);
         QTest::newRow("21 channels in DengJu_addr2")
-            << patched(addresses + 5, hex("15")) << "灯具2的通道数超过20";
+            << patched(addresses + 5, hex("15")) << channels << 2 << qint64(20);
         {
             QByteArray b = patched(addresses - 16, "X");
             b[addresses + 5] = 21;
-            QTest::newRow("21 channels behind a damaged DengJu_addr2 tag") << b << QString();
+            QTest::newRow("21 channels behind a damaged DengJu_addr2 tag") << b << ok << 0 << qint64(0);
         }
-        QTest::newRow("201 steps") << patched(programs + 10LL * 129 + 2, hex("C9")) << "程序130的步数超过200";
-        QTest::newRow("200 steps in a program") << patched(programs + 2, hex("C8")) << QString();
-        QTest::newRow("program table outside") << slot(ProgramSlot, quint32(len)) << QString();
-        QTest::newRow("step data offset huge") << slot(StepDataSlot, 0x7FFFFFFF) << QString();
+        QTest::newRow("201 steps") << patched(programs + 10LL * 129 + 2, hex("C9"))
+                                   << int(ShowProblem::ProgramStepsDamaged) << 130 << qint64(200);
+        QTest::newRow("200 steps in a program") << patched(programs + 2, hex("C8")) << ok << 0 << qint64(0);
+        QTest::newRow("program table outside") << slot(ProgramSlot, quint32(len)) << ok << 0 << qint64(0);
+        QTest::newRow("step data offset huge") << slot(StepDataSlot, 0x7FFFFFFF) << ok << 0 << qint64(0);
     }
     void checkImage()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, problem);
-        const QString got = DeviceImage::checkImage(bytes);
-        if (problem.isEmpty())
-            QCOMPARE(got, QString());
-        else
-            QVERIFY2(got.contains(problem), qPrintable(got));
+        QFETCH(int, kind);
+        QFETCH(int, index);
+        QFETCH(qint64, limit);
+        const ShowProblem got = DeviceImage::checkImage(bytes);
+        QCOMPARE(int(got.kind), kind);
+        QCOMPARE(got.index, index);
+        QCOMPARE(got.limit, limit);
         // Reading never leaves the bytes, accepted or not (the sanitizers watch this).
         auto show = newShow();
         DeviceImage().Fun_ParseImage(bytes, *show);
@@ -442,16 +461,17 @@ private slots:
         DeviceImage reader;
         for (qsizetype n = 0; n <= image.size(); ++n) {
             const QByteArray prefix = image.left(n);
-            const QString asIs = DeviceImage::checkImage(prefix);
-            QVERIFY2(asIs.isEmpty() == (n == image.size()), qPrintable(QString::number(n)));
+            const ShowProblem asIs = DeviceImage::checkImage(prefix);
+            QVERIFY2(asIs.failed() == (n != image.size()), qPrintable(QString::number(n)));
             reader.Fun_ParseImage(prefix, *show);
             if (n < 8)
                 continue;
             // The same prefix with its length field telling the truth: read as far as it goes.
             QByteArray honest = prefix;
             putLong(honest, 4, quint32(n));
-            const QString problem = DeviceImage::checkImage(honest);
-            QVERIFY2(problem.isEmpty() == (n >= fixtureTableEnd), qPrintable(QString::number(n) + problem));
+            const ShowProblem problem = DeviceImage::checkImage(honest);
+            QVERIFY2(problem.failed() == (n < fixtureTableEnd),
+                     qPrintable(QStringLiteral("%1: kind %2").arg(n).arg(int(problem.kind))));
             reader.Fun_ParseImage(honest, *show);
         }
     }
@@ -459,19 +479,32 @@ private slots:
     void buildLimits_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("problem"); // empty = fits
-        QTest::newRow("first-step offset 65530 fits") << 0 << QString();
-        QTest::newRow("first-step offset 65540") << 1 << "程序34之前的程序共有6554步，起始步位置超过65535";
-        QTest::newRow("image above 2097001 bytes") << 2 << "超过2097001字节";
-        QTest::newRow("step data above 6097000 bytes") << 3 << "步数据超过6097000字节";
-        QTest::newRow("201 steps") << 4 << "程序9的步数不在0~200之间";
-        QTest::newRow("negative step count") << 5 << "程序130的步数不在0~200之间";
-        QTest::newRow("21 channels") << 6 << "灯具56的通道数不在0~20之间";
+        QTest::addColumn<int>("problem"); // ShowProblem::Kind; None = fits
+        QTest::addColumn<int>("index");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("first-step offset 65530 fits")
+            << 0 << int(ShowProblem::None) << 0 << qint64(0) << qint64(0);
+        QTest::newRow("first-step offset 65540")
+            << 1 << int(ShowProblem::StepOffsetTooLarge) << 34 << qint64(6554) << qint64(65535);
+        QTest::newRow("image above 2097001 bytes")
+            << 2 << int(ShowProblem::ImageTooLarge) << 0 << qint64(-1) << qint64(2097001);
+        QTest::newRow("step data above 6097000 bytes")
+            << 3 << int(ShowProblem::StepDataTooLarge) << 0 << qint64(0) << qint64(6097000);
+        QTest::newRow("201 steps") << 4 << int(ShowProblem::StepCountOutOfRange) << 9 << qint64(0)
+                                   << qint64(200);
+        QTest::newRow("negative step count")
+            << 5 << int(ShowProblem::StepCountOutOfRange) << 130 << qint64(0) << qint64(200);
+        QTest::newRow("21 channels") << 6 << int(ShowProblem::ChannelCountOutOfRange) << 56 << qint64(0)
+                                     << qint64(20);
     }
     void buildLimits()
     {
         QFETCH(int, kind);
-        QFETCH(QString, problem);
+        QFETCH(int, problem);
+        QFETCH(int, index);
+        QFETCH(qint64, count);
+        QFETCH(qint64, limit);
         auto s = newShow();
         switch (kind) {
         case 0:
@@ -498,13 +531,20 @@ private slots:
             break;
         }
         const ImageBuildResult r = DeviceImage().Fun_BuildImage(*s);
-        if (problem.isEmpty()) {
-            QVERIFY2(r.ok(), qPrintable(r.error));
+        if (problem == ShowProblem::None) {
+            QVERIFY2(r.ok(), qPrintable(QString::number(r.problem.kind)));
             QCOMPARE(r.image.size(), DeviceImage::EmptyImageLength + 10LL * (6553 + 5));
             QCOMPARE(quint8(r.image[1666 + 10 * 129]) << 8 | quint8(r.image[1666 + 10 * 129 + 1]), 65530);
             return;
         }
-        QVERIFY2(r.error.contains(problem), qPrintable(r.error));
+        QCOMPARE(int(r.problem.kind), problem);
+        QCOMPARE(r.problem.index, index);
+        // The size of an image that does not fit depends on the show; it only has to be too big.
+        if (count >= 0)
+            QCOMPARE(r.problem.count, count);
+        else
+            QVERIFY(r.problem.count > limit);
+        QCOMPARE(r.problem.limit, limit);
         QVERIFY(r.image.isEmpty());
     }
 
@@ -528,7 +568,7 @@ private slots:
         src->reservedSettings = random.reserved();
         const QByteArray image = buildOrFail(builder, *src);
         QVERIFY(!image.isEmpty());
-        QCOMPARE(DeviceImage::checkImage(image), QString());
+        QCOMPARE(DeviceImage::checkImage(image).kind, ShowProblem::None);
 
         // The reading show: fresh, or one holding another show (kept twice: once as it was).
         auto before = newShow();

@@ -48,7 +48,7 @@ private slots:
         auto show = makeShow();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.TZ58_CX"));
-        QCOMPARE(saveProgramFile(path, *show, 7), QString());
+        QCOMPARE(saveProgramFile(path, *show, 7), ProgramFileProblem::None);
         const QByteArray bytes = readAll(path);
         QCOMPARE(bytes.size(), qsizetype(858611));
         QCOMPARE(bytes.left(10), QByteArray("\x50\x03\x01\x02\0\0\0\0\0\0", 10));
@@ -68,13 +68,13 @@ private slots:
         auto show = makeShow();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.TZ58_CX"));
-        QCOMPARE(saveProgramFile(path, *show, 7), QString());
+        QCOMPARE(saveProgramFile(path, *show, 7), ProgramFileProblem::None);
 
         EditingContext context;
         context.CurrentProgram = 42;
         context.CurrentStep = 5;
         context.CurrentFixture = 3;
-        QCOMPARE(loadProgramFile(path, *show, context), QString());
+        QCOMPARE(loadProgramFile(path, *show, context), ProgramFileProblem::None);
 
         QCOMPARE(show->ProgramStepCount[42], Integer(3));
         QCOMPARE(show->ProgramRunMode[42], Integer(1));
@@ -91,21 +91,22 @@ private slots:
     void refusedFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<ProgramFileProblem>("message");
         QByteArray valid(ProgramFile::Size, '\0');
         valid[0] = 'P';
         QByteArray other = valid;
         other[0] = 'Q';
-        QTest::newRow("first byte Q") << other << "版本信息不对！";
-        QTest::newRow("first byte 0") << QByteArray(ProgramFile::Size, '\0') << "版本信息不对！";
-        QTest::newRow("empty file") << QByteArray() << "版本信息不对！";
-        QTest::newRow("201 steps") << QByteArray("P\xC9\0\0", 4) << "程序文件的步数超过200步，不能读取！";
-        QTest::newRow("255 steps") << QByteArray("P\xFF\x01\x01", 4) << "程序文件的步数超过200步，不能读取！";
+        QTest::newRow("first byte Q") << other << ProgramFileProblem::WrongVersion;
+        QTest::newRow("first byte 0")
+            << QByteArray(ProgramFile::Size, '\0') << ProgramFileProblem::WrongVersion;
+        QTest::newRow("empty file") << QByteArray() << ProgramFileProblem::WrongVersion;
+        QTest::newRow("201 steps") << QByteArray("P\xC9\0\0", 4) << ProgramFileProblem::TooManySteps;
+        QTest::newRow("255 steps") << QByteArray("P\xFF\x01\x01", 4) << ProgramFileProblem::TooManySteps;
     }
     void refusedFiles()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, message);
+        QFETCH(ProgramFileProblem, message);
         auto show = makeShow();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.TZ58_CX"));
@@ -147,7 +148,7 @@ private slots:
         EditingContext context;
         context.CurrentProgram = 42;
         context.CurrentStep = 5;
-        QCOMPARE(loadProgramFile(path, *show, context), QString());
+        QCOMPARE(loadProgramFile(path, *show, context), ProgramFileProblem::None);
         QCOMPARE(int(show->ProgramStepCount[42]), steps);
         QCOMPARE(show->ProgramRunMode[42], Integer(std::uint8_t(bytes[2])));
         QCOMPARE(show->ProgramTrigger[42], Integer(std::uint8_t(bytes[3])));
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(show->ChannelValue(7, 3, 2, 10) != 0);
         EditingContext context;
         context.CurrentProgram = 42;
-        QCOMPARE(parseProgramBytes(bytes, *show, context), QString());
+        QCOMPARE(parseProgramBytes(bytes, *show, context), ProgramFileProblem::None);
         QCOMPARE(compareSteps(*show, 7, 42, 1, 1), QString());
         QCOMPARE(show->StepDuration[42][2], show->StepDuration[7][2]);
         QCOMPARE(show->ChannelValue(42, 3, 2, 9), show->ChannelValue(7, 3, 2, 9));
@@ -184,7 +185,7 @@ private slots:
         bytes += QByteArray(1000, char(0x77));
         EditingContext context;
         context.CurrentProgram = 42;
-        QCOMPARE(parseProgramBytes(bytes, *show, context), QString());
+        QCOMPARE(parseProgramBytes(bytes, *show, context), ProgramFileProblem::None);
         QCOMPARE(compareSteps(*show, 7, 42, 1, 200), QString());
     }
 
@@ -198,13 +199,13 @@ private slots:
         {
             FileSizeLimit limit(100000);
             QVERIFY(limit.ok());
-            QCOMPARE(saveProgramFile(path, *show, 7), QStringLiteral("程序文件保存失败！"));
+            QCOMPARE(saveProgramFile(path, *show, 7), ProgramFileProblem::SaveFailed);
         }
         QCOMPARE(readAll(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.TZ58_CX")});
 
         const QString nowhere = dir.filePath(QStringLiteral("missing/p.TZ58_CX"));
-        QCOMPARE(saveProgramFile(nowhere, *show, 7), QStringLiteral("程序文件保存失败！"));
+        QCOMPARE(saveProgramFile(nowhere, *show, 7), ProgramFileProblem::SaveFailed);
         QVERIFY(!QFile::exists(nowhere));
     }
 
@@ -213,17 +214,17 @@ private slots:
         auto show = makeShow();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.TZ58_CX"));
-        QCOMPARE(saveProgramFile(path, *show, 0), QStringLiteral("没有打开的程序！"));
-        QCOMPARE(saveProgramFile(path, *show, 131), QStringLiteral("没有打开的程序！"));
+        QCOMPARE(saveProgramFile(path, *show, 0), ProgramFileProblem::NoProgram);
+        QCOMPARE(saveProgramFile(path, *show, 131), ProgramFileProblem::NoProgram);
         QVERIFY(!QFile::exists(path));
 
-        QCOMPARE(saveProgramFile(path, *show, 7), QString());
+        QCOMPARE(saveProgramFile(path, *show, 7), ProgramFileProblem::None);
         EditingContext context; // CurrentProgram 0
-        QCOMPARE(loadProgramFile(path, *show, context), QStringLiteral("没有打开的程序！"));
+        QCOMPARE(loadProgramFile(path, *show, context), ProgramFileProblem::NoProgram);
         context.CurrentProgram = 42;
         QCOMPARE(loadProgramFile(dir.filePath(QStringLiteral("none.TZ58_CX")), *show, context),
-                 QStringLiteral("程序文件打不开！"));
-        QCOMPARE(loadProgramFile(dir.path(), *show, context), QStringLiteral("程序文件打不开！"));
+                 ProgramFileProblem::CannotOpen);
+        QCOMPARE(loadProgramFile(dir.path(), *show, context), ProgramFileProblem::CannotOpen);
         QCOMPARE(show->ProgramStepCount[42], Integer(9));
     }
 };

@@ -62,7 +62,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("空.TZ58"));
         auto show = newShow();
-        QCOMPARE(Fun_SaveShowFile(path, *show, DeviceImage()), QString());
+        QCOMPARE(Fun_SaveShowFile(path, *show, DeviceImage()).kind, ShowProblem::None);
         const QByteArray bytes = readAll(path);
         QCOMPARE(bytes.size(), 3401);
         QCOMPARE(bytes.left(8), hex("2016052400000D49"));
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(writeAll(path, QByteArray(10000, '\xAB')));
         auto show = newShow();
         fillSmallShow(*show);
-        QCOMPARE(Fun_SaveShowFile(path, *show, DeviceImage()), QString());
+        QCOMPARE(Fun_SaveShowFile(path, *show, DeviceImage()).kind, ShowProblem::None);
         QCOMPARE(readAll(path), buildOrFail(DeviceImage(), *show));
     }
 
@@ -105,22 +105,24 @@ private slots:
 
         auto show = newShow();
         fillSmallShow(*show);
-        const QString error = Fun_SaveShowFile(path, *show, DeviceImage());
+        const ShowProblem error = Fun_SaveShowFile(path, *show, DeviceImage());
         const QStringList onlyTheFile{QStringLiteral("show.TZ58")};
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), onlyTheFile);
         if (!fileWritable) {
-            QCOMPARE(error, QStringLiteral("无法创建文件 %1！").arg(path));
+            QCOMPARE(error.kind, ShowProblem::CannotCreate);
+            QCOMPARE(error.path, path);
             QCOMPARE(readAll(path), old);
             return;
         }
-        QCOMPARE(error, QString());
+        QCOMPARE(error.kind, ShowProblem::None);
         QCOMPARE(readAll(path), buildOrFail(DeviceImage(), *show));
 
         // A write in place that is cut short is a failure, not a success.
         testing::FileSizeLimit limit(1000);
         QVERIFY(limit.ok());
-        QCOMPARE(Fun_SaveShowFile(path, *show, DeviceImage()),
-                 QStringLiteral("写入文件 %1 失败！").arg(path));
+        const ShowProblem cut = Fun_SaveShowFile(path, *show, DeviceImage());
+        QCOMPARE(cut.kind, ShowProblem::WriteFailed);
+        QCOMPARE(cut.path, path);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), onlyTheFile);
     }
 
@@ -147,13 +149,13 @@ private slots:
                 random.fill(*src);
                 src->reservedSettings = random.reserved();
             }
-            QCOMPARE(Fun_SaveShowFile(first, *src, writer), QString());
+            QCOMPARE(Fun_SaveShowFile(first, *src, writer).kind, ShowProblem::None);
         }
         // As in a freshly started program: a new show and a new image object.
         auto show = newShow();
         DeviceImage image;
-        QCOMPARE(Fun_LoadShowFile(first, *show, image), QString());
-        QCOMPARE(Fun_SaveShowFile(second, *show, image), QString());
+        QCOMPARE(Fun_LoadShowFile(first, *show, image).kind, ShowProblem::None);
+        QCOMPARE(Fun_SaveShowFile(second, *show, image).kind, ShowProblem::None);
         QCOMPARE(readAll(second), readAll(first));
     }
 
@@ -167,7 +169,7 @@ private slots:
         src->FixtureStartAddress[1] = 1;
         src->FixtureChannelCount[1] = 2;
         src->ChannelRemark[1][2] = QStringLiteral("新");
-        QCOMPARE(Fun_SaveShowFile(path, *src, DeviceImage()), QString());
+        QCOMPARE(Fun_SaveShowFile(path, *src, DeviceImage()).kind, ShowProblem::None);
 
         auto show = newShow();
         show->ChannelRemark[1][1] = QStringLiteral("旧一");
@@ -175,30 +177,30 @@ private slots:
         show->ChannelRemark[9][5] = QStringLiteral("旧九");
         show->FixtureRemark[9] = QStringLiteral("灯九");
         DeviceImage image;
-        QCOMPARE(Fun_LoadShowFile(path, *show, image), QString());
+        QCOMPARE(Fun_LoadShowFile(path, *show, image).kind, ShowProblem::None);
         QCOMPARE(show->ChannelRemark[1][1], QString()); // stored empty
         QCOMPARE(show->ChannelRemark[1][2], QStringLiteral("新"));
         QCOMPARE(show->ChannelRemark[9][5], QString()); // fixture not patched
         QCOMPARE(show->FixtureRemark[9], QString());
         // Saved again, the file is the one loaded.
         const QString again = dir.filePath(QStringLiteral("again.TZ58"));
-        QCOMPARE(Fun_SaveShowFile(again, *show, image), QString());
+        QCOMPARE(Fun_SaveShowFile(again, *show, image).kind, ShowProblem::None);
         QCOMPARE(readAll(again), readAll(path));
     }
 
     void saveFailureKeepsOldFile_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("problem");
-        QTest::newRow("missing folder") << 0 << "无法创建文件";
-        QTest::newRow("target is a folder") << 1 << "无法创建文件";
-        QTest::newRow("read-only file") << 2 << "无法创建文件";
-        QTest::newRow("show too big") << 3 << "超过65535";
+        QTest::addColumn<int>("problem");
+        QTest::newRow("missing folder") << 0 << int(ShowProblem::CannotCreate);
+        QTest::newRow("target is a folder") << 1 << int(ShowProblem::CannotCreate);
+        QTest::newRow("read-only file") << 2 << int(ShowProblem::CannotCreate);
+        QTest::newRow("show too big") << 3 << int(ShowProblem::StepOffsetTooLarge);
     }
     void saveFailureKeepsOldFile()
     {
         QFETCH(int, kind);
-        QFETCH(QString, problem);
+        QFETCH(int, problem);
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("old.TZ58"));
         const QByteArray old(5000, '\x5A');
@@ -222,8 +224,7 @@ private slots:
                 show->ProgramStepCount[p] = 200;
             break;
         }
-        const QString error = Fun_SaveShowFile(path, *show, DeviceImage());
-        QVERIFY2(error.contains(problem), qPrintable(error));
+        QCOMPARE(int(Fun_SaveShowFile(path, *show, DeviceImage()).kind), problem);
         if (kind == 0)
             QVERIFY(!QFileInfo::exists(path));
         if (kind >= 2)
@@ -236,7 +237,7 @@ private slots:
     void refusedLoadLeavesShow_data()
     {
         QTest::addColumn<QByteArray>("content"); // written to the file unless "missing"
-        QTest::addColumn<QString>("problem");
+        QTest::addColumn<int>("problem");
         auto show = newShow();
         fillSmallShow(*show);
         const QByteArray image = buildOrFail(DeviceImage(), *show);
@@ -249,23 +250,23 @@ private slots:
         QByteArray settings = image;
         putLong(settings, 8, quint32(image.size() - 50));
 
-        QTest::newRow("missing file") << QByteArray("missing") << "无法打开文件";
-        QTest::newRow("folder") << QByteArray("folder") << "无法打开文件";
-        QTest::newRow("empty file") << QByteArray() << "太短";
+        QTest::newRow("missing file") << QByteArray("missing") << int(ShowProblem::CannotOpen);
+        QTest::newRow("folder") << QByteArray("folder") << int(ShowProblem::CannotOpen);
+        QTest::newRow("empty file") << QByteArray() << int(ShowProblem::ImageTooShort);
         QTest::newRow("text file") << QByteArray("hello, this is not a show\n").repeated(10)
-                                   << "不是有效的演出文件";
-        QTest::newRow("cut short") << image.left(image.size() - 1) << "不完整";
-        QTest::newRow("wrong magic") << magic << "不是有效的演出文件";
-        QTest::newRow("21 channels") << channels << "通道数超过20";
-        QTest::newRow("201 steps") << steps << "步数超过200";
-        QTest::newRow("settings outside") << settings << "全局设置";
+                                   << int(ShowProblem::NotAShow);
+        QTest::newRow("cut short") << image.left(image.size() - 1) << int(ShowProblem::ImageCutShort);
+        QTest::newRow("wrong magic") << magic << int(ShowProblem::NotAShow);
+        QTest::newRow("21 channels") << channels << int(ShowProblem::FixtureChannelsDamaged);
+        QTest::newRow("201 steps") << steps << int(ShowProblem::ProgramStepsDamaged);
+        QTest::newRow("settings outside") << settings << int(ShowProblem::SettingsDamaged);
         QTest::newRow("larger than an image")
-            << image + QByteArray(DeviceImage::MaxImageLength, '\0') << "超过2097001";
+            << image + QByteArray(DeviceImage::MaxImageLength, '\0') << int(ShowProblem::FileTooLarge);
     }
     void refusedLoadLeavesShow()
     {
         QFETCH(QByteArray, content);
-        QFETCH(QString, problem);
+        QFETCH(int, problem);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("bad.TZ58"));
         if (content == "folder")
@@ -278,8 +279,10 @@ private slots:
         DeviceImage image;
         show->reservedSettings[5] = 0x55;
         const ShowData::ReservedSettings reserved = show->reservedSettings;
-        const QString error = Fun_LoadShowFile(path, *show, image);
-        QVERIFY2(error.contains(problem), qPrintable(error));
+        const ShowProblem error = Fun_LoadShowFile(path, *show, image);
+        QCOMPARE(int(error.kind), problem);
+        if (error.kind == ShowProblem::CannotOpen)
+            QCOMPARE(error.path, path);
         verifyMarks(*show);
         QVERIFY(show->reservedSettings == reserved);
     }

@@ -505,8 +505,9 @@ private slots:
         const ShowJsonImport imported = ShowJson::importShow(json);
         QCOMPARE(imported.error, error);
         QVERIFY(!imported.show);
-        const ImageBuildResult built = ShowJson::buildImage(json);
+        const ShowJsonBuild built = ShowJson::buildImage(json);
         QCOMPARE(built.error, error);
+        QCOMPARE(built.problem.kind, ShowProblem::None);
         QVERIFY(built.image.isEmpty());
     }
 
@@ -517,12 +518,12 @@ private slots:
         const QString original = dir.filePath("original.TZ58");
         const QString rebuilt = dir.filePath("rebuilt.TZ58");
         DeviceImage image;
-        QCOMPARE(Fun_SaveShowFile(original, *richShow(), image), QString());
+        QCOMPARE(Fun_SaveShowFile(original, *richShow(), image).kind, ShowProblem::None);
 
         // export(file)
         auto loaded = std::make_unique<ShowData>();
         DeviceImage loadedImage;
-        QCOMPARE(Fun_LoadShowFile(original, *loaded, loadedImage), QString());
+        QCOMPARE(Fun_LoadShowFile(original, *loaded, loadedImage).kind, ShowProblem::None);
         const QByteArray exported = ShowJson::exportShow(*loaded);
         QVERIFY(exported.contains("\"remark\": \"这是一个很长的灯具备\""));
 
@@ -530,7 +531,7 @@ private slots:
         const ShowJsonImport imported = ShowJson::importShow(exported);
         QVERIFY2(imported.ok(), qPrintable(imported.error));
         DeviceImage importedImage;
-        QCOMPARE(Fun_SaveShowFile(rebuilt, *imported.show, importedImage), QString());
+        QCOMPARE(Fun_SaveShowFile(rebuilt, *imported.show, importedImage).kind, ShowProblem::None);
         QFile a(original);
         QFile b(rebuilt);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
@@ -541,7 +542,7 @@ private slots:
         // export(import(export(file))) == export(file)
         auto reloaded = std::make_unique<ShowData>();
         DeviceImage reloadedImage;
-        QCOMPARE(Fun_LoadShowFile(rebuilt, *reloaded, reloadedImage), QString());
+        QCOMPARE(Fun_LoadShowFile(rebuilt, *reloaded, reloadedImage).kind, ShowProblem::None);
         QCOMPARE(ShowJson::exportShow(*reloaded), exported);
     }
 
@@ -560,11 +561,12 @@ private slots:
                     ", \"steps\": [" + QByteArray("{}, ").repeated(199) + "{}]}";
         json += "]}";
         QVERIFY(ShowJson::importShow(json).ok());
-        const ImageBuildResult built = ShowJson::buildImage(json);
+        const ShowJsonBuild built = ShowJson::buildImage(json);
         QVERIFY(built.image.isEmpty());
-        QVERIFY2(built.error.startsWith(QStringLiteral("演出数据共")) &&
-                     built.error.endsWith(QStringLiteral("超过2097001字节的上限，请减少步数或灯具！")),
-                 qPrintable(built.error));
+        QCOMPARE(built.error, QString());
+        QCOMPARE(built.problem.kind, ShowProblem::ImageTooLarge);
+        QVERIFY2(built.problem.count > 2097001, qPrintable(QString::number(built.problem.count)));
+        QCOMPARE(built.problem.limit, qint64(2097001));
     }
 
     void oversizedInputIsRefusedBeforeParsing()

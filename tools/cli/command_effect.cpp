@@ -4,6 +4,7 @@
 #include "cli_commands.h"
 
 #include "effects/effect_writer.h"
+#include "english_texts.h"
 #include "show/device_image.h"
 #include "show/show_file.h"
 
@@ -230,8 +231,8 @@ int runEffect(const QStringList &args, CliIo &io)
     const QString &path = files.first();
     auto show = std::make_unique<ShowData>();
     DeviceImage image;
-    if (const QString error = Fun_LoadShowFile(path, *show, image); !error.isEmpty())
-        return reportFailure(io, path, error);
+    if (const ShowProblem problem = Fun_LoadShowFile(path, *show, image); problem.failed())
+        return reportFailure(io, path, english::showProblemText(problem));
 
     std::vector<int> order;
     if (parser.isSet(fixtures)) {
@@ -337,8 +338,8 @@ int runEffect(const QStringList &args, CliIo &io)
     if (!out.ok())
         return reportFailure(io, path, problemText(out, *p));
     const QString target = parser.value(output);
-    if (const QString error = Fun_SaveShowFile(target, *show, image); !error.isEmpty())
-        return reportFailure(io, target, error);
+    if (const ShowProblem problem = Fun_SaveShowFile(target, *show, image); problem.failed())
+        return reportFailure(io, target, english::showProblemText(problem));
     return writeText(io.out, QStringLiteral("program %1: wrote %2 steps (%3..%4), %5 steps in all\n")
                                  .arg(*p)
                                  .arg(out.needed)

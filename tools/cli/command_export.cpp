@@ -1,5 +1,6 @@
 // tz58-cli export SHOW [-o FILE]: a show file as JSON.
 #include "cli_commands.h"
+#include "english_texts.h"
 
 #include "common/file_io.h"
 
@@ -42,12 +43,12 @@ int runExport(const QStringList &args, CliIo &io)
         if (bytes->size() > DeviceImage::MaxImageLength)
             return reportFailure(io, QStringLiteral("<stdin>"),
                                  QStringLiteral("more than %1 bytes").arg(DeviceImage::MaxImageLength));
-        if (const QString problem = DeviceImage::checkImage(*bytes); !problem.isEmpty())
-            return reportFailure(io, QStringLiteral("<stdin>"), problem);
+        if (const ShowProblem problem = DeviceImage::checkImage(*bytes); problem.failed())
+            return reportFailure(io, QStringLiteral("<stdin>"), english::showProblemText(problem));
         show->Fun_ClearShow();
         image.Fun_ParseImage(*bytes, *show);
-    } else if (const QString error = Fun_LoadShowFile(path, *show, image); !error.isEmpty()) {
-        return reportFailure(io, path, error);
+    } else if (const ShowProblem problem = Fun_LoadShowFile(path, *show, image); problem.failed()) {
+        return reportFailure(io, path, english::showProblemText(problem));
     }
     const QByteArray json = ShowJson::exportShow(*show);
 

@@ -1,5 +1,6 @@
 // tz58-cli import JSON -o SHOW: builds the image of a JSON show and saves it as a show file.
 #include "cli_commands.h"
+#include "english_texts.h"
 
 #include "show/device_image.h"
 #include "show/show_file.h"
@@ -64,15 +65,14 @@ int runImport(const QStringList &args, CliIo &io)
     // The builder's refusal (a show that does not fit) is a fault of the JSON, not of SHOW.
     const ImageBuildResult built = image.Fun_BuildImage(*imported.show);
     if (!built.ok())
-        return reportFailure(io, jsonPath, built.error);
+        return reportFailure(io, jsonPath, english::showProblemText(built.problem));
     if (isStdStream(parsed->output)) {
         if (io.out.write(built.image) != built.image.size())
             return reportFailure(io, QStringLiteral("<stdout>"), QStringLiteral("write failed"));
         return ExitOk;
     }
-    const QString saveError = Fun_SaveShowFile(parsed->output, *imported.show, image);
-    if (!saveError.isEmpty())
-        return reportFailure(io, parsed->output, saveError);
+    if (const ShowProblem problem = Fun_SaveShowFile(parsed->output, *imported.show, image); problem.failed())
+        return reportFailure(io, parsed->output, english::showProblemText(problem));
     return ExitOk;
 }
 

@@ -1,5 +1,6 @@
 // tz58-cli info SHOW: a short summary of a show file.
 #include "cli_commands.h"
+#include "english_texts.h"
 
 #include "show/device_image.h"
 #include "show/show_file.h"
@@ -44,13 +45,12 @@ int runInfo(const QStringList &args, CliIo &io)
 
     auto show = std::make_unique<ShowData>();
     DeviceImage image;
-    const QString error = Fun_LoadShowFile(path, *show, image);
-    if (!error.isEmpty())
-        return reportFailure(io, path, error);
+    if (const ShowProblem problem = Fun_LoadShowFile(path, *show, image); problem.failed())
+        return reportFailure(io, path, english::showProblemText(problem));
 
     const qint64 length = imageLength(path);
     if (length < 0)
-        return reportFailure(io, path, QStringLiteral("读取文件失败！"));
+        return reportFailure(io, path, QStringLiteral("cannot read the file"));
     const ShowSummary sum = ShowSummary::of(*show);
     const QString text = QStringLiteral("image length: %1 bytes\n"
                                         "patched fixtures: %2\n"

@@ -1,6 +1,8 @@
 // Parsing the arguments of "tz58-cli download".
 #include "download_args.h"
 
+#include "english_texts.h"
+
 namespace tz58::cli
 {
 
@@ -17,7 +19,7 @@ bool addTarget(DownloadArgs &result, const Room &room)
         return false;
     }
     if (problem.kind != RoomListProblem::None) {
-        result.error = RoomList::englishText(problem);
+        result.error = english::roomListProblemText(problem);
         return false;
     }
     result.targets << room;
@@ -28,7 +30,7 @@ bool addTargetsFile(DownloadArgs &result, const QString &path)
 {
     const RoomListRead read = RoomList::readFile(path);
     if (!read.ok()) {
-        result.error = QStringLiteral("%1: %2").arg(path, RoomList::englishText(read.problem));
+        result.error = QStringLiteral("%1: %2").arg(path, english::roomListProblemText(read.problem));
         return false;
     }
     if (read.rooms.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "download/multi_download.h"
 #include "download_args.h"
 #include "download_progress_view.h"
+#include "english_texts.h"
 #include "platform/termination_watcher.h"
 #include "show/show_file.h"
 
@@ -113,13 +114,16 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
     {
         const auto show = std::make_unique<ShowData>();
         DeviceImage coder;
-        if (const QString problem = Fun_LoadShowFile(parsed.showFile, *show, coder); !problem.isEmpty()) {
-            writeAll(err, QStringLiteral("tz58-cli: %1: %2\n").arg(parsed.showFile, problem));
+        if (const ShowProblem problem = Fun_LoadShowFile(parsed.showFile, *show, coder); problem.failed()) {
+            writeAll(
+                err,
+                QStringLiteral("tz58-cli: %1: %2\n").arg(parsed.showFile, english::showProblemText(problem)));
             return 1;
         }
         const ImageBuildResult built = coder.Fun_BuildImage(*show);
         if (!built.ok()) {
-            writeAll(err, QStringLiteral("tz58-cli: %1: %2\n").arg(parsed.showFile, built.error));
+            writeAll(err, QStringLiteral("tz58-cli: %1: %2\n")
+                              .arg(parsed.showFile, english::showProblemText(built.problem)));
             return 1;
         }
         image = built.image;
@@ -156,7 +160,7 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
                          QObject::disconnect(&download, nullptr, &loop, nullptr);
                          const QDateTime now = QDateTime::currentDateTime();
                          for (int i = 0; i < download.size(); ++i) {
-                             stoppedAt[i] = download.target(i).stopPoint();
+                             stoppedAt[i] = english::stopPointText(download.target(i).stopPoint());
                              if (!stoppedAt.at(i).isEmpty())
                                  endTimes[i] = now;
                          }
@@ -173,9 +177,10 @@ int runDownloadCommand(const QStringList &args, QIODevice &out, QIODevice &err, 
     QList<DownloadReportRow> rows;
     for (int i = 0; i < download.size(); ++i) {
         const DownloadTarget &t = download.target(i);
-        const QString result = t.succeeded()                ? QStringLiteral("succeeded")
-                               : !stoppedAt.at(i).isEmpty() ? stoppedAt.at(i)
-                                                            : QStringLiteral("failed at ") + t.failureText();
+        const QString result = t.succeeded() ? QStringLiteral("succeeded")
+                               : !stoppedAt.at(i).isEmpty()
+                                   ? stoppedAt.at(i)
+                                   : QStringLiteral("failed at ") + english::targetFailureText(t.failure());
         rows << DownloadReportRow{
             names.at(i),  t.endpoint().text(), endTimes.at(i), QFileInfo(parsed.showFile).fileName(),
             image.size(), imageCrc32(image),   t.succeeded(),  result};

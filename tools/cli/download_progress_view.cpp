@@ -1,6 +1,8 @@
 // The progress output of "tz58-cli download".
 #include "download_progress_view.h"
 
+#include "english_texts.h"
+
 namespace tz58::cli
 {
 
@@ -25,11 +27,12 @@ QString DownloadProgressView::summary(int succeeded, int total, qint64 elapsedMs
 QString DownloadProgressView::lineOf(int index) const
 {
     const DownloadTarget &t = download_.target(index);
-    QString line = names_.at(index).leftJustified(nameWidth_) + QStringLiteral("  ") + t.stepText();
+    QString line =
+        names_.at(index).leftJustified(nameWidth_) + QStringLiteral("  ") + english::targetStepText(t);
     if (t.phase() == DownloadTarget::Phase::Downloading && t.bytesTotal() > 0)
         line += QStringLiteral(", %1%").arg(t.percent());
     else if (t.phase() == DownloadTarget::Phase::Failed)
-        line += QStringLiteral(" at ") + t.failureText();
+        line += QStringLiteral(" at ") + english::targetFailureText(t.failure());
     return line;
 }
 
@@ -87,7 +90,7 @@ void DownloadProgressView::logTarget(int index)
                            .arg(t.bytesTotal())
                            .arg(eta));
     }
-    const QString step = t.stepText();
+    const QString step = english::targetStepText(t);
     if (step == shown.step)
         return;
     shown.step = step;

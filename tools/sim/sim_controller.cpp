@@ -1,6 +1,7 @@
 // The simulated controller's handling of commands.
 #include "sim_controller.h"
 
+#include "cli/english_texts.h"
 #include "link/frame_codec.h"
 #include "show/show_data.h"
 
@@ -148,8 +149,9 @@ QString SimController::dmxFrameLine(qint64 ms, const QByteArray &levels)
 
 QString describeImage(const QByteArray &image, QString *checkResult)
 {
-    *checkResult = DeviceImage::checkImage(image);
-    if (!checkResult->isEmpty())
+    const ShowProblem problem = DeviceImage::checkImage(image);
+    *checkResult = english::showProblemText(problem);
+    if (problem.failed())
         return {};
     const auto show = std::make_unique<ShowData>();
     DeviceImage reader;

@@ -32,11 +32,6 @@ ColourPaletteWidget::ColourPaletteWidget(const ColourPalette &palette, QWidget *
     syncSize();
 }
 
-QLabel *ColourPaletteWidget::swatchLabel(int n) const
-{
-    return n >= 0 && n < ColourPalette::SwatchCount ? swatches_[std::size_t(n)] : nullptr;
-}
-
 void ColourPaletteWidget::syncSize()
 {
     const QSize wanted(twipsToPixels(palette_.width()), twipsToPixels(palette_.height()));

@@ -23,7 +23,6 @@ public:
 
     // Takes the palette's size (collapsed or expanded).
     void syncSize();
-    QLabel *swatchLabel(int n) const;
 
 signals:
     void swatchClicked(int n);

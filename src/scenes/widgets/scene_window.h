@@ -52,7 +52,6 @@ public:
     // Scene button 1..13, or nullptr.
     QPushButton *sceneButton(int scene) const;
 
-    const SceneSelection &selection() const { return selection_; }
     const QTimer &pressTimer() const { return pressTimer_; }
     const ClickGuard &clickGuard() const { return clickGuard_; }
     static QColor selectionColour();

@@ -1,5 +1,7 @@
 // The status bar line and the end message of a download.
-#include "download/download_feedback.h"
+#include "app/download_feedback.h"
+
+#include "app/tool_texts.h"
 
 namespace tz58
 {
@@ -11,12 +13,11 @@ DownloadFeedback::DownloadFeedback(const ShowDownload &download, QString prefix,
         if (step == ShowDownload::Step::ClearingLink) {
             cause_.clear();
             blockSent_ = 0;
-            endMessage_.clear();
         }
         update();
     });
-    connect(&download_, &ShowDownload::statusChanged, this, [this](const QString &status) {
-        status_ = status;
+    connect(&download_, &ShowDownload::statusChanged, this, [this](const ShowDownload::Status &status) {
+        status_ = downloadStatusText(status);
         update();
     });
     connect(&download_, &ShowDownload::blockSent, this, [this](int block) {
@@ -24,19 +25,17 @@ DownloadFeedback::DownloadFeedback(const ShowDownload &download, QString prefix,
         update();
     });
     connect(&download_, &ShowDownload::failed, this, [this](const ShowDownload::Failure &failure) {
-        const QString where = ShowDownload::stepText(failure);
-        const QString why = ShowDownload::causeText(failure);
+        const QString where = downloadStepText(failure);
+        const QString why = downloadCauseText(failure);
         cause_ = failure.cause == ShowDownload::Cause::Cancelled || where.isEmpty()
                      ? why
                      : where + QStringLiteral("：") + why;
-        endMessage_ = ShowDownload::userMessage(failure);
         // The status line "下载失败！0%" follows and brings the cause into the line.
-        emit ended(endMessage_, false);
+        emit ended(downloadFailureMessage(failure), false);
     });
     connect(&download_, &ShowDownload::succeeded, this, [this] {
-        endMessage_ = successText();
         update();
-        emit ended(endMessage_, true);
+        emit ended(downloadSucceededText(), true);
     });
 }
 

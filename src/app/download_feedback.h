@@ -1,7 +1,7 @@
 // DownloadFeedback: what a ShowDownload has to tell the user beyond its own status line, kept
 // where no window can hide it: one line for a status bar (the step, the percentage, the block
 // and, at the end, the cause of a failure) and the message at the end ("下载成功！", or the
-// failure with its step and cause). A venue list can follow each room's download with one.
+// failure with its step and cause). It puts the download's values into the tool's words.
 #pragma once
 
 #include "download/show_download.h"
@@ -21,14 +21,9 @@ public:
     explicit DownloadFeedback(const ShowDownload &download, QString prefix = QString(),
                               QObject *parent = nullptr);
 
+signals:
     // The status bar line: empty before the first download, then e.g. "下载到设备：下载 45%
     // （第 120/266 块）"; after a failure the status line is followed by its step and cause.
-    const QString &statusBarText() const { return text_; }
-    // The message of the last download that ended (empty while none has).
-    const QString &endMessage() const { return endMessage_; }
-    static QString successText() { return QStringLiteral("下载成功！"); }
-
-signals:
     void statusBarTextChanged(const QString &text);
     // A download ended: `message` is what the user is told, `succeeded` whether it worked.
     // Emitted for a failure before the status line changes to "下载失败！0%".
@@ -43,7 +38,6 @@ private:
     QString cause_;
     int blockSent_ = 0;
     QString text_;
-    QString endMessage_;
 };
 
 } // namespace tz58
