@@ -1,23 +1,13 @@
 // The command line's English words: every value the logic reports has words of its own, and
 // none of them is Chinese, so that tz58-cli never mixes the desktop tool's language into its
 // English output. The failures of one controller keep the words scripts may look for.
+#include "../support/text_checks.h"
 #include "cli/english_texts.h"
 
 #include <QTest>
-#include <algorithm>
 
 using namespace tz58;
-
-namespace
-{
-bool hasChinese(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
-    });
-}
-} // namespace
+using tz58::test::hasChinese;
 
 class TestEnglishTexts : public QObject
 {

@@ -1,5 +1,6 @@
 // End-to-end tests of tz58-cli: the built program is run on show and JSON files made here, and
 // its output, the files it writes and its exit status are checked.
+#include "../support/text_checks.h"
 #include "e2e_support.h"
 #include "show/device_image.h"
 #include "show/show_file.h"
@@ -16,19 +17,10 @@
 #include <memory>
 
 using namespace tz58;
+using tz58::test::hasChinese;
 
 namespace
 {
-
-// True when `text` holds a CJK character or full-width punctuation: the command line speaks
-// English only.
-bool hasChinese(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
-    });
-}
 
 struct Run {
     int exitCode = -1;

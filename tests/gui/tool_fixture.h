@@ -64,6 +64,14 @@ public:
                       extra);
     }
 
+    // Starts the tool with set.ini's direct-test switch on, which unlocks the menu entries that
+    // otherwise wait for a controller.
+    MainWindow &startUnlocked()
+    {
+        writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
+        return start();
+    }
+
     // The tool's start-up: the main window is created (its start-up sequence runs), the
     // scheduler started and the window shown.
     MainWindow &start()

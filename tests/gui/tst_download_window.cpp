@@ -203,8 +203,7 @@ private slots:
     void withoutALinkTheFirstWaitFails()
     {
         ToolFixture tool(ToolFixture::Time::Manual);
-        tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
-        MainWindow &window = tool.start();
+        MainWindow &window = tool.startUnlocked();
         tool.action(QStringLiteral("CD下载到设备"))->trigger();
         QVERIFY(tool.download.isRunning());
         QVERIFY(tool.runClockUntil([&] { return tool.download.step() == ShowDownload::Step::Preparing; }));

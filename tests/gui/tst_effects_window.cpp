@@ -30,8 +30,7 @@ constexpr int Program = 7;
 struct Rig {
     Rig()
     {
-        tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
-        window = &tool.start();
+        window = &tool.startUnlocked();
         tool.scheduler.stop(); // the live frame runs when a test asks for it
         ShowData &show = *tool.show;
         for (int f = 1; f <= 4; ++f) {

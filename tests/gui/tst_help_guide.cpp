@@ -30,8 +30,7 @@ enum class Front { AtStart, Scenes, Editor, Run, Venue, PatchOverview };
 struct Rig {
     Rig()
     {
-        tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
-        window = &tool.start();
+        window = &tool.startUnlocked();
         window->activateWindow();
     }
     bool ready() const { return QTest::qWaitForWindowActive(window); }

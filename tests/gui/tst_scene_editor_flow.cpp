@@ -25,9 +25,7 @@ namespace
 struct Rig {
     Rig()
     {
-        // set.ini with the direct-test switch unlocks the gated menu entries.
-        tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
-        window = &tool.start();
+        window = &tool.startUnlocked();
         if (!QTest::qWaitForWindowExposed(window))
             qWarning("the main window was not exposed");
         tool.scheduler.stop(); // the preview cycles run when a test says so

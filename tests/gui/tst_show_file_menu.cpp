@@ -26,8 +26,7 @@ QByteArray fileBytes(const QString &path)
 
 MainWindow &unlockedTool(ToolFixture &tool)
 {
-    tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
-    return tool.start();
+    return tool.startUnlocked();
 }
 
 } // namespace

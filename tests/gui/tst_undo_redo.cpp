@@ -33,9 +33,7 @@ constexpr int Program = 7;
 struct Rig {
     Rig()
     {
-        // The direct-test switch unlocks the scene entry without a controller.
-        tool.writeSettings(QStringLiteral("版本=20160427\r\n直接测试=47\r\n"));
-        window = &tool.start();
+        window = &tool.startUnlocked();
         tool.scheduler.stop(); // the live frame runs when a test asks for it
         window->activateWindow();
     }
