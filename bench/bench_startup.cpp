@@ -1,4 +1,8 @@
-// Start-up of the desktop tool beside a bare window, offscreen, in one run: the time from
+// Start-up of the desktop tool beside a bare window, offscreen, in one run, measured two ways.
+// In a process of its own, as a user starts the program: the time from launching it to the first
+// frame of its main window, beside a process that shows the bare window (both are this
+// benchmark's program, run with --start-one, so the tool's libraries are loaded by both and the
+// difference is what the tool does before its first frame). And within one process: the time from
 // building DesktopTool (as the program does, with its settings in a fresh folder) to the first
 // frame the main window paints, and the time a bare QMainWindow of the same size, carrying a
 // copy of the tool's menu bar (the same menus, entries, shortcuts and colours), takes to its first
@@ -21,7 +25,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -244,9 +250,142 @@ void BM_StartupBesideBareWindow(benchmark::State &state)
 }
 BENCHMARK(BM_StartupBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The menu bar as lines of text, for the bare window of a process of its own: per entry its
+// depth, its kind (m: menu, s: separator, a: action), its shortcuts and its text, tab-separated.
+void writeEntries(QTextStream &out, const std::vector<MenuEntry> &entries, int depth = 0)
+{
+    for (const MenuEntry &entry : entries) {
+        const QChar kind = entry.menu ? u'm' : entry.separator ? u's' : u'a';
+        out << depth << '\t' << kind << '\t' << QKeySequence::listToString(entry.keys) << '\t' << entry.text
+            << '\n';
+        if (entry.menu)
+            writeEntries(out, entry.entries, depth + 1);
+    }
+}
+
+std::vector<MenuEntry> readEntries(QTextStream &in)
+{
+    std::vector<MenuEntry> top;
+    std::vector<std::vector<MenuEntry> *> open{&top};
+    QString line;
+    while (in.readLineInto(&line)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() < 4)
+            continue;
+        const int depth = std::clamp(fields.at(0).toInt(), 0, int(open.size()) - 1);
+        open.resize(std::size_t(depth) + 1);
+        MenuEntry entry;
+        entry.menu = fields.at(1) == u"m";
+        entry.separator = fields.at(1) == u"s";
+        entry.keys = QKeySequence::listFromString(fields.at(2));
+        entry.text = fields.mid(3).join(u'\t');
+        open.back()->push_back(std::move(entry));
+        if (open.back()->back().menu)
+            open.push_back(&open.back()->back().entries);
+    }
+    return top;
+}
+
+// The child process: shows the tool, or the bare window with the menu bar in `menuFile`, says
+// "painted" on its standard output at the first frame and ends.
+int startOne(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString what = QString::fromLocal8Bit(argv[2]);
+    std::unique_ptr<Tool> tool;
+    std::unique_ptr<QMainWindow> bare;
+    FirstFrame frame;
+    if (what == u"tool") {
+        tool = std::make_unique<Tool>();
+        tool->start();
+    } else {
+        QFile menus(argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+        if (!menus.open(QIODevice::ReadOnly | QIODevice::Text))
+            return 2;
+        QTextStream in(&menus);
+        bare = std::make_unique<QMainWindow>();
+        addEntries(*bare->menuBar(), readEntries(in));
+        Fun_ColourMenuBar(*bare);
+        bare->resize(QSize(QString::fromLocal8Bit(argv[4]).toInt(), QString::fromLocal8Bit(argv[5]).toInt()));
+        bare->show();
+    }
+    if (!frame.wait())
+        return 1;
+    QTextStream(stdout) << "painted" << Qt::endl;
+    return 0;
+}
+
+// Launches this program with `arguments` and returns the milliseconds until it said "painted",
+// or -1.
+double launchToFirstFrame(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    double ms = -1;
+    while (child.waitForReadyRead(30000)) {
+        if (child.readAll().contains("painted")) {
+            ms = double(timer.nsecsElapsed()) / 1e6;
+            break;
+        }
+    }
+    child.waitForFinished(30000);
+    return ms;
+}
+
+void BM_LaunchBesideBareWindow(benchmark::State &state)
+{
+    const Reference ref = reference();
+    QTemporaryDir dir;
+    const QString menuPath = QDir(dir.path()).filePath(QStringLiteral("menus.txt"));
+    {
+        QFile menus(menuPath);
+        if (!menus.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            state.SkipWithError("cannot write the menu bar's file");
+            return;
+        }
+        QTextStream out(&menus);
+        writeEntries(out, ref.menuBar);
+    }
+    const QStringList toolArgs{QStringLiteral("--start-one"), QStringLiteral("tool")};
+    const QStringList bareArgs{QStringLiteral("--start-one"), QStringLiteral("bare"), menuPath,
+                               QString::number(ref.size.width()), QString::number(ref.size.height())};
+    std::vector<double> toolWall, bareWall;
+    bool toolFirst = false;
+    for (auto _ : state) {
+        double tool = 0;
+        double bare = 0;
+        if (toolFirst) {
+            tool = launchToFirstFrame(toolArgs);
+            bare = launchToFirstFrame(bareArgs);
+        } else {
+            bare = launchToFirstFrame(bareArgs);
+            tool = launchToFirstFrame(toolArgs);
+        }
+        toolFirst = !toolFirst;
+        if (tool < 0 || bare < 0) {
+            state.SkipWithError("a window never painted");
+            return;
+        }
+        toolWall.push_back(tool);
+        bareWall.push_back(bare);
+        state.SetIterationTime(tool / 1000);
+    }
+    state.counters["tool_ms"] = median(toolWall);
+    state.counters["bare_ms"] = median(bareWall);
+    state.counters["ratio"] = median(bareWall) > 0 ? median(toolWall) / median(bareWall) : 0;
+}
+BENCHMARK(BM_LaunchBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && qstrcmp(argv[1], "--start-one") == 0)
+        return startOne(argc, argv);
     return bench::runBenchmarksIn<QApplication>(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace tz58
@@ -41,7 +42,12 @@ GlobalSettingsWindow::GlobalSettingsWindow(ShowData &show, QWidget *parent) : QW
 
     for (const GlobalSettingsModel::Box &box : model_.boxes()) {
         ChoiceBoxWidget *combo = boxes_.at(box.name);
-        combo->addItems(box.items);
+        // Many boxes offer the same hundreds of numbers: they share one read-only list model
+        // instead of each holding an item object per number.
+        QStringListModel *&items = itemModels_[box.items];
+        if (!items)
+            items = new QStringListModel(box.items, this);
+        combo->setModel(items);
         connect(combo, &QComboBox::activated, this, [this, &box](int index) { model_.choose(box, index); });
     }
     model_.load();
@@ -76,6 +82,9 @@ ChoiceBoxWidget *GlobalSettingsWindow::addBox(const QString &name, QWidget *pare
     const GlobalSettingsModel::Box *box = model_.box(name);
     combo->setFixedWidth(twipsToPixels(
         box && box->kind == GlobalSettingsModel::Kind::Position ? TextBoxWidthTwips : NumberBoxWidthTwips));
+    // The width is fixed, so the size hint need not measure every item's text (over a hundred per
+    // box), which was most of the window's building time and so of the tool's start-up.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     boxes_[name] = combo;
     return combo;
 }

@@ -10,6 +10,7 @@
 
 class QGroupBox;
 class QLabel;
+class QStringListModel;
 
 namespace tz58
 {
@@ -42,6 +43,8 @@ private:
 
     GlobalSettingsModel model_;
     std::map<QString, ChoiceBoxWidget *> boxes_;
+    // One list model per distinct item list, shared by the boxes that offer the same choices.
+    std::map<QStringList, QStringListModel *> itemModels_;
 };
 
 } // namespace tz58
