@@ -82,9 +82,6 @@ ChoiceBoxWidget *GlobalSettingsWindow::addBox(const QString &name, QWidget *pare
     const GlobalSettingsModel::Box *box = model_.box(name);
     combo->setFixedWidth(twipsToPixels(
         box && box->kind == GlobalSettingsModel::Kind::Position ? TextBoxWidthTwips : NumberBoxWidthTwips));
-    // The width is fixed, so the size hint need not measure every item's text (over a hundred per
-    // box), which was most of the window's building time and so of the tool's start-up.
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     boxes_[name] = combo;
     return combo;
 }
