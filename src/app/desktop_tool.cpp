@@ -12,6 +12,7 @@
 #include "settings/recent_files.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box_dialog.h"
+#include "ui/tool_style.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +83,7 @@ MainWindow &DesktopTool::start()
 {
     if (window_)
         return *window_;
+    useToolStyle();
     window_ = std::make_unique<MainWindow>(ToolParts{environment_.clock, *show_, document_, history_,
                                                      editing_, image_, editor_, environment_.settings, link_,
                                                      download_, preview_, recent_, fileActions_, venue_,

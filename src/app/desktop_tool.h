@@ -59,7 +59,8 @@ public:
     DesktopTool(const DesktopTool &) = delete;
     DesktopTool &operator=(const DesktopTool &) = delete;
 
-    // The start-up: builds the main window (which checks set.ini, gates the menus and docks
+    // The start-up: puts the application in the tool's style, builds the main window (which
+    // checks set.ini, gates the menus and docks
     // the global settings), starts the scheduler and the undo history, shows the window, and
     // offers the shows that ended copies left unsaved in their recovery files. The autosave then
     // runs on the application tick. Once only.

@@ -97,6 +97,41 @@ private slots:
         QCOMPARE(rig.box(QStringLiteral("Combo空调关闭_4"))->currentText(), QStringLiteral("0"));
     }
 
+    // The values are drawn in their fields, not only held: a user reads them. A field whose font
+    // cannot place its text (a system font standing in for a missing one) shows an empty box
+    // while currentText() still holds the value.
+    void valuesArePaintedInTheirFields_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("narrow number box, 0") << QStringLiteral("Combo排风1打开") << QStringLiteral("0");
+        QTest::newRow("narrow number box, 300") << QStringLiteral("Combo空调地址") << QStringLiteral("300");
+        QTest::newRow("grid number box") << QStringLiteral("Combo空调关闭_4") << QStringLiteral("0");
+        QTest::newRow("wide box, Chinese") << QStringLiteral("Combo开机场景") << QStringLiteral("全关");
+        QTest::newRow("wide box, detection time")
+            << QStringLiteral("Combo摇麦时间") << QStringLiteral("持续检测");
+    }
+    void valuesArePaintedInTheirFields()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        Rig rig;
+        QLineEdit *field = rig.box(name)->lineEdit();
+        QCOMPARE(field->text(), text);
+        QVERIFY(field->isVisible());
+        const QImage shown = field->grab().toImage();
+        field->setText(QString());
+        const QImage empty = field->grab().toImage();
+        field->setText(text);
+        QCOMPARE(shown.size(), empty.size());
+        // The pixels the text changed: a digit at the tool's size covers a few dozen.
+        int ink = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                ink += shown.pixel(x, y) != empty.pixel(x, y) ? 1 : 0;
+        QVERIFY2(ink >= 8, qPrintable(QStringLiteral("%1 pixels of \"%2\" drawn").arg(ink).arg(text)));
+    }
+
     void detectionTimesEndAtWhatTheShowHolds()
     {
         Rig rig;

@@ -2,7 +2,9 @@
 // benchmarks start the simulator: on a free loopback TCP port or on a serial device (one end of
 // a socat pseudo-terminal pair), with every line it prints kept as it comes. The lines arrive
 // while the event loop runs; lines(), count() and waitForLine() also collect what is waiting.
-// The process is always ended and waited for, also when a test fails half-way.
+// The process is always ended and waited for, also when a test fails half-way. On Windows it is
+// ended at once: a console program has no window to take the close request that
+// QProcess::terminate() sends there, so stop() reports that end as not clean.
 #pragma once
 
 #include <QDeadlineTimer>
@@ -37,12 +39,6 @@ public:
 
     // Called with every line as it is read, after it has been kept (set before starting).
     void onLine(std::function<void(const QString &)> handler) { onLine_ = std::move(handler); }
-
-    // Runs `modifier` in the child process before the simulator starts (a resource limit, say).
-    void setChildProcessModifier(const std::function<void()> &modifier)
-    {
-        process_.setChildProcessModifier(modifier);
-    }
 
     // Listens on 127.0.0.1 with a free port, with further `options`; false when it did not come
     // up within 30 seconds.
@@ -111,22 +107,34 @@ public:
         return found ? found : firstLine(prefix);
     }
 
-    // SIGTERM, then SIGKILL when it has not ended within 30 seconds. True when it ended by
-    // itself with exit code 0 (or was not running and had ended so).
+    // SIGTERM, then SIGKILL when it has not ended within 30 seconds (on Windows: ended at once).
+    // True when it ended by itself with exit code 0 (or was not running and had ended so).
     bool stop()
     {
         bool clean = true;
         if (process_.state() != QProcess::NotRunning) {
+#ifdef Q_OS_WIN
+            clean = false;
+#else
             process_.terminate();
-            if (!process_.waitForFinished(30000)) {
+            clean = process_.waitForFinished(30000);
+#endif
+            if (!clean) {
                 process_.kill();
                 process_.waitForFinished(30000);
-                clean = false;
             }
         }
         collect();
         return clean && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
+
+#ifndef Q_OS_WIN
+    // Runs `modifier` in the child process before the simulator starts (a resource limit, say).
+    void setChildProcessModifier(const std::function<void()> &modifier)
+    {
+        process_.setChildProcessModifier(modifier);
+    }
+#endif
 
 private:
     std::optional<QString> launch(const QStringList &arguments, const QString &readyPrefix)
