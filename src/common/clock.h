@@ -20,11 +20,15 @@ public:
 class SteadyClock final : public Clock
 {
 public:
-    SteadyClock() { timer_.start(); }
-    qint64 nowMs() const override { return timer_.msecsSinceReference() + timer_.elapsed(); }
-
-private:
-    QElapsedTimer timer_;
+    // Read afresh each time: adding the whole milliseconds elapsed to the whole milliseconds of
+    // a start point lost up to one millisecond to the two truncations, so a reading could lie
+    // before a moment taken just before it.
+    qint64 nowMs() const override
+    {
+        QElapsedTimer now;
+        now.start();
+        return now.msecsSinceReference();
+    }
 };
 
 // A clock that only moves when told to.
