@@ -49,7 +49,8 @@ private slots:
         // Most of the face is green; the other buttons have none of it.
         const int facePixels = selected->width() * selected->height();
         const int green = greenPixels(*selected);
-        QVERIFY2(green > facePixels / 2, qPrintable(QStringLiteral("%1 of %2 pixels green").arg(green).arg(facePixels)));
+        QVERIFY2(green > facePixels / 2,
+                 qPrintable(QStringLiteral("%1 of %2 pixels green").arg(green).arg(facePixels)));
         QCOMPARE(greenPixels(*other), 0);
     }
 };
