@@ -13,6 +13,12 @@ set(CMAKE_RC_COMPILER ${TZ58_MINGW_PREFIX}-windres)
 # Headers, libraries and CMake packages come from the Windows sysroot (and from the Qt prefix,
 # which Qt's toolchain file adds); programs run during the build are the host's.
 list(APPEND CMAKE_FIND_ROOT_PATH /usr/${TZ58_MINGW_PREFIX})
+# Prefixes given in CMAKE_PREFIX_PATH (the Windows Google Benchmark of scripts/windows-benchmark)
+# hold Windows libraries too: searched where they are, not inside the MinGW sysroot.
+foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
+  list(APPEND CMAKE_FIND_ROOT_PATH "${prefix}")
+endforeach()
+list(REMOVE_DUPLICATES CMAKE_FIND_ROOT_PATH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -75,6 +75,15 @@ FunctionEnd
   WriteRegStr SHCTX "Software\Classes\${progid}\shell\open\command" "" '"$INSTDIR\tz58-config.exe" "%1"'
 !macroend
 
+; The file type's keys, the ending's only while it still names this program's type.
+!macro REMOVE_FILE_TYPE ending progid
+  ReadRegStr $0 SHCTX "Software\Classes\${ending}" ""
+  ${If} $0 == "${progid}"
+    DeleteRegKey SHCTX "Software\Classes\${ending}"
+  ${EndIf}
+  DeleteRegKey SHCTX "Software\Classes\${progid}"
+!macroend
+
 Section "!${APPNAME}" SecMain
   SectionIn RO
   SetOutPath "$INSTDIR"
@@ -84,6 +93,7 @@ Section "!${APPNAME}" SecMain
   CreateShortcut "$SMPROGRAMS\${APPNAME}.lnk" "$INSTDIR\tz58-config.exe" "" "$INSTDIR\tz58-config.exe" 0
 
   !insertmacro FILE_TYPE ".TZ58" "tz58-config.show" "TZ-58 show"
+  !insertmacro FILE_TYPE ".TZ58_CX" "tz58-config.program" "TZ-58 program"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
   WriteRegStr SHCTX "${UNINSTKEY}" "DisplayName" "${APPNAME}"
@@ -108,11 +118,8 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${APPNAME}.lnk"
   Delete "$DESKTOP\${APPNAME}.lnk"
   ; Only the file types that still point at this program.
-  ReadRegStr $0 SHCTX "Software\Classes\.TZ58" ""
-  ${If} $0 == "tz58-config.show"
-    DeleteRegKey SHCTX "Software\Classes\.TZ58"
-  ${EndIf}
-  DeleteRegKey SHCTX "Software\Classes\tz58-config.show"
+  !insertmacro REMOVE_FILE_TYPE ".TZ58" "tz58-config.show"
+  !insertmacro REMOVE_FILE_TYPE ".TZ58_CX" "tz58-config.program"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
   DeleteRegKey SHCTX "${UNINSTKEY}"
   ; The installed files only (the list scripts/package-windows made): settings in

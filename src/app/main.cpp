@@ -1,6 +1,7 @@
 // tz58-config: builds the desktop tool and runs it until the user closes it. "--version" and
-// "--help" print their text and end before any window (or display) is needed; a show file named
-// on the command line (a double click on a .TZ58 file) is opened once the window is up.
+// "--help" print their text and end before any window (or display) is needed; a show file or a
+// program file named on the command line (a double click on a .TZ58 or .TZ58_CX file) is opened
+// once the window is up.
 #include "app/desktop_tool.h"
 #include "app/main_window.h"
 #include "common/version.h"
@@ -12,10 +13,11 @@
 namespace
 {
 constexpr const char *Usage =
-    "Usage: tz58-config [SHOW.TZ58]\n"
+    "Usage: tz58-config [SHOW.TZ58 | PROGRAM.TZ58_CX]\n"
     "\n"
     "Prepares the light show of a TZ-58 room controller and loads it over a serial port\n"
-    "or Wi-Fi. SHOW.TZ58, when given, is opened as by 读取电脑文件.\n"
+    "or Wi-Fi. SHOW.TZ58, when given, is opened as by 读取电脑文件; PROGRAM.TZ58_CX is read\n"
+    "into the program last edited (program 1 at start) as by 读取程序文件.\n"
     "\n"
     "  --help     this text\n"
     "  --version  the version\n"
@@ -40,16 +42,16 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QString::fromLatin1(tz58::VersionText));
     // Taken from Qt's list (Qt's options removed, the text as the system gave it, wide on
     // Windows), so that a path with Chinese characters arrives whole.
-    QString showFile;
+    QString givenFile;
     for (const QString &argument : QCoreApplication::arguments().mid(1)) {
         if (!argument.startsWith(QLatin1Char('-'))) {
-            showFile = argument;
+            givenFile = argument;
             break;
         }
     }
     tz58::DesktopTool tool;
     tool.start();
-    if (!showFile.isEmpty())
-        tool.window().openShowFile(showFile);
+    if (!givenFile.isEmpty())
+        tool.window().openGivenFile(givenFile);
     return QApplication::exec();
 }

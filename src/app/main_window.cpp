@@ -23,9 +23,11 @@
 #include "pictures/widgets/dmx_monitor_window.h"
 #include "preview/preview_cycle.h"
 #include "preview/widgets/run_window.h"
+#include "scenes/scene_buttons.h"
 #include "scenes/widgets/global_settings_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
+#include "show/program_file.h"
 #include "show/show_document.h"
 #include "show/show_edit.h"
 #include "show/show_history.h"
@@ -255,6 +257,27 @@ void MainWindow::openShowFile(const QString &path)
 {
     if (parts_.fileActions.loadGivenFile(path))
         CD场景编辑_Click();
+}
+
+void MainWindow::openProgramFile(const QString &path)
+{
+    std::optional<OpenProgramRequest> request = sceneProgramRequest(parts_.editing.CurrentProgram);
+    if (!request)
+        request = sceneProgramRequest(1);
+    Fun_进入程序编辑(*request);
+    // Whatever opening the editor tidied in the show is a step of its own, so that 撤销 takes
+    // back exactly the read.
+    parts_.history.commit();
+    if (programEditorWindow().readProgramFile(path))
+        parts_.history.commit();
+}
+
+void MainWindow::openGivenFile(const QString &path)
+{
+    if (isProgramFilePath(path))
+        openProgramFile(path);
+    else
+        openShowFile(path);
 }
 
 void MainWindow::onGuideTriggered()

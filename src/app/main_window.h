@@ -89,6 +89,14 @@ public:
     // A show named on the command line (a double click on a .TZ58 file): loaded as 读取电脑文件
     // loads the file picked in its dialog, asking first when the open show is modified.
     void openShowFile(const QString &path);
+    // A program file named on the command line (a double click on a .TZ58_CX file): the program
+    // editor opens on the program edited last (program 1 when none was) and reads the file into
+    // it as "读取程序文件" does. The read is one step of the history: the show is modified and
+    // 撤销 takes the read back. A refused file is told as that button tells it, and the program
+    // stays as it was.
+    void openProgramFile(const QString &path);
+    // A file named on the command line: a program file by its ending, otherwise a show.
+    void openGivenFile(const QString &path);
     // 帮助 → 使用说明 (F1) and 关于.
     void onGuideTriggered();
     void onAboutTriggered();

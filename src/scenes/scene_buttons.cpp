@@ -100,6 +100,15 @@ QString sceneProgramTitle(SceneButtonArray array, int n)
     return QString::fromUtf8(info(array).titlePrefix) + QString::number(n);
 }
 
+std::optional<OpenProgramRequest> sceneProgramRequest(int program)
+{
+    const std::optional<SceneButton> button = sceneButtonForProgram(program);
+    if (!button)
+        return std::nullopt;
+    return OpenProgramRequest{sceneProgramTitle(button->array, button->index), program,
+                              isSceneProgramArray(button->array)};
+}
+
 const Long *sceneSlot(const ShowData &show, SceneButtonArray array, int scene, int n)
 {
     if (!isCategoryArray(array) || !inArray(array, n) || scene < 0 || scene > SceneCount)

@@ -3,6 +3,7 @@
 // table cell it toggles. Indices are the 1-based control-array indices.
 #pragma once
 
+#include "show/editing_context.h"
 #include "show/show_data.h"
 
 #include <QString>
@@ -54,6 +55,9 @@ int sceneProgramNumber(SceneButtonArray array, int n);
 std::optional<SceneButton> sceneButtonForProgram(int program);
 // The title the editor shows for the button ("无低音程序 3", "高潮程序 叠加 5", "全关", ...).
 QString sceneProgramTitle(SceneButtonArray array, int n);
+// The request that opens the editor on `program` as a press on its button does; none for the
+// numbers no button stands for.
+std::optional<OpenProgramRequest> sceneProgramRequest(int program);
 
 // The scene table cell of a category button n for `scene`: slot n of the array's switch or
 // overlay table. Empty for the other arrays, for n outside the array and a scene outside 0..13.

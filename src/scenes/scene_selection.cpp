@@ -141,9 +141,7 @@ QString SceneSelection::toggle(SceneButton button)
 
 OpenProgramRequest SceneSelection::requestFor(SceneButton button) const
 {
-    return OpenProgramRequest{sceneProgramTitle(button.array, button.index),
-                              sceneProgramNumber(button.array, button.index),
-                              isSceneProgramArray(button.array)};
+    return sceneProgramRequest(sceneProgramNumber(button.array, button.index)).value_or(OpenProgramRequest{});
 }
 
 SceneOutcome SceneSelection::programPressed(SceneButton button, Qt::MouseButton mouse)

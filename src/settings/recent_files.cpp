@@ -3,6 +3,9 @@
 
 #include "settings/settings_file.h"
 
+#include <utility>
+#include <vector>
+
 namespace tz58
 {
 
@@ -15,11 +18,18 @@ bool fitsOneLine(const QString &text)
 }
 } // namespace
 
+QStringList RecentFiles::fileKeys()
+{
+    QStringList keys;
+    for (int i = 1; i <= MaxCount; ++i)
+        keys << fileKey(i);
+    return keys;
+}
+
 QStringList RecentFiles::paths() const
 {
     QStringList result;
-    for (int i = 1; i <= MaxCount; ++i) {
-        const QString path = Fun_ReadSetting(settingsPath_, fileKey(i));
+    for (const QString &path : readSettings(settingsPath_, fileKeys())) {
         if (!path.isEmpty() && !result.contains(path))
             result << path;
     }
@@ -56,12 +66,18 @@ void RecentFiles::setLastFolder(const QString &folder)
 
 void RecentFiles::store(const QStringList &paths)
 {
-    // Only the keys whose value changes are written; set.ini is rewritten once for each.
-    for (int i = 1; i <= MaxCount; ++i) {
-        const QString value = i <= paths.size() ? paths.at(i - 1) : QString();
-        if (Fun_ReadSetting(settingsPath_, fileKey(i)) != value)
-            Fun_WriteSetting(settingsPath_, fileKey(i), value);
+    // Only the keys whose value changes are set, all in one rewrite of set.ini: the list changes
+    // as a whole, and a change costs one read and one write however many entries move.
+    const QStringList keys = fileKeys();
+    const QStringList stored = readSettings(settingsPath_, keys);
+    std::vector<std::pair<QString, QString>> changes;
+    for (int i = 0; i < MaxCount; ++i) {
+        const QString value = i < paths.size() ? paths.at(i) : QString();
+        if (stored.value(i) != value)
+            changes.emplace_back(keys.at(i), value);
     }
+    if (!changes.empty())
+        writeSettings(settingsPath_, changes);
 }
 
 } // namespace tz58

@@ -32,6 +32,7 @@ public:
     void setLastFolder(const QString &folder);
 
 private:
+    static QStringList fileKeys();
     void store(const QStringList &paths);
 
     QString settingsPath_;

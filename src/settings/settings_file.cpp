@@ -39,6 +39,8 @@ FileBytes readWholeFile(const QString &path)
     }
 }
 
+} // namespace
+
 // Applies key=value pairs to the file's lines in order and writes the result once. The lines
 // stay bytes, so whatever the file holds besides the keys written comes back unchanged.
 bool writeSettings(const QString &path, std::span<const std::pair<QString, QString>> pairs)
@@ -52,7 +54,21 @@ bool writeSettings(const QString &path, std::span<const std::pair<QString, QStri
     return writeFileAtomically(path, lines.toBytes()) == FileWriteStatus::Written;
 }
 
-} // namespace
+QStringList readSettings(const QString &path, const QStringList &keys)
+{
+    const FileBytes file = readWholeFile(path);
+    QStringList values;
+    values.reserve(keys.size());
+    if (file.status != FileBytes::Read) {
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            values << QString();
+        return values;
+    }
+    const SettingFileLines lines(file.bytes);
+    for (const QString &key : keys)
+        values << lines.value(key);
+    return values;
+}
 
 QString Fun_ReadSetting(const QString &path, const QString &key)
 {

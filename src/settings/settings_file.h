@@ -1,9 +1,13 @@
 // The settings file set.ini (and the scene remark file, read the same way): key=value lines read
-// and written one key at a time, each call opening and closing the file, plus the start-up check
-// that writes the defaults of the current settings version.
+// and written one key at a time, or several keys in one read or one write, each call opening and
+// closing the file, plus the start-up check that writes the defaults of the current settings
+// version.
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <span>
+#include <utility>
 
 namespace tz58
 {
@@ -26,6 +30,14 @@ QString Fun_ReadSetting(const QString &path, const QString &key);
 // old file as it was. An existing file that cannot be read, or is larger than
 // MaxSettingsFileSize, is left untouched. Callers may ignore the result (true when stored).
 bool Fun_WriteSetting(const QString &path, const QString &key, const QString &value);
+
+// The values of `keys` in that order, as Fun_ReadSetting gives each, from one read of the file.
+QStringList readSettings(const QString &path, const QStringList &keys);
+
+// Sets each key to its value, in order, and writes the file once: the same file as
+// Fun_WriteSetting for each pair in turn (and the same rules), but one write, so that the keys
+// change together or not at all. True when stored.
+bool writeSettings(const QString &path, std::span<const std::pair<QString, QString>> pairs);
 
 // Start-up check: when the file is missing or its "版本" differs from `version`, sets 版本, 串口,
 // 波特率, IP, 端口 and 直接测试 to their defaults, in that order, keeping every other line.

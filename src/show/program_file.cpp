@@ -109,4 +109,9 @@ ProgramFileProblem loadProgramFile(const QString &path, ShowData &show, EditingC
     return parseProgramBytes(file.bytes, show, context);
 }
 
+bool isProgramFilePath(const QString &path)
+{
+    return path.endsWith(QLatin1Char('.') + QLatin1String(ProgramFile::Extension), Qt::CaseInsensitive);
+}
+
 } // namespace tz58

@@ -51,4 +51,8 @@ ProgramFileProblem saveProgramFile(const QString &path, const ShowData &show, in
 // Reads the first 858,611 bytes of the file at `path` with parseProgramBytes.
 ProgramFileProblem loadProgramFile(const QString &path, ShowData &show, EditingContext &context);
 
+// True when the name at the end of `path` ends in ".TZ58_CX", in any case (Windows keeps the
+// case a file was given, and a user may type either).
+bool isProgramFilePath(const QString &path);
+
 } // namespace tz58

@@ -36,6 +36,11 @@ public:
 
     // The cells where `before` and `after` (same length) differ.
     template <typename T> static CellChangeList between(std::span<const T> before, std::span<const T> after);
+    // The same into `changes`, which is cleared first and keeps its capacity: a caller that
+    // compares large blocks again and again reuses one list instead of growing a new one each
+    // time (on Windows every large block freshly allocated costs page faults on first touch).
+    template <typename T>
+    static void between(std::span<const T> before, std::span<const T> after, CellChangeList &changes);
 
     bool isEmpty() const { return blob_.isEmpty(); }
     std::size_t bytes() const { return std::size_t(blob_.size()); }
@@ -121,14 +126,21 @@ private:
     void apply(ShowData &show, bool after) const;
 };
 
-template <typename T> CellChangeList CellChanges::between(std::span<const T> before, std::span<const T> after)
+template <typename T>
+void CellChanges::between(std::span<const T> before, std::span<const T> after, CellChangeList &changes)
 {
     using U = std::make_unsigned_t<T>;
-    CellChangeList changes;
+    changes.clear();
     const std::size_t n = std::min(before.size(), after.size());
     for (std::size_t i = 0; i < n; ++i)
         if (before[i] != after[i])
             changes.push_back({std::uint32_t(i), std::uint32_t(U(before[i])), std::uint32_t(U(after[i]))});
+}
+
+template <typename T> CellChangeList CellChanges::between(std::span<const T> before, std::span<const T> after)
+{
+    CellChangeList changes;
+    between(before, after, changes);
     return changes;
 }
 

@@ -139,9 +139,11 @@ ShowEditRecorder::Taken ShowEditRecorder::take()
 
     for (const Block &block : journal_) {
         const LevelTable &table = block.fades ? show_.ChannelFade : show_.ChannelValue;
-        CellChangeList changes = CellChanges::between<std::int16_t>(
+        CellChangeList &changes = levelChanges_;
+        CellChanges::between<std::int16_t>(
             block.before,
-            std::span<const std::int16_t>(table.programCells(block.program), LevelTable::ProgramCells));
+            std::span<const std::int16_t>(table.programCells(block.program), LevelTable::ProgramCells),
+            changes);
         std::erase_if(changes,
                       [&](const CellChange &change) { return unusedLevel(block.program, change.index); });
         if (!changes.empty()) {

@@ -59,6 +59,9 @@ private:
     std::vector<Block> journal_;
     // Copies kept for the next blocks, so that an edit does not allocate a megabyte each time.
     std::vector<std::vector<std::int16_t>> spare_;
+    // The changed cells of one block, kept for the next take() for the same reason: a program
+    // rewritten as a whole gives a list of several megabytes.
+    CellChangeList levelChanges_;
     bool overflowed_ = false;
 };
 

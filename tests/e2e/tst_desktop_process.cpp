@@ -187,7 +187,8 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
-        QVERIFY2(out.startsWith(QStringLiteral("Usage: tz58-config [SHOW.TZ58]\n")), qPrintable(out));
+        QVERIFY2(out.startsWith(QStringLiteral("Usage: tz58-config [SHOW.TZ58 | PROGRAM.TZ58_CX]\n")),
+                 qPrintable(out));
     }
 
     void killedAfterAnEditOffersTheShowBack()

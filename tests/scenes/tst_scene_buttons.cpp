@@ -43,12 +43,20 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, program);
         QFETCH(QString, title);
+        using A = SceneButtonArray;
         QCOMPARE(sceneProgramNumber(array, index), program);
         QCOMPARE(sceneProgramTitle(array, index), title);
         const auto button = sceneButtonForProgram(program);
         QVERIFY(button);
         QVERIFY(button->array == array);
         QCOMPARE(button->index, index);
+        // The editor opens on the program as a press on its button opens it; the fixed and
+        // effect scenes reset their trigger.
+        const auto request = sceneProgramRequest(program);
+        QVERIFY(request);
+        QCOMPARE(request->title, title);
+        QCOMPARE(request->program, program);
+        QCOMPARE(request->resetTrigger, array == A::Special || array == A::Effect);
     }
 
     void everyNumberBothWays()
@@ -58,6 +66,7 @@ private slots:
         for (int program = -1; program <= 131; ++program) {
             const auto button = sceneButtonForProgram(program);
             QCOMPARE(!button, reserved.contains(program));
+            QCOMPARE(!sceneProgramRequest(program), reserved.contains(program));
             if (button) {
                 QCOMPARE(sceneProgramNumber(button->array, button->index), program);
                 ++buttons;

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
+#include <vector>
 
 using namespace tz58;
 using namespace tz58::testing;
@@ -196,6 +198,52 @@ private slots:
         QVERIFY(Fun_WriteSetting(path(dir), key, value));
         QCOMPARE(readAll(path(dir)), after);
         QCOMPARE(Fun_ReadSetting(path(dir), key), value);
+    }
+
+    // Several keys in one write leave the file that one write per key, in the same order, leaves;
+    // one read gives each key's value as a read of its own does.
+    void severalKeysAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // empty: no file
+        QTest::addColumn<QStringList>("pairs"); // key, value, key, value, ...
+        QTest::newRow("missing file")
+            << QByteArray() << QStringList{"最近文件1", "/a.TZ58", "最近文件2", "/b"};
+        QTest::newRow("GBK file, keys replaced and appended")
+            << GbVersion + "=1\r\nx=\xFF\x80\r\n" + GbSerial + "=3\r\n" + GbSerial + "=4\r\n"
+            << QStringList{"串口", "5", "最近文件1", "/演出/一.TZ58", "版本", "2"};
+        QTest::newRow("UTF-8 file stays UTF-8")
+            << QStringLiteral("版本=中文\n").toUtf8() << QStringList{"串口", "2", "IP", "10.0.0.2"};
+        QTest::newRow("same key twice, the last wins")
+            << QByteArray("a=1\r\n") << QStringList{"a", "2", "b", "", "a", "3"};
+    }
+    void severalKeysAtOnce()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, pairs);
+        QTemporaryDir dir;
+        const QString once = dir.filePath(QStringLiteral("once.ini"));
+        const QString single = dir.filePath(QStringLiteral("single.ini"));
+        std::vector<std::pair<QString, QString>> changes;
+        QStringList keys;
+        for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+            changes.emplace_back(pairs.at(i), pairs.at(i + 1));
+            keys << pairs.at(i);
+        }
+        if (!before.isEmpty()) {
+            QVERIFY(writeAll(once, before));
+            QVERIFY(writeAll(single, before));
+        }
+        QVERIFY(writeSettings(once, changes));
+        for (const auto &[key, value] : changes)
+            QVERIFY(Fun_WriteSetting(single, key, value));
+        QCOMPARE(readAll(once), readAll(single));
+
+        QStringList expected;
+        for (const QString &key : keys)
+            expected << Fun_ReadSetting(single, key);
+        QCOMPARE(readSettings(once, keys), expected);
+        QCOMPARE(readSettings(dir.filePath(QStringLiteral("none.ini")), keys),
+                 QStringList(keys.size(), QString()));
     }
 
     void startupCheckOnMissingFile()

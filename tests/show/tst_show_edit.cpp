@@ -254,6 +254,27 @@ private slots:
         QCOMPARE(show->ChannelValue(3, 1, 1, 1), 30);
     }
 
+    // A small edit after a large one holds only its own cells, whatever the recorder kept from
+    // comparing the large one.
+    void smallEditAfterALargeOneHoldsOnlyItsOwn()
+    {
+        auto show = std::make_unique<ShowData>();
+        ShowEditRecorder recorder(*show);
+        for (int f = 1; f <= 4; ++f)
+            for (int s = 1; s <= 50; ++s)
+                show->ChannelValue(2, f, s, 3) = std::int16_t(s);
+        const ShowEdit large = recorder.take().edit;
+        QVERIFY(!large.isEmpty());
+        show->ChannelValue(2, 4, 50, 3) = 99;
+        const ShowEdit small = recorder.take().edit;
+        QCOMPARE(small.levels.size(), std::size_t(1));
+        QCOMPARE(small.levels.front().cells.changes().size(), std::size_t(1));
+        small.undo(*show);
+        QCOMPARE(show->ChannelValue(2, 4, 50, 3), 50);
+        QCOMPARE(show->ChannelValue(2, 1, 1, 3), 1);
+        QCOMPARE(show->ChannelValue(2, 3, 20, 3), 20);
+    }
+
     void tooMuchAtOnceIsSaidSo_data()
     {
         QTest::addColumn<Change>("change");

@@ -2,13 +2,13 @@
 // benchmarks start the simulator: on a free loopback TCP port or on a serial device (one end of
 // a socat pseudo-terminal pair), with every line it prints kept as it comes. The lines arrive
 // while the event loop runs; lines(), count() and waitForLine() also collect what is waiting.
-// The process is always ended and waited for, also when a test fails half-way. On Windows it is
-// ended at once: a console program has no window to take the close request that
-// QProcess::terminate() sends there, so stop() reports that end as not clean.
+// The process is always ended and waited for, also when a test fails half-way.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QStringList>
@@ -32,17 +32,42 @@ public:
     SimProcess(const SimProcess &) = delete;
     SimProcess &operator=(const SimProcess &) = delete;
 
+    // The simulator beside the running program (the benchmarks are built into bin/ with it),
+    // which also holds where the build folder's own path means nothing (a Windows build run
+    // under Wine); otherwise the one in the build's bin/ folder.
     static QString program()
     {
-        return QDir(QStringLiteral(TZ58_BIN_DIR)).filePath(QStringLiteral("tz58-sim"));
+#ifdef Q_OS_WIN
+        const QString name = QStringLiteral("tz58-sim.exe");
+#else
+        const QString name = QStringLiteral("tz58-sim");
+#endif
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+        if (QFileInfo::exists(beside))
+            return beside;
+        return QDir(QStringLiteral(TZ58_BIN_DIR)).filePath(name);
     }
 
     // Called with every line as it is read, after it has been kept (set before starting).
-    void onLine(std::function<void(const QString &)> handler) { onLine_ = std::move(handler); }
+    void onLine(std::function<void(const QString &)> handler)
+    {
+        onLine_ = std::move(handler);
+    }
+
+#ifdef Q_OS_UNIX
+    // Runs `modifier` in the child process before the simulator starts (a resource limit, say).
+    void setChildProcessModifier(const std::function<void()> &modifier)
+    {
+        process_.setChildProcessModifier(modifier);
+    }
+#endif
 
     // Listens on 127.0.0.1 with a free port, with further `options`; false when it did not come
     // up within 30 seconds.
-    bool startTcp(const QStringList &options = {}) { return startTcpOn(0, options); }
+    bool startTcp(const QStringList &options = {})
+    {
+        return startTcpOn(0, options);
+    }
     // The same on a given port (0: a free one), e.g. to start another simulator in the place of
     // one that was stopped.
     bool startTcpOn(quint16 port, const QStringList &options = {})
@@ -76,9 +101,15 @@ public:
             .has_value();
     }
 
-    quint16 port() const { return port_; }
+    quint16 port() const
+    {
+        return port_;
+    }
     // "127.0.0.1:PORT", as tz58-cli takes it.
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+    QString address() const
+    {
+        return QStringLiteral("127.0.0.1:%1").arg(port_);
+    }
 
     // Every line printed so far.
     const QStringList &lines() const
@@ -114,27 +145,23 @@ public:
         bool clean = true;
         if (process_.state() != QProcess::NotRunning) {
 #ifdef Q_OS_WIN
+            // terminate() asks a program's windows to close, and the console simulator has none:
+            // it is ended at once, and that is not a clean end.
+            process_.kill();
+            process_.waitForFinished(30000);
             clean = false;
 #else
             process_.terminate();
-            clean = process_.waitForFinished(30000);
-#endif
-            if (!clean) {
+            if (!process_.waitForFinished(30000)) {
                 process_.kill();
                 process_.waitForFinished(30000);
+                clean = false;
             }
+#endif
         }
         collect();
         return clean && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
-
-#ifndef Q_OS_WIN
-    // Runs `modifier` in the child process before the simulator starts (a resource limit, say).
-    void setChildProcessModifier(const std::function<void()> &modifier)
-    {
-        process_.setChildProcessModifier(modifier);
-    }
-#endif
 
 private:
     std::optional<QString> launch(const QStringList &arguments, const QString &readyPrefix)

@@ -278,9 +278,15 @@ void ProgramEditorWindow::Command读取电脑文件_Click()
     const QString path = fileDialogs_.Fun_OpenFileDialog(ProgramFileExtension());
     if (path.isEmpty())
         return;
+    readProgramFile(path);
+}
+
+bool ProgramEditorWindow::readProgramFile(const QString &path)
+{
     const QString refusal = editor_.programFile().loadProgram(path);
     applyView();
     showMessage(refusal);
+    return refusal.isEmpty();
 }
 
 void ProgramEditorWindow::showRestoredShow(bool patchChanged)

@@ -59,6 +59,10 @@ public:
 
     // Fun_OpenProgramEditor as the scene window asks for it, after it has docked this window.
     void openProgram(const OpenProgramRequest &request);
+    // Reads the program file at `path` into the open program as "读取程序文件" does once its
+    // dialog has given the path (no question about the open program, which the caller settles);
+    // a refused file is told in a message box and changes nothing. True when it was read.
+    bool readProgramFile(const QString &path);
 
     // "返回": the root docks the scene window and has it redraw its scene.
     void setReturnAction(std::function<void()> action) { returnAction_ = std::move(action); }
